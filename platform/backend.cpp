@@ -1,0 +1,33 @@
+#include "platform/backend.h"
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+
+namespace {
+Backend* current_backend;
+}
+
+void platform_set_backend(Backend* backend) { current_backend = backend; }
+
+Backend* platform_backend() { return current_backend; }
+
+void platform_reset() {
+  console_reset();
+  keyboard_reset();
+  dos_reset_input();
+}
+
+int platform_run(Backend& backend, void (*entry)()) {
+  platform_reset();
+  platform_set_backend(&backend);
+  int status = 0;
+  try {
+    entry();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  backend.finish(status);
+  platform_set_backend(nullptr);
+  return status;
+}

@@ -1,0 +1,34 @@
+// What a backend (headless, window, terminal) provides to the emulated PC,
+// and the runner that starts the program on one.
+#pragma once
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // The program asked whether a keystroke is waiting. queue_empty: the
+  // keyboard queue holds nothing. idle: nothing was drawn or printed since
+  // the previous poll that found the queue empty, so the backend may block
+  // for up to about 10 ms waiting for input. The backend pumps its events
+  // into the keyboard queue and presents a changed picture (at most about 60
+  // times a second).
+  virtual void poll(bool queue_empty, bool idle) = 0;
+
+  // A blocking read found the queue empty: bring at least some input, or
+  // return after a short wait (the caller asks again).
+  virtual void wait_for_key() = 0;
+
+  // The program is ending with this status; the display is as it left it.
+  virtual void finish(int status) = 0;
+};
+
+// The backend in force; polls and reads go to it.
+void platform_set_backend(Backend* backend);
+Backend* platform_backend();
+
+// Runs the program's entry on this backend from a fresh emulated PC and
+// returns the program's exit status (0 when the entry returns).
+int platform_run(Backend& backend, void (*entry)());
+
+// Back to the state at program start: console, frame, keyboard, input.
+void platform_reset();

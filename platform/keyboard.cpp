@@ -1,0 +1,64 @@
+#include "platform/keyboard.h"
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/frame.h"
+
+namespace {
+
+Keystroke queue[KEYBOARD_QUEUE_SIZE];
+int head;  // index of the oldest keystroke
+int count; // keystrokes queued
+
+// The display version seen by the last poll that found the queue empty: a
+// poll that finds it unchanged knows the program is only waiting.
+bool empty_poll_seen;
+uint32_t empty_poll_version;
+
+} // namespace
+
+bool keyboard_push(Keystroke key) {
+  if (count == KEYBOARD_QUEUE_SIZE)
+    return false;
+  queue[(head + count) % KEYBOARD_QUEUE_SIZE] = key;
+  ++count;
+  return true;
+}
+
+int keyboard_queued() { return count; }
+
+bool keyboard_full() { return count == KEYBOARD_QUEUE_SIZE; }
+
+bool keyboard_key_waiting() {
+  if (Backend* backend = platform_backend()) {
+    bool idle = empty_poll_seen && display_version() == empty_poll_version;
+    backend->poll(count == 0, idle);
+  }
+  if (count == 0) {
+    empty_poll_seen = true;
+    empty_poll_version = display_version();
+  }
+  return count > 0;
+}
+
+Keystroke keyboard_read() {
+  while (count == 0) {
+    Backend* backend = platform_backend();
+    // Without a backend no key can ever come: end as a script that ran out
+    // of keys does, rather than wait forever.
+    if (!backend)
+      dos_exit(3);
+    backend->wait_for_key();
+  }
+  Keystroke key = queue[head];
+  head = (head + 1) % KEYBOARD_QUEUE_SIZE;
+  --count;
+  return key;
+}
+
+void keyboard_reset() {
+  head = 0;
+  count = 0;
+  empty_poll_seen = false;
+  empty_poll_version = 0;
+}
