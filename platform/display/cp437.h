@@ -1,0 +1,20 @@
+// Code page 437, the PC's character set, and its mapping to Unicode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The Unicode character that code page 437 byte `ch` shows (1..31 and 127
+// their graphic symbols). 0 gives U+0000, so that every byte has its own
+// character; it shows as a blank.
+char32_t cp437_to_unicode(uint8_t ch);
+// The byte that shows this character, if code page 437 has one.
+std::optional<uint8_t> cp437_from_unicode(char32_t c);
+// UTF-8 of cp437_to_unicode(ch); a blank for 0.
+std::string cp437_to_utf8(uint8_t ch);
+// A host text (bytes, usually UTF-8) as code page 437 bytes for display:
+// each well-formed UTF-8 character that code page 437 has becomes its byte,
+// anything else (other characters, bytes that are not UTF-8) becomes '?'.
+// ASCII, control characters included, stays as it is.
+std::string cp437_from_host_text(const std::string& text);

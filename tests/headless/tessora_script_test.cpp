@@ -1,0 +1,158 @@
+// The tessora-script binary, run as a user runs it, on the whole program.
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// The text dump as the program left it: 25 lines of 80 cells, and the line
+// that holds `wanted`.
+std::string line_with(const std::string& dump, const std::string& wanted) {
+  const std::vector<std::string> lines = lines_of(dump);
+  EXPECT_EQ(lines.size(), 25u);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.size(), 80u) << line;
+    if (line.find(wanted) != std::string::npos)
+      return line;
+  }
+  ADD_FAILURE() << "no line holds \"" << wanted << "\" in\n" << dump;
+  return "";
+}
+
+struct ScriptRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs the binary in `cwd` with these arguments; its output goes to files
+// of `scratch`.
+ScriptRun run_script(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+  TempDir scratch;
+  const std::string out = scratch.file("stdout"), err = scratch.file("stderr");
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv = {const_cast<char*>(TESSORA_SCRIPT_BINARY)};
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 ||
+        chdir(cwd.c_str()) != 0)
+      _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return {status, read_all(out), read_all(err)};
+}
+
+TEST(TessoraScript, EmptyDirectoryShowsTheConfigurationErrorAndEnterEndsIt) {
+  TempDir dir;
+  const ScriptRun run = run_script(dir.path(), {"--text", "screen.txt", "--frame-raw", "frame.raw",
+                                          "--screen", "screen.png", "--frame", "frame.png",
+                                          "ENTER"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = read_all(dir.file("screen.txt"));
+  line_with(text, "TESSORA - ERROR");
+  line_with(text, "Press ENTER to continue");
+  EXPECT_EQ(read_all(dir.file("frame.raw")).size(), 65536u);
+  EXPECT_TRUE(read_all(dir.file("screen.png")).starts_with("\x89PNG"));
+  EXPECT_TRUE(read_all(dir.file("frame.png")).starts_with("\x89PNG"));
+}
+
+TEST(TessoraScript, KeysRunningOutEndWithStatus3AndStillDump) {
+  TempDir dir;
+  const ScriptRun run = run_script(dir.path(), {"--text", "screen.txt", "IDLE:10", "x"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  line_with(read_all(dir.file("screen.txt")), "TESSORA - ERROR");
+}
+
+TEST(TessoraScript, DirAndKeysFileWithPathsFromTheStartingDirectory) {
+  TempDir here, there;
+  std::filesystem::create_directory(there.path() / "rules");
+  std::filesystem::create_directory(there.path() / "patterns");
+  write_file(there.file("rules/LIFE"), std::string(256, '\x02'));
+  write_file(there.file("patterns/glider"), "#D A glider\n*\n");
+  write_file(here.file("keys.txt"), "# start-up\nIDLE:3 # a few empty polls\n");
+  const ScriptRun run = run_script(here.path(), {"--dir", there.path().string(), "--keys", "keys.txt",
+                                           "--text", "screen.txt"});
+  // The about screen waits for Enter; the keys have run out by then.
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::string text = read_all(here.file("screen.txt"));
+  line_with(text, "Version 1.1");
+  EXPECT_FALSE(std::filesystem::exists(there.file("screen.txt")));
+}
+
+TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> args;
+    std::string names;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"ENTER", "NOSUCHKEY"}, "\"NOSUCHKEY\""},
+      {{"'unclosed"}, "'unclosed"},
+      {{"--keys", "absent.txt"}, "absent.txt"},
+      {{"--keys", "."}, "."},
+      {{"--keys", "bad.txt"}, "\"CTRL-\""},
+      {{"--text", "no/such/dir/out.txt"}, "no/such/dir/out.txt"},
+      {{"--dir", "no-such-dir"}, "no-such-dir"},
+      {{"--text"}, "--text"},
+      {{"--dir", "a", "--dir", "b"}, "--dir"},
+  };
+  write_file(dir.file("bad.txt"), "ENTER\nCTRL-\n");
+  for (const auto& c : cases) {
+    const ScriptRun run = run_script(dir.path(), c.args);
+    EXPECT_EQ(run.status, 2) << c.names;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.names;
+  }
+  // Nothing of the program ran: no dump of a refused run is left behind.
+  const ScriptRun refused = run_script(dir.path(), {"--text", "out.txt", "--dir", "no-such-dir"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
+}
+
+TEST(TessoraScript, HelpShowsTheUsage) {
+  TempDir dir;
+  const ScriptRun run = run_script(dir.path(), {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("usage: tessora-script [--dir DIR]")) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+} // namespace
