@@ -8,10 +8,11 @@ public:
 
   // The program asked whether a keystroke is waiting. queue_empty: the
   // keyboard queue holds nothing. idle: nothing was drawn or printed since
-  // the previous poll that found the queue empty, so the backend may block
-  // for up to about 10 ms waiting for input. The backend pumps its events
-  // into the keyboard queue and presents a changed picture (at most about 60
-  // times a second).
+  // the previous poll that found the queue empty: the program has nothing to
+  // do but wait for a key, so the backend may block until input arrives (or
+  // until its own picture must change, such as a blinking cursor). The
+  // backend pumps its events into the keyboard queue and presents a changed
+  // picture (at most about 60 times a second).
   virtual void poll(bool queue_empty, bool idle) = 0;
 
   // A blocking read found the queue empty: bring at least some input, or

@@ -10,6 +10,9 @@ build=${TESSORA_BUILD:-$root/build}
 run_dir=${TESSORA_DIR:-$root/demo-run}
 mkdir -p "$run_dir"
 # Adds demo files that are missing; keeps what the user saved or changed.
-cp -rn "$build/demo/." "$run_dir/"
+for sub in rules patterns; do
+  mkdir -p "$run_dir/$sub"
+  cp -rn "$build/demo/$sub/." "$run_dir/$sub/"
+done
 cd "$run_dir"
 exec "$build/tools/tessora"

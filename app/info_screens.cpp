@@ -1,0 +1,55 @@
+#include "app/info_screens.h"
+
+#include <cstdint>
+#include <span>
+
+#include "platform/console.h"
+#include "screen/console_ops.h"
+#include "screen/keys.h"
+
+namespace {
+
+struct InfoLine {
+  int16_t row;
+  const char* text;
+};
+
+constexpr InfoLine CONFIGURATION_ERROR_LINES[] = {
+    {5, "                                  TESSORA - ERROR"},
+    {8, "Configuration Error: The rules directory or the patterns directory does"},
+    {9, "not exist, or one of these directories contains no files."},
+    {10, "Check that the directory containing TESSORA.EXE has subdirectories called"},
+    {11, "'rules' and 'patterns', and ensure that each of these directories"},
+    {12, "contains at least one file."},
+    {13, "Then run TESSORA.EXE with the directory containing this executable"},
+    {14, "as the working directory. Eg from the DOS prompt, change directory to"},
+    {15, "the directory containing TESSORA, and then type TESSORA."},
+    {18, "Press ENTER to continue"},
+};
+
+constexpr InfoLine ABOUT_LINES[] = {
+    {5, "                                 TESSORA"},
+    {8, "A two dimensional Cellular Automaton simulator with fully configurable rules"},
+    {11, "                                Version 1.1"},
+    {12, "                               January 1997"},
+    {19, "                          Press ENTER to continue"},
+};
+
+void show_info_screen(std::span<const InfoLine> lines) {
+  screen_set_mode(VIDEO_MODE_TEXT);
+  screen_clear();
+  console_text_colour(15);
+  console_background(1);
+  for (const InfoLine& line : lines) {
+    screen_goto(line.row, 1);
+    console_print(line.text);
+  }
+  while (read_key() != KEY_ENTER) {
+  }
+}
+
+} // namespace
+
+void screen_configuration_error() { show_info_screen(CONFIGURATION_ERROR_LINES); }
+
+void screen_about() { show_info_screen(ABOUT_LINES); }

@@ -1,0 +1,32 @@
+#include "app/main_program.h"
+
+#include "app/info_screens.h"
+#include "app/main_menu.h"
+#include "app/option_menus.h"
+#include "engine/chromosome.h"
+#include "platform/dos.h"
+#include "screen/view.h"
+
+namespace {
+
+// Both data directories must hold an ordinary file; patterns is tested
+// first and rules only when patterns passes.
+bool data_directories_usable() {
+  return dos_find_first_file("./patterns").has_value() &&
+         dos_find_first_file("./rules").has_value();
+}
+
+} // namespace
+
+void tessora_main() {
+  if (!data_directories_usable()) {
+    screen_configuration_error();
+    dos_exit(0);
+  }
+  screen_about();
+  const int16_t chromosome = chromosome_allocate();
+  chromosome_fill_off(chromosome);
+  user_if_specify_chromosome(chromosome);
+  view_select_normal();
+  main_menu(chromosome);
+}

@@ -1,0 +1,55 @@
+#include "app/option_menus.h"
+
+#include "patternui/pattern_editor.h"
+#include "patternui/pattern_file.h"
+#include "platform/dos.h"
+#include "ruletools/customise.h"
+#include "ruletools/presets.h"
+#include "ruletools/rule_files.h"
+#include "screen/menu.h"
+
+namespace {
+
+// The chooser returns only indexes of its entries, so this is reached only
+// if that contract breaks.
+[[noreturn]] void invalid_case(const char* operation) {
+  dos_print("Error in %s: Invalid case \nPress CR to exit", operation);
+  char answer[2];
+  dos_read_word(answer, 1);
+  dos_exit(1);
+}
+
+} // namespace
+
+void user_if_specify_chromosome(int16_t chromosome) {
+  static const char* const ENTRIES[] = {
+      "Conway's Life           ",
+      "HighLife                ",
+      "Customise Rule          ",
+      "Load Rule from file     ",
+  };
+  static const int16_t ENABLED[] = {1, 1, 1, 1};
+  switch (user_if_choose_from_list("   Rule Specification Options", ENTRIES, 4, ENABLED)) {
+  case 0: rule_preset_conway(chromosome); break;
+  case 1: rule_preset_highlife(chromosome); break;
+  case 2: user_if_customise_rule(chromosome); break;
+  case 3: rule_load_from_file(chromosome); break;
+  default: invalid_case("user_if_specify_chromosome");
+  }
+}
+
+uint16_t user_if_select_starting_pattern() {
+  static const char* const ENTRIES[] = {
+      "Input a pattern   ",
+      "Load pattern file ",
+  };
+  static const int16_t ENABLED[] = {1, 1};
+  switch (user_if_choose_from_list("Pattern Specification Options", ENTRIES, 2, ENABLED)) {
+  case 0: return static_cast<uint16_t>(user_if_input_pattern());
+  case 1: {
+    PatternFile pattern_file;
+    return pattern_file.choose_and_load();
+  }
+  default: invalid_case("user_if_select_starting_pattern");
+  }
+}

@@ -1,0 +1,94 @@
+#include "app/run_screen.h"
+
+#include "app/format.h"
+#include "engine/generation.h"
+#include "screen/console_ops.h"
+#include "screen/keys.h"
+
+namespace {
+
+int32_t generation_counter = 0;
+uint16_t seeded_count = 0;
+int16_t halted = 1;
+
+constexpr int16_t LABEL_COLUMN = 32;
+constexpr uint8_t LABEL_ATTR = 15;
+constexpr uint8_t COUNTER_ATTR = 31;
+constexpr int16_t COUNTER_WIDTH = 5;
+
+struct Label {
+  int16_t row;
+  const char* text;
+};
+
+constexpr Label LABELS[] = {
+    {6, "Use"},     {7, "arrow"},    {8, "keys"},      {9, "and"},       {10, "Escape"},
+    {11, "key."},   {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"}, {18, "ESC Menu"},
+    {22, "CA"},     {23, "Display"}, {24, "Screen"},
+};
+
+void write_labels() {
+  for (const Label& label : LABELS) {
+    screen_goto(label.row, LABEL_COLUMN);
+    screen_print_attr(label.text, LABEL_ATTR);
+  }
+  screen_goto(0, 33);
+  screen_print_attr("Time:-", COUNTER_ATTR);
+  screen_goto(3, 33);
+  screen_print_attr("Cells:-", COUNTER_ATTR);
+}
+
+// Waits for Up (one generation, then halted), Right (run on) or Escape.
+// A key already in hand that ends the wait ends it before any read, leaving
+// the halted flag as it is.
+void wait_for_go(uint8_t key, int16_t& quit) {
+  while (key != KEY_UP && key != KEY_RIGHT && key != KEY_ESC) {
+    key = read_key();
+    if (key == KEY_UP) {
+      halted = 1;
+    } else if (key == KEY_RIGHT) {
+      halted = 0;
+    } else if (key == KEY_ESC) {
+      quit = 1;
+    }
+  }
+}
+
+void show_counters(uint16_t count) {
+  char text[COUNTER_WIDTH + 1];
+  user_if_format_long(generation_counter, text, COUNTER_WIDTH);
+  screen_goto(1, 34);
+  screen_print_attr(text, COUNTER_ATTR);
+  if (generation_counter == 0) count = seeded_count;
+  user_if_format_int(count, text, COUNTER_WIDTH);
+  screen_goto(4, 34);
+  screen_print_attr(text, COUNTER_ATTR);
+}
+
+} // namespace
+
+void run_screen_new_pattern(uint16_t count) {
+  generation_counter = 0;
+  seeded_count = count;
+}
+
+void run_screen_halt() { halted = 1; }
+
+int32_t run_screen_generation() { return generation_counter; }
+
+void run_screen(int16_t chromosome) {
+  write_labels();
+  int16_t quit = 0;
+  while (quit != 1) {
+    uint8_t key = read_key();
+    if (key == KEY_ESC) {
+      quit = 1;
+    } else if (key == KEY_LEFT || (halted == 1 && generation_counter != 0)) {
+      wait_for_go(key, quit);
+    }
+    show_counters(generation_step(chromosome));
+    // Counted as the 32-bit register it was: after 2^31 - 1 generations it
+    // wraps (the field already shows asterisks) instead of overflowing.
+    generation_counter = static_cast<int32_t>(static_cast<uint32_t>(generation_counter) + 1u);
+  }
+}

@@ -1,0 +1,55 @@
+// The cell grid: 200 rows by 255 columns, one byte per cell, row-major, row 0
+// at the top. The outer ring (rows 0 and 199, columns 0 and 254) never
+// lives; the interior is rows 1-198, columns 1-253.
+//
+// Positions outside the grid read as 0 (dead) everywhere and are never
+// written, listed or enqueued: a list entry keeps only the low bytes of a
+// position, so listing one would alias some other cell.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t GRID_ROWS = 200;
+constexpr int16_t GRID_COLS = 255;
+constexpr int GRID_CELLS = GRID_ROWS * GRID_COLS;
+constexpr int INTERIOR_CELLS = (GRID_ROWS - 2) * (GRID_COLS - 2); // 50,094
+
+// Bits of a cell byte; bits 4 to 7 are always 0.
+constexpr uint8_t CELL_ALIVE = 1;     // alive in the generation now shown
+constexpr uint8_t CELL_NEXT = 2;      // decided state for the next apply phase
+constexpr uint8_t CELL_QUEUED = 4;    // in the candidate list being filled or read
+constexpr uint8_t CELL_HAS_LIVED = 8; // alive at least once since grid_clear
+
+// All cell bytes become 0.
+void grid_clear();
+// A mask with bit 7 set is ANDed into the cell byte, any other is ORed.
+void grid_modify_cell(int16_t row, int16_t col, uint8_t mask);
+
+// 0 or 1.
+int16_t grid_is_alive(int16_t row, int16_t col);
+int16_t grid_next_state(int16_t row, int16_t col);
+int16_t grid_is_queued(int16_t row, int16_t col);
+uint8_t grid_cell_byte(int16_t row, int16_t col);
+
+// The gene number of a cell, from its neighbours' CELL_ALIVE bits: NW 128,
+// N 64, NE 32, E 16, SE 8, S 4, SW 2, W 1. Its own state does not count, nor
+// do neighbours outside the grid.
+uint8_t grid_neighbourhood_index(int16_t row, int16_t col);
+
+// Lists the cell in the update list, then applies the mask to it. When the
+// update list is full (list_update_full) nothing happens at all, so a seeded
+// cell is either listed and marked or left as it was.
+void grid_schedule_update(int16_t row, int16_t col, uint8_t mask);
+// Lists the cell in the candidate list unless CELL_QUEUED says it is there
+// already, and sets CELL_QUEUED.
+void grid_enqueue_candidate(int16_t row, int16_t col);
+// Draws the cell through the view: colour 31 when alive, 1 when dead.
+void grid_show_cell(int16_t row, int16_t col);
+
+// The apply phase: reads the update list, gives each listed cell its decided
+// state, draws those inside the view's window and enqueues the 3 x 3 block of
+// each live one. Returns the number of entries decided alive.
+uint16_t grid_apply_updates();
+// The evaluate phase: reads the candidate list, marks each candidate's gene
+// used and lists in a fresh update list every cell whose state is to be set.
+void grid_evaluate_candidates(int16_t chromosome);

@@ -1,0 +1,66 @@
+#include "patternui/pattern_file.h"
+
+#include "engine/grid.h"
+#include "engine/lists.h"
+#include "patternui/pattern_lines.h"
+#include "platform/dos.h"
+
+namespace {
+
+// Only the first two characters of a line tell its kind. A piece is
+// zero-terminated, so an empty one or one of a single character has no match.
+bool begins(const PatternLineReader& line, char first, char second) {
+  return line.text()[0] == first && line.text()[1] == second;
+}
+
+// The interior, where a cell may live.
+bool inside(long long row, long long col) {
+  return row > 0 && row < GRID_ROWS - 1 && col > 0 && col < GRID_COLS - 1;
+}
+
+} // namespace
+
+uint16_t PatternFile::load(const std::string& path) {
+  PatternLineReader line(dos_open_read(path));
+  uint16_t count = 0;
+  // Cell lines before the first "#P" line belong to a block at 0, 0. The
+  // row runs on with every line of a long file, so it is kept wide.
+  int16_t x = 0;
+  int16_t y = 0;
+  long long row = y + PATTERN_ROW_OFFSET;
+  while (line.next()) {
+    if (line.text()[0] == '#') {
+      if (begins(line, '#', 'P')) {
+        pattern_parse_position(line.text(), x, y);
+        row = y + PATTERN_ROW_OFFSET;
+      }
+      continue;
+    }
+    const int col = x + PATTERN_COL_OFFSET;
+    for (int k = 0; k < line.length(); ++k) {
+      if (line.text()[k] != '*' || !inside(row, col + k))
+        continue;
+      // Nothing more can be listed, so nothing more is counted.
+      if (list_update_full())
+        return count;
+      grid_schedule_update(static_cast<int16_t>(row), static_cast<int16_t>(col + k), CELL_NEXT);
+      ++count;
+    }
+    ++row;
+  }
+  return count;
+}
+
+void PatternFile::read_description(ItemArray& lines, const std::string& path) {
+  PatternLineReader line(dos_open_read(path));
+  int n = 0;
+  while (line.next()) {
+    if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
+      break;
+    if (begins(line, '#', 'D')) {
+      lines.add(ListItem(line.text() + 2));
+      ++n;
+    }
+  }
+  for (; n < DESCRIPTION_LINES; ++n) lines.add(ListItem());
+}

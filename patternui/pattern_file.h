@@ -1,0 +1,38 @@
+// Pattern files of the patterns directory: their descriptions, their cells,
+// and the browser that chooses one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/items.h"
+
+// A block's first cell lies at row y + PATTERN_ROW_OFFSET, column
+// x + PATTERN_COL_OFFSET, so x = y = 0 is the middle of the grid.
+constexpr int16_t PATTERN_ROW_OFFSET = 100;
+constexpr int16_t PATTERN_COL_OFFSET = 127;
+// The preview always has at least this many lines.
+constexpr int DESCRIPTION_LINES = 25;
+
+class PatternFile {
+public:
+  // Seeds every accepted "*" of the file into the update list with
+  // CELL_NEXT and returns how many were listed, repeats included. The caller
+  // has begun the seeding and closes the update list afterwards. Cells
+  // outside the grid's interior are skipped; once the update list is full
+  // the rest of the file is skipped. A file that cannot be opened seeds
+  // nothing.
+  uint16_t load(const std::string& path);
+
+  // Appends to lines (emptied by the caller) the text after "#D" of each
+  // description line, up to the first "#N", "#R" or "#P" line, then empty
+  // lines up to DESCRIPTION_LINES.
+  void read_description(ItemArray& lines, const std::string& path);
+
+  // Lets the user choose a file of the patterns directory; path becomes
+  // "./patterns/" followed by its name.
+  void browse(std::string& path);
+
+  // browse, then load the chosen file; returns load's count.
+  uint16_t choose_and_load();
+};

@@ -1,0 +1,216 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/frame.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/key_parser.h"
+#include "platform/terminal/term_compose.h"
+#include "platform/terminal/term_render.h"
+#include "platform/terminal/term_session.h"
+
+namespace {
+
+constexpr int IDLE_WAIT_MS = 10;
+// A lone ESC is Esc once no byte has followed it for this long; terminals
+// send a key's whole sequence at once, far faster.
+constexpr int ESC_WAIT_MS = 50;
+// About 30 pictures a second, whatever the program draws.
+constexpr int FRAME_INTERVAL_MS = 33;
+// How often a busy program (a running automaton polls once a generation)
+// has its input read: often enough for keys, rare enough to cost nothing.
+constexpr int INPUT_INTERVAL_MS = 2;
+
+// The coarse clock is read without a system call, so every poll can afford
+// it; its few milliseconds of resolution are plenty here.
+int64_t now_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+class TerminalBackend final : public Backend {
+public:
+  TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
+    term_session_size(rows_, cols_);
+    out_.reserve(256 * 1024);
+  }
+
+  void poll(bool queue_empty, bool idle) override {
+    int64_t now = now_ms();
+    bool waiting = queue_empty && idle;
+    if (!waiting && now < next_input_ms_)
+      return;
+    service(waiting, now);
+  }
+
+  void wait_for_key() override { service(true, now_ms()); }
+
+  void finish(int) override { term_session_end(); }
+
+private:
+  void service(bool may_wait, int64_t now);
+  void take_redraw();
+  void read_input(int64_t now);
+  void deliver_keys();
+  bool picture_changed() const {
+    return invalid_ || display_version() != drawn_version_;
+  }
+  void present(int64_t now);
+  void compose();
+
+  TermKeyParser parser_;
+  uint8_t bytes_[256];
+  int byte_pos_ = 0;
+  int byte_count_ = 0;
+  int64_t last_byte_ms_ = 0;
+  int64_t next_input_ms_ = 0;
+
+  TermColourDepth depth_;
+  int rows_ = 25;
+  int cols_ = 80;
+  TermScreen shown_; // what the terminal shows; empty: not known
+  TermScreen next_;
+  TermTextScreen text_{};
+  std::string out_;
+  bool invalid_ = true;
+  uint32_t drawn_version_ = 0;
+  int64_t next_frame_ms_ = 0;
+};
+
+void TerminalBackend::service(bool may_wait, int64_t now) {
+  next_input_ms_ = now + INPUT_INTERVAL_MS;
+  take_redraw();
+  bool input_ready = true;
+  if (may_wait && keyboard_queued() == 0 && !parser_.pending() && byte_pos_ == byte_count_) {
+    // Waiting for the user: show the picture, then sleep until a byte comes
+    // (or a signal), the lone-Esc wait or the next picture is due, or the
+    // caller's 10 ms are up.
+    present(now);
+    int64_t wait = IDLE_WAIT_MS;
+    if (parser_.awaiting_more())
+      wait = std::min(wait, std::max<int64_t>(0, last_byte_ms_ + ESC_WAIT_MS - now));
+    if (picture_changed())
+      wait = std::min(wait, std::max<int64_t>(0, next_frame_ms_ - now));
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = ::poll(&input, 1, static_cast<int>(wait));
+    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      // The terminal is gone (a hang-up without its signal): end as a
+      // hang-up does rather than poll a dead line forever.
+      raise(SIGHUP);
+    }
+    input_ready = ready > 0 || parser_.awaiting_more();
+    now = now_ms();
+    take_redraw();
+  }
+  if (input_ready)
+    read_input(now);
+  present(now);
+}
+
+void TerminalBackend::take_redraw() {
+  if (term_session_take_redraw()) {
+    term_session_size(rows_, cols_);
+    invalid_ = true;
+  }
+}
+
+void TerminalBackend::deliver_keys() {
+  while (parser_.pending() && !keyboard_full())
+    keyboard_push(parser_.take());
+}
+
+// Bytes go through the parser only while the keyboard queue has room; the
+// rest wait in the buffer (or the terminal), so typing ahead loses nothing.
+void TerminalBackend::read_input(int64_t now) {
+  deliver_keys();
+  while (!parser_.pending() && !keyboard_full()) {
+    if (byte_pos_ == byte_count_) {
+      ssize_t n = read(STDIN_FILENO, bytes_, sizeof bytes_);
+      if (n <= 0)
+        break;
+      byte_pos_ = 0;
+      byte_count_ = static_cast<int>(n);
+      last_byte_ms_ = now;
+    }
+    while (byte_pos_ < byte_count_ && !parser_.pending())
+      parser_.feed(bytes_[byte_pos_++]);
+    deliver_keys();
+  }
+  if (parser_.awaiting_more() && !parser_.pending() && byte_pos_ == byte_count_ &&
+      now - last_byte_ms_ >= ESC_WAIT_MS) {
+    parser_.timeout();
+    deliver_keys();
+  }
+}
+
+void TerminalBackend::compose() {
+  if (next_.rows != rows_ || next_.cols != cols_)
+    next_.reset(rows_, cols_);
+  if (console_mode() == VIDEO_MODE_GRAPHICS) {
+    term_compose_graphics(frame_bytes(), next_);
+    return;
+  }
+  for (int r = 0; r < CONSOLE_LINES; ++r)
+    for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
+      text_.cells[r][c] = console_cell(r, c);
+  text_.cursor_visible = console_cursor_visible();
+  text_.cursor_row = console_cursor_row();
+  text_.cursor_col = console_cursor_column();
+  term_compose_text(text_, next_);
+}
+
+void TerminalBackend::present(int64_t now) {
+  if (!picture_changed() || now < next_frame_ms_)
+    return;
+  next_frame_ms_ = now + FRAME_INTERVAL_MS;
+  drawn_version_ = display_version();
+  if (invalid_)
+    shown_.reset(0, 0);
+  invalid_ = false;
+  compose();
+  // Terminals that know synchronized output show the picture whole; the
+  // others ignore the request.
+  out_.assign("\x1b[?2026h");
+  size_t start = out_.size();
+  term_render_diff(shown_, next_, term_colour_map(), depth_, out_);
+  if (out_.size() > start) {
+    out_ += "\x1b[?2026l";
+    term_session_write(out_.data(), out_.size());
+  }
+  std::swap(shown_, next_);
+}
+
+} // namespace
+
+int run_in_terminal(void (*entry)()) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("TESSORA: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  if (!term_session_begin(STDIN_FILENO, STDOUT_FILENO)) {
+    std::fputs("TESSORA: the terminal's modes cannot be set\n", stderr);
+    return 1;
+  }
+  int status;
+  try {
+    TerminalBackend backend;
+    status = platform_run(backend, entry);
+  } catch (...) {
+    term_session_end();
+    throw;
+  }
+  term_session_end();
+  return status;
+}

@@ -1,0 +1,250 @@
+#include "platform/window/window_backend.h"
+
+#include "platform/console.h"
+#include "platform/display/render.h"
+#include "platform/dos.h"
+#include "platform/frame.h"
+#include "platform/keyboard.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_screenshot.h"
+#include "platform/window/window_video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t FRAME_MS = 16;      // about 60 pictures a second at most
+constexpr uint64_t PUMP_MS = 10;       // a running automaton reads events this often
+constexpr uint64_t BLINK_MS = 266;     // each phase of the blinking cursor, as on the PC
+// An idle program waits for input, so an idle poll sleeps until an event
+// comes or the picture must change (a blink of the cursor, a deferred
+// picture); this bound only keeps a lost wake-up short.
+constexpr uint64_t IDLE_WAIT_MS = 500;
+// While the automaton runs, presenting takes at most 1/PRESENT_SHARE of the
+// time, however slow the renderer is.
+constexpr uint64_t PRESENT_SHARE = 40;
+
+// Cheap enough for every poll of a running automaton.
+uint64_t coarse_ms() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+}
+
+class WindowBackend final : public Backend {
+public:
+  WindowBackend() : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT) {}
+  ~WindowBackend() override { close(); }
+
+  void poll(bool /*queue_empty*/, bool idle) override {
+    if (idle) {
+      wait_for_events();
+      return;
+    }
+    const uint64_t now = coarse_ms();
+    if (now - last_pump_ >= PUMP_MS) {
+      last_pump_ = now;
+      handle_events();
+    }
+    if (now >= next_busy_present_)
+      present_if_changed(now);
+  }
+
+  void wait_for_key() override { wait_for_events(); }
+
+  void finish(int) override { close(); }
+
+private:
+  // Blink only matters where the picture shows the text cursor.
+  bool cursor_phase(uint64_t now) const { return (now / BLINK_MS) % 2 == 0; }
+  bool blinking() const {
+    return console_mode() == VIDEO_MODE_TEXT && console_cursor_visible();
+  }
+
+  bool changed(uint64_t now) const {
+    return stale_ || display_version() != shown_version_ ||
+           (blinking() && cursor_phase(now) != shown_phase_);
+  }
+
+  void draw(uint64_t now) {
+    shown_version_ = display_version();
+    shown_phase_ = cursor_phase(now);
+    stale_ = false;
+    render_screen(pixels_.data(), shown_phase_);
+    window_video_draw(pixels_.data());
+  }
+
+  void present_if_changed(uint64_t now) {
+    if (now < next_present_ || !changed(now))
+      return;
+    const auto start = std::chrono::steady_clock::now();
+    draw(now);
+    window_video_show();
+    const auto cost = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    next_present_ = now + FRAME_MS;
+    next_busy_present_ = now + std::max<uint64_t>(FRAME_MS, PRESENT_SHARE * cost);
+  }
+
+  // The program waits: show what changed, then sleep until an event comes,
+  // the cursor's next blink or a deferred picture is due.
+  void wait_for_events() {
+    uint64_t now = coarse_ms();
+    present_if_changed(now);
+    uint64_t timeout = IDLE_WAIT_MS;
+    if (blinking())
+      timeout = std::min(timeout, BLINK_MS - now % BLINK_MS);
+    if (next_present_ > now && changed(now))
+      timeout = std::min(timeout, next_present_ - now);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout))) {
+      handle_event(event);
+      handle_queued_events();
+    }
+    now = coarse_ms();
+    last_pump_ = now;
+    present_if_changed(now);
+  }
+
+  void handle_events() {
+    SDL_PumpEvents();
+    handle_queued_events();
+  }
+
+  // Without pumping again: reading the display connection is what an idle
+  // wait costs most.
+  void handle_queued_events() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      handle_event(event);
+  }
+
+  void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+      dos_exit(0);
+    case SDL_WINDOWEVENT:
+      window_event(event.window.event);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      stale_ = true;
+      break;
+    case SDL_KEYDOWN:
+      key_down(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      text_input(event.text.text);
+      break;
+    default:
+      break;
+    }
+  }
+
+  void window_event(uint8_t what) {
+    switch (what) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      stale_ = true;
+      break;
+    default:
+      break;
+    }
+  }
+
+  void key_down(const SDL_KeyboardEvent& event) {
+    swallow_text_ = false;
+    const WindowHotkey hotkey = window_hotkey(event.keysym.sym, event.keysym.mod);
+    if (hotkey != WindowHotkey::NONE) {
+      if (!event.repeat)
+        act(hotkey);
+      return;
+    }
+    const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
+    if (stroke.present)
+      keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
+    swallow_text_ = stroke.eats_text;
+  }
+
+  void text_input(const char* text) {
+    if (swallow_text_) {
+      swallow_text_ = false;
+      return;
+    }
+    Keystroke keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const int count = window_text_strokes(text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < count; ++i)
+      keyboard_push(keys[i]);
+  }
+
+  void act(WindowHotkey hotkey) {
+    switch (hotkey) {
+    case WindowHotkey::FULL_SCREEN:
+      window_video_toggle_full_screen();
+      stale_ = true;
+      break;
+    case WindowHotkey::ASPECT_CORRECTION:
+      window_video_toggle_aspect_correction();
+      stale_ = true;
+      break;
+    case WindowHotkey::SCREENSHOT:
+      screenshot();
+      break;
+    case WindowHotkey::NONE:
+      break;
+    }
+  }
+
+  // What the window shows now, drawn afresh so the shot holds the current
+  // display even when a present is still deferred.
+  void screenshot() {
+    const uint64_t now = coarse_ms();
+    draw(now);
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    std::string why = "the renderer cannot read the window back";
+    std::string name;
+    if (window_video_read(rgb, width, height))
+      name = window_screenshot_save(rgb, width, height, why);
+    window_video_show();
+    next_present_ = now + FRAME_MS;
+    if (name.empty())
+      std::fprintf(stderr, "tessora: screenshot not saved: %s\n", why.c_str());
+    else
+      std::fprintf(stderr, "tessora: screenshot saved as %s\n", name.c_str());
+  }
+
+  void close() {
+    if (open_) {
+      window_video_close();
+      open_ = false;
+    }
+  }
+
+  std::vector<uint32_t> pixels_;
+  bool open_ = true;
+  bool stale_ = true; // nothing shown yet
+  bool swallow_text_ = false;
+  bool shown_phase_ = false;
+  uint32_t shown_version_ = 0;
+  uint64_t next_present_ = 0;      // the earliest next picture
+  uint64_t next_busy_present_ = 0; // the same while the automaton runs
+  uint64_t last_pump_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> window_backend_open(std::string& why) {
+  if (!window_video_open(why))
+    return nullptr;
+  return std::make_unique<WindowBackend>();
+}

@@ -1,0 +1,12 @@
+// The window backend: the emulated PC shown in an SDL2 window, its keyboard
+// fed from the window's key events.
+#pragma once
+
+#include "platform/backend.h"
+
+#include <memory>
+#include <string>
+
+// Opens the window; null (with the reason in why) when no display can be
+// opened. The backend closes the window when the program finishes.
+std::unique_ptr<Backend> window_backend_open(std::string& why);

@@ -1,0 +1,172 @@
+#include "platform/window/window_video.h"
+
+#include "platform/display/render.h"
+#include "platform/window/window_scaling.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+SDL_Window* window;
+SDL_Renderer* renderer;
+SDL_Texture* picture;  // 640 x 400, the renderer's output
+SDL_Texture* enlarged; // a whole multiple of it, for the linear fit
+int enlarged_scale;
+int max_scale = 1; // what the renderer's largest texture allows
+bool aspect_correction = true;
+
+// The window opens at the largest whole multiple of 640 x 480 (the 4:3
+// picture) that leaves some of the desktop free, at least 640 x 480.
+void initial_size(int& width, int& height) {
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = 1;
+  while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10)
+    ++scale;
+  width = 640 * scale;
+  height = 480 * scale;
+}
+
+// An OpenGL that rasterises on the CPU (as on a virtual display) costs far
+// more per picture than SDL's own software renderer.
+bool renders_in_software(SDL_Renderer* candidate) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(candidate, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned int GL_RENDERER_NAME = 0x1F01;
+  const char* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : nullptr;
+  if (!name)
+    return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, software))
+      return true;
+  return false;
+}
+
+SDL_Texture* make_texture(int access, int width, int height, SDL_ScaleMode mode) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, mode);
+  }
+  return texture;
+}
+
+// The enlargement for this scale, made when the scale changes; null when the
+// renderer has no render targets or the texture cannot be made.
+SDL_Texture* enlargement(int scale) {
+  if (enlarged && enlarged_scale == scale)
+    return enlarged;
+  if (enlarged)
+    SDL_DestroyTexture(enlarged);
+  enlarged = nullptr;
+  if (SDL_RenderTargetSupported(renderer))
+    enlarged = make_texture(SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH * scale,
+                            SCREEN_HEIGHT * scale, SDL_ScaleModeLinear);
+  enlarged_scale = scale;
+  return enlarged;
+}
+
+} // namespace
+
+bool window_video_open(std::string& why) {
+  // A present must never wait for the display's refresh: the automaton runs
+  // on the same thread.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The software renderer draws straight into the window, not through an
+  // OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  int width, height;
+  initial_size(width, height);
+  window = SDL_CreateWindow("TESSORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window)
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer && renders_in_software(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer)
+    picture = make_texture(SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT,
+                           SDL_ScaleModeNearest);
+  if (!picture) {
+    why = SDL_GetError();
+    window_video_close();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    max_scale = std::max(1, std::min(info.max_texture_width / SCREEN_WIDTH,
+                                     info.max_texture_height / SCREEN_HEIGHT));
+  else
+    max_scale = 16;
+  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+  SDL_StartTextInput();
+  return true;
+}
+
+void window_video_close() {
+  if (enlarged)
+    SDL_DestroyTexture(enlarged);
+  if (picture)
+    SDL_DestroyTexture(picture);
+  if (renderer)
+    SDL_DestroyRenderer(renderer);
+  if (window)
+    SDL_DestroyWindow(window);
+  enlarged = picture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
+void window_video_draw(const uint32_t* pixels) {
+  SDL_UpdateTexture(picture, nullptr, pixels, SCREEN_WIDTH * sizeof(uint32_t));
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const WindowLayout layout = window_layout(width, height, aspect_correction);
+  const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
+
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  // A whole multiple needs no fit: nearest neighbour straight to the window.
+  const bool whole = layout.width == layout.scale * SCREEN_WIDTH &&
+                     layout.height == layout.scale * SCREEN_HEIGHT;
+  SDL_Texture* big = whole ? nullptr : enlargement(std::min(layout.scale, max_scale));
+  if (big) {
+    SDL_SetRenderTarget(renderer, big);
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, big, nullptr, &target);
+  } else {
+    SDL_RenderCopy(renderer, picture, nullptr, &target);
+  }
+}
+
+void window_video_show() { SDL_RenderPresent(renderer); }
+
+bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+    return false;
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
+         0;
+}
+
+void window_video_toggle_full_screen() {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void window_video_toggle_aspect_correction() { aspect_correction = !aspect_correction; }

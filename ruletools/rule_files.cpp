@@ -1,0 +1,65 @@
+#include "ruletools/rule_files.h"
+
+#include <string>
+
+#include "engine/chromosome.h"
+#include "platform/dos.h"
+
+namespace {
+
+const std::string RULES_DIRECTORY = "./rules/";
+
+[[noreturn]] void fail(const char* message) {
+  dos_print("%s", message);
+  dos_exit(1);
+}
+
+} // namespace
+
+void rule_file_write(int16_t chromosome, const char* name) {
+  const std::string path = RULES_DIRECTORY + name;
+  // The rule is written beside the target and renamed over it, so a failed
+  // save never leaves a cut rule behind. The leading "." keeps a leftover out
+  // of every listing of the directory.
+  const std::string temporary = RULES_DIRECTORY + "." + name + ".tmp";
+
+  unsigned char bytes[RULE_FILE_SIZE];
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
+    bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
+  }
+
+  std::FILE* file = dos_open_create(temporary);
+  if (file == nullptr) fail("Error: Cannot Open Rule File");
+  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE) {
+    dos_close(file);
+    dos_remove(temporary);
+    fail("Cannot Write Rule File");
+  }
+  if (!dos_close(file)) {
+    dos_remove(temporary);
+    fail("Cannot Close Rule File");
+  }
+  // The target cannot be replaced (a directory of that name, say): the same
+  // situation in which opening it for writing would have failed.
+  if (!dos_rename(temporary, path)) {
+    dos_remove(temporary);
+    fail("Error: Cannot Open Rule File");
+  }
+}
+
+void rule_file_read(const char* name, int16_t chromosome) {
+  std::FILE* file = dos_open_read(RULES_DIRECTORY + name);
+  if (file == nullptr) fail("Error: Cannot Open Rule File");
+  // Read as bytes: a carriage return or a byte 26 is a gene code like any
+  // other.
+  signed char bytes[RULE_FILE_SIZE];
+  const long got = dos_read(file, bytes, RULE_FILE_SIZE);
+  if (got < 0) {
+    dos_close(file);
+    fail("Cannot Read Rule File");
+  }
+  if (!dos_close(file)) fail("Cannot Close Rule File");
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
+    chromosome_set_gene_behaviour(chromosome, gene, gene < got ? int16_t{bytes[gene]} : BEHAVIOUR_OFF);
+  }
+}

@@ -1,0 +1,15 @@
+// The program's own console operations, over the platform console.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console.h"
+
+// Row first, both 0-based within the current text window.
+void screen_goto(int16_t row, int16_t col);
+// attr: foreground in the low four bits, background (0-7) in the high ones.
+void screen_print_attr(const char* text, uint8_t attr);
+// Blanks the window on blue, keeping the foreground.
+void screen_clear();
+// VIDEO_MODE_TEXT or VIDEO_MODE_GRAPHICS.
+void screen_set_mode(int16_t mode);

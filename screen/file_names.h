@@ -1,0 +1,14 @@
+// The names of a directory's files as a list pane shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen/items.h"
+
+// Fills `shown` (empty before) with one item for each ordinary file of the
+// directory, in ascending order of the names' own bytes, each item showing
+// its name in code page 437 (cp437_from_host_text: '?' for what it lacks).
+// Returns the names themselves in the same order, for opening the files:
+// item i of `shown` stands for name i.
+std::vector<std::string> file_names_list(const std::string& directory, SortedItemArray& shown);

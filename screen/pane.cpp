@@ -1,0 +1,132 @@
+#include "screen/pane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/console.h"
+#include "screen/keys.h"
+
+namespace {
+
+// Code page 437 box drawing.
+constexpr char TOP_LEFT = '\xC9';
+constexpr char TOP_RIGHT = '\xBB';
+constexpr char BOTTOM_LEFT = '\xC8';
+constexpr char BOTTOM_RIGHT = '\xBC';
+constexpr char HORIZONTAL = '\xCD';
+constexpr char VERTICAL = '\xBA';
+constexpr char SCROLL_MARK = '\xFA';
+
+constexpr int16_t WHITE = 15;
+constexpr int16_t LIGHT_GREY = 7;
+constexpr int16_t RED = 4;
+
+void print_char(char ch) {
+  const char text[2] = {ch, '\0'};
+  console_print(text);
+}
+
+void print_char_at(int column, int line, char ch) {
+  console_goto(column, line);
+  print_char(ch);
+}
+
+} // namespace
+
+Pane::Pane(ItemStore& items, int16_t count, int16_t rows, int16_t top, int16_t left, int16_t width)
+    : items_(items), last_visible_(static_cast<int16_t>(std::min(count, rows) - 1)), count_(count), rows_(rows),
+      top_(top), left_(left), width_(width) {}
+
+void Pane::print_run(char ch, int n) {
+  char piece[33];
+  std::memset(piece, ch, sizeof piece - 1);
+  while (n > 0) {
+    const int k = std::min(n, static_cast<int>(sizeof piece - 1));
+    piece[k] = '\0';
+    console_print(piece);
+    piece[k] = ch;
+    n -= k;
+  }
+}
+
+void Pane::set_window() const {
+  // The extra column keeps every write away from the window's right edge,
+  // where the console would wrap or scroll.
+  console_window(left_, top_, left_ + width_ + 2, top_ + rows_ + 1);
+}
+
+void Pane::draw_border(int16_t foreground) {
+  set_window();
+  console_text_colour(foreground);
+  console_goto(1, 1);
+  print_char(TOP_LEFT);
+  print_run(HORIZONTAL, width_);
+  print_char(TOP_RIGHT);
+  console_goto(1, rows_ + 2);
+  print_char(BOTTOM_LEFT);
+  print_run(HORIZONTAL, width_);
+  print_char(BOTTOM_RIGHT);
+  for (int line = 2; line <= rows_ + 1; ++line) {
+    print_char_at(1, line, VERTICAL);
+    print_char_at(width_ + 2, line, line == indicator_line_ ? SCROLL_MARK : VERTICAL);
+  }
+}
+
+void Pane::draw_focused_border() { draw_border(WHITE); }
+
+void Pane::draw_unfocused_border() { draw_border(LIGHT_GREY); }
+
+void Pane::redraw() {
+  set_window();
+  console_hide_cursor();
+
+  // The visible range moves only as far as needed to show current.
+  if (current_ < first_visible_) {
+    first_visible_ = current_;
+    last_visible_ = static_cast<int16_t>(current_ + rows_ - 1);
+  } else if (current_ > last_visible_) {
+    last_visible_ = current_;
+    first_visible_ = static_cast<int16_t>(current_ - rows_ + 1);
+  }
+
+  for (int line = 2; line <= rows_ + 1; ++line) {
+    console_goto(2, line);
+    print_run(' ', width_);
+  }
+  for (int i = first_visible_; i <= last_visible_; ++i) {
+    // Cut at the interior's width, so that a long text leaves the box whole.
+    items_.at(i).display(static_cast<int16_t>(i - first_visible_ + 2), 2, i == current_ ? WHITE : LIGHT_GREY, RED,
+                         width_);
+  }
+
+  console_text_colour(WHITE);
+  print_char_at(width_ + 2, indicator_line_, VERTICAL);
+  // 32-bit: current x (rows - 1) passes 16 bits for long lists.
+  indicator_line_ =
+      count_ > 1 ? static_cast<int16_t>(int32_t{current_} * (rows_ - 1) / (count_ - 1) + 2) : int16_t{2};
+  print_char_at(width_ + 2, indicator_line_, SCROLL_MARK);
+}
+
+bool Pane::navigate(int16_t key) {
+  switch (key) {
+  case KEY_PGUP:
+    current_ = static_cast<int16_t>(std::max(current_ - (rows_ - 1), 0));
+    redraw();
+    return true;
+  case KEY_PGDN:
+    current_ = static_cast<int16_t>(std::min(current_ + rows_ - 1, count_ - 1));
+    redraw();
+    return true;
+  case KEY_UP:
+    if (current_ <= 0) return false;
+    --current_;
+    redraw();
+    return true;
+  case KEY_DOWN:
+    if (current_ >= count_ - 1) return false;
+    ++current_;
+    redraw();
+    return true;
+  default: return false;
+  }
+}

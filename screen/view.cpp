@@ -1,0 +1,79 @@
+#include "screen/view.h"
+
+#include "engine/grid.h"
+#include "platform/console.h"
+#include "screen/console_ops.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr uint8_t COLOUR_HAS_LIVED = 1; // blue
+constexpr uint8_t COLOUR_BORDER = 4;    // red
+constexpr uint8_t COLOUR_LIVE = 15;     // white
+
+constexpr int16_t CENTRE_ROW = 100;
+constexpr int16_t CENTRE_COL = 127;
+constexpr int16_t BORDER_ROWS = 200;
+constexpr int16_t BORDER_COLS = 255;
+
+} // namespace
+
+// The window bounds are derived from the visible sizes just set, so the
+// order of the assignments matters.
+void view_select_normal() {
+  view_set_zoomed(0);
+  view_set_row_stride(320);
+  view_set_col_stride(1);
+  view_set_visible_rows(200);
+  view_set_visible_cols(255);
+  view_set_first_row(0);
+  view_set_last_row(view_visible_rows() - 2);
+  view_set_first_col(0);
+  view_set_last_col(view_visible_cols() - 2);
+}
+
+void view_select_zoomed() {
+  view_set_zoomed(1);
+  view_set_row_stride(640);
+  view_set_col_stride(2);
+  view_set_visible_rows(100);
+  view_set_visible_cols(127);
+  view_set_first_row(CENTRE_ROW - view_visible_rows() / 2);
+  view_set_last_row(view_visible_rows() / 2 + CENTRE_ROW);
+  view_set_first_col(CENTRE_COL - view_visible_cols() / 2);
+  view_set_last_col(view_visible_cols() / 2 + CENTRE_COL);
+}
+
+void view_draw_cell(int16_t row, int16_t col, uint8_t colour) {
+  frame_write(view_cell_offset(row, col), colour);
+}
+
+void view_draw_border(int16_t rows, int16_t cols) {
+  for (int i = 0; i < rows; ++i) {
+    view_draw_cell(i, 0, COLOUR_BORDER);
+    view_draw_cell(i, cols - 1, COLOUR_BORDER);
+  }
+  for (int j = 0; j < cols; ++j) {
+    view_draw_cell(0, j, COLOUR_BORDER);
+    view_draw_cell(rows - 1, j, COLOUR_BORDER);
+  }
+}
+
+void view_redraw(int16_t first_row, int16_t last_row, int16_t first_col, int16_t last_col) {
+  // int counters: an inclusive bound of 32,767 must not wrap the loop.
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int col = first_col; col <= last_col; ++col) {
+      uint8_t cell = grid_cell_byte(row, col);
+      if (cell & CELL_ALIVE)
+        view_draw_cell(row, col, COLOUR_LIVE);
+      else if (cell & CELL_HAS_LIVED)
+        view_draw_cell(row, col, COLOUR_HAS_LIVED);
+    }
+  }
+}
+
+void screen_enter_graphics() {
+  screen_set_mode(VIDEO_MODE_GRAPHICS);
+  if (view_zoomed() == 0)
+    view_draw_border(BORDER_ROWS, BORDER_COLS);
+}

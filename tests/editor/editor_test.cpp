@@ -1,0 +1,291 @@
+// The pattern editor on its own, run in process on the headless backend
+// after the engine's seeding sequence, as the starting-pattern menu calls it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor_harness.h"
+#include "engine/generation.h"
+#include "patternui/pattern_editor.h"
+
+namespace {
+
+constexpr int16_t START_ROW = 100;
+constexpr int16_t START_COL = 127;
+constexpr unsigned BLACK = 0, GREEN = 2, RED = 4, WHITE = 31;
+constexpr uint8_t WHITE_ON_BLUE = 31;
+constexpr uint8_t WHITE_ON_BLACK = 15;
+constexpr int16_t NOT_RETURNED = -1;
+
+// A cell on the cursor's start row.
+Cell on_start_row(int16_t col) { return {START_ROW, col}; }
+
+struct EditorCall {
+  bool zoomed = false;
+  uint16_t prefilled = 0; // update-list entries already there
+};
+
+EditorCall call;
+int16_t returned = NOT_RETURNED;
+
+void editor_entry() {
+  if (call.zoomed) {
+    view_select_zoomed();
+  } else {
+    view_select_normal();
+  }
+  generation_begin_seeding(0);
+  for (uint16_t i = 0; i < call.prefilled; ++i) list_append_update(1, 1);
+  returned = user_if_input_pattern();
+}
+
+// Every cell the editor touched has CELL_ALIVE and CELL_NEXT alike, as the
+// first apply phase needs.
+bool next_state_matches_everywhere() {
+  for (int16_t row = 0; row < GRID_ROWS; ++row)
+    for (int16_t col = 0; col < GRID_COLS; ++col)
+      if (grid_next_state(row, col) != grid_is_alive(row, col)) return false;
+  return true;
+}
+
+class Editor : public ::testing::Test {
+protected:
+  int run(const std::string& keys, EditorCall how = {}) {
+    call = how;
+    returned = NOT_RETURNED;
+    return run_with_keys(editor_entry, keys);
+  }
+};
+
+struct Sequence {
+  const char* what;
+  const char* keys;
+  int16_t count;
+  std::vector<Cell> entries;
+  std::vector<Cell> live;
+};
+
+TEST_F(Editor, KeySequencesSeedTheGridAndTheUpdateList) {
+  const Cell a = on_start_row(127), b = on_start_row(128), c = on_start_row(129);
+  const Sequence sequences[] = {
+      {"Enter first", "ENTER", 0, {a}, {}},
+      {"pen down", "SPACE ENTER", 1, {a, a}, {a}},
+      {"pen down and up again", "SPACE SPACE ENTER", 0, {a, a, a}, {}},
+      {"a line of three", "SPACE RIGHT RIGHT ENTER", 3, {a, b, c, c}, {a, b, c}},
+      {"lifted on the second cell", "SPACE RIGHT SPACE ENTER", 1, {a, b, b, b}, {a}},
+      {"pen up across live cells", "SPACE RIGHT RIGHT SPACE LEFT ENTER", 1, {a, b, c, c, b, b}, {a}},
+      {"pen down across a live cell", "SPACE RIGHT LEFT ENTER", 2, {a, b, a, a}, {a, b}},
+      {"other keys neither move nor draw", "SPACE x ESC PGDN TAB ENTER", 1, {a, a, a, a, a, a}, {a}},
+      {"other keys with the pen up", "x 7 ENTER", 0, {a, a, a}, {}},
+      {"every direction", "SPACE UP RIGHT DOWN LEFT ENTER", 4,
+       {a, {99, 127}, {99, 128}, b, a, a}, {{99, 127}, {99, 128}, a, b}},
+  };
+  for (const Sequence& s : sequences) {
+    SCOPED_TRACE(s.what);
+    ASSERT_EQ(run(s.keys), 0);
+    EXPECT_EQ(returned, s.count);
+    EXPECT_EQ(update_list_entries(), s.entries);
+    EXPECT_EQ(live_cells(), s.live);
+    EXPECT_TRUE(next_state_matches_everywhere());
+  }
+}
+
+TEST_F(Editor, SetUpScreen) {
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed" : "normal");
+    ASSERT_EQ(run("", {.zoomed = zoomed}), KEYS_EXHAUSTED);
+    EXPECT_EQ(console_mode(), VIDEO_MODE_GRAPHICS);
+    const std::pair<int, const char*> labels[] = {
+        {7, "Use"},   {8, "Space"},     {9, "and"},       {10, "arrow"}, {11, "keys to"},
+        {12, "draw"}, {13, "starting"}, {14, "pattern."}, {15, "Then"},  {16, "press"},
+        {17, "ENTER."}, {23, "Pattern"}, {24, "Input"},    {25, "Screen"},
+    };
+    for (const auto& [line, text] : labels) {
+      const std::string label = text;
+      EXPECT_EQ(screen_text(line - 1, 32, 8), label + std::string(8 - label.size(), ' ')) << line;
+      EXPECT_EQ(console_cell(line - 1, 32).attr, WHITE_ON_BLACK) << line;
+    }
+    // The grid is untouched until the first key.
+    EXPECT_TRUE(live_cells().empty());
+    EXPECT_EQ(list_index(UPDATE_LIST), 0);
+    EXPECT_EQ(cell_colour(START_ROW, START_COL), GREEN);
+    // The border only in the normal view.
+    const unsigned border = zoomed ? BLACK : RED;
+    EXPECT_EQ(pixel(0, 0), border);
+    EXPECT_EQ(pixel(254, 100), border);
+    EXPECT_EQ(pixel(100, 199), border);
+    EXPECT_EQ(pixel(0, 199), border);
+    EXPECT_EQ(pixel(100, 100), BLACK);
+  }
+}
+
+TEST_F(Editor, ReadoutsFollowTheCursor) {
+  const struct {
+    std::string keys;
+    const char* row;
+    const char* col;
+  } cases[] = {
+      {"", "row:100", "col:127"},
+      {"UP", "row: 99", "col:127"},
+      {"SPACE RIGHT", "row:100", "col:128"},
+      {repeat("UP", 91) + "LEFT", "row:  9", "col:126"},
+      {"DOWN x SPACE", "row:101", "col:127"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(run(c.keys), KEYS_EXHAUSTED);
+    EXPECT_EQ(screen_text(1, 33, 7), c.row);
+    EXPECT_EQ(screen_text(2, 33, 7), c.col);
+    for (int column = 33; column < 40; ++column) {
+      EXPECT_EQ(console_cell(1, column).attr, WHITE_ON_BLUE) << column;
+      EXPECT_EQ(console_cell(2, column).attr, WHITE_ON_BLUE) << column;
+    }
+  }
+}
+
+TEST_F(Editor, CursorAndPenColours) {
+  const Cell a = on_start_row(127), b = on_start_row(128);
+  const struct {
+    const char* keys;
+    bool zoomed;
+    std::vector<std::pair<Cell, unsigned>> colours;
+  } cases[] = {
+      {"SPACE", false, {{a, WHITE}}},
+      {"SPACE SPACE", false, {{a, BLACK}}},
+      {"SPACE SPACE x", false, {{a, GREEN}}},
+      {"SPACE SPACE RIGHT", false, {{a, BLACK}, {b, GREEN}}},
+      {"SPACE SPACE SPACE", false, {{a, WHITE}}},
+      {"SPACE RIGHT", false, {{a, WHITE}, {b, WHITE}}},
+      {"SPACE RIGHT SPACE LEFT", false, {{a, GREEN}, {b, BLACK}}},
+      {"RIGHT", false, {{a, BLACK}, {b, GREEN}}},
+      {"RIGHT", true, {{a, BLACK}, {b, GREEN}}},
+      {"SPACE RIGHT SPACE", true, {{a, WHITE}, {b, BLACK}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + (c.zoomed ? " zoomed" : ""));
+    ASSERT_EQ(run(c.keys, {.zoomed = c.zoomed}), KEYS_EXHAUSTED);
+    for (const auto& [cell, colour] : c.colours) EXPECT_EQ(cell_colour(cell.row, cell.col), colour) << cell;
+  }
+  // Zoomed, cells stand two pixels apart and the pixels between stay black.
+  ASSERT_EQ(run("SPACE RIGHT", {.zoomed = true}), KEYS_EXHAUSTED);
+  EXPECT_EQ(pixel(126, 100), WHITE);
+  EXPECT_EQ(pixel(127, 100), BLACK);
+  EXPECT_EQ(pixel(128, 100), WHITE);
+  EXPECT_EQ(pixel(126, 101), BLACK);
+}
+
+TEST_F(Editor, CursorHeldAtEachEdge) {
+  const struct {
+    const char* what;
+    bool zoomed;
+    const char* key;
+    int presses;
+    Cell edge;
+    Cell beyond;
+    int readout_line;
+    const char* readout;
+  } cases[] = {
+      {"top of the interior", false, "UP", 120, {1, 127}, {0, 127}, 1, "row:  1"},
+      {"bottom of the interior", false, "DOWN", 120, {198, 127}, {199, 127}, 1, "row:198"},
+      {"left of the interior", false, "LEFT", 140, {100, 1}, {100, 0}, 2, "col:  1"},
+      {"right of the interior", false, "RIGHT", 140, {100, 253}, {100, 254}, 2, "col:253"},
+      {"top of the zoomed view", true, "UP", 60, {50, 127}, {49, 127}, 1, "row: 50"},
+      {"bottom of the zoomed view", true, "DOWN", 60, {149, 127}, {150, 127}, 1, "row:149"},
+      {"left of the zoomed view", true, "LEFT", 70, {100, 64}, {100, 63}, 2, "col: 64"},
+      {"right of the zoomed view", true, "RIGHT", 70, {100, 190}, {100, 191}, 2, "col:190"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("SPACE " + repeat(c.key, c.presses), {.zoomed = c.zoomed}), KEYS_EXHAUSTED);
+    EXPECT_EQ(screen_text(c.readout_line, 33, 7), c.readout);
+    const int distance = std::abs(c.edge.row - START_ROW) + std::abs(c.edge.col - START_COL);
+    EXPECT_EQ(live_cells().size(), static_cast<size_t>(distance + 1));
+    EXPECT_EQ(grid_is_alive(c.edge.row, c.edge.col), 1);
+    EXPECT_EQ(grid_cell_byte(c.beyond.row, c.beyond.col), 0);
+    EXPECT_EQ(cell_colour(c.edge.row, c.edge.col), WHITE);
+    if (!c.zoomed) {
+      EXPECT_EQ(cell_colour(c.beyond.row, c.beyond.col), RED);
+    }
+    // Each press beyond the edge lists the edge cell once more.
+    const std::vector<Cell> entries = update_list_entries();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(c.presses + 1));
+    EXPECT_EQ(entries.back(), c.edge);
+    EXPECT_EQ(entries[static_cast<size_t>(distance)], c.edge);
+  }
+}
+
+TEST_F(Editor, LeavingBlanksReadoutsAndLabelsButScreen) {
+  ASSERT_EQ(run("SPACE RIGHT ENTER"), 0);
+  EXPECT_EQ(returned, 2);
+  EXPECT_EQ(console_mode(), VIDEO_MODE_GRAPHICS);
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(screen_text(row, 32, 8), "        ") << row;
+  EXPECT_EQ(screen_text(24, 32, 8), "Screen  ");
+  // Nothing of the text strip stays visible above "Screen".
+  int lit = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 256; x < FRAME_WIDTH; ++x) lit += pixel(x, y) != BLACK;
+  EXPECT_EQ(lit, 0);
+  // The cells and the cursor stay drawn.
+  EXPECT_EQ(cell_colour(START_ROW, 127), WHITE);
+  EXPECT_EQ(cell_colour(START_ROW, 128), WHITE);
+  EXPECT_EQ(pixel(0, 0), RED);
+
+  ASSERT_EQ(run("RIGHT ENTER"), 0);
+  EXPECT_EQ(cell_colour(START_ROW, 128), GREEN);
+}
+
+TEST_F(Editor, FullUpdateListChangesNoCell) {
+  // Room for two more entries: the first two presses draw, the rest only
+  // move the cursor, which stays green, and leave every cell as it was.
+  ASSERT_EQ(run("SPACE RIGHT RIGHT SPACE LEFT ENTER", {.prefilled = LIST_CAPACITY - 2}), 0);
+  EXPECT_EQ(returned, 2);
+  EXPECT_EQ(list_index(UPDATE_LIST), LIST_CAPACITY);
+  EXPECT_EQ(live_cells(), (std::vector<Cell>{on_start_row(127), on_start_row(128)}));
+  EXPECT_TRUE(next_state_matches_everywhere());
+  const std::vector<Cell> entries = update_list_entries();
+  EXPECT_EQ(entries[LIST_CAPACITY - 2], on_start_row(127));
+  EXPECT_EQ(entries[LIST_CAPACITY - 1], on_start_row(128));
+  EXPECT_EQ(cell_colour(START_ROW, 127), WHITE);
+  EXPECT_EQ(cell_colour(START_ROW, 128), GREEN);
+  EXPECT_EQ(cell_colour(START_ROW, 129), BLACK);
+
+  // Already full: the pen goes down but draws nothing; the cursor moves.
+  ASSERT_EQ(run("SPACE RIGHT", {.prefilled = LIST_CAPACITY}), KEYS_EXHAUSTED);
+  EXPECT_TRUE(live_cells().empty());
+  EXPECT_EQ(list_index(UPDATE_LIST), LIST_CAPACITY);
+  EXPECT_EQ(screen_text(2, 33, 7), "col:128");
+  EXPECT_EQ(cell_colour(START_ROW, 127), BLACK);
+  EXPECT_EQ(cell_colour(START_ROW, 128), GREEN);
+  ASSERT_EQ(run("SPACE RIGHT ENTER", {.prefilled = LIST_CAPACITY}), 0);
+  EXPECT_EQ(returned, 0);
+}
+
+// Counts the backend's polls that found the keyboard empty, and how many of
+// them the platform called idle.
+class IdleCounter : public HeadlessBackend {
+public:
+  using HeadlessBackend::HeadlessBackend;
+  std::vector<bool> empty_polls;
+
+  void poll(bool queue_empty, bool idle) override {
+    if (queue_empty) empty_polls.push_back(idle);
+    HeadlessBackend::poll(queue_empty, idle);
+  }
+};
+
+TEST_F(Editor, WaitingForAKeyDrawsNothing) {
+  call = {};
+  IdleCounter backend(parse_keys("SPACE IDLE:1 RIGHT IDLE:20"), DumpPaths{});
+  ASSERT_EQ(platform_run(backend, editor_entry), KEYS_EXHAUSTED);
+  // The first empty poll after the key sees the readouts just written; every
+  // later one, the last of the script included, finds nothing drawn.
+  ASSERT_GE(backend.empty_polls.size(), 21u);
+  const auto waiting = backend.empty_polls.end() - 21;
+  EXPECT_FALSE(*waiting);
+  EXPECT_EQ(std::count(waiting + 1, backend.empty_polls.end(), true), 20);
+}
+
+} // namespace

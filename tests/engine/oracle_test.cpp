@@ -1,0 +1,197 @@
+// The engine against a stepper written straight from the rule's definition,
+// with no activity lists: each generation it looks at every cell of the
+// grid, evaluates those with a live cell in their 3 x 3 block (outer ring
+// included) and decides the interior ones from their gene and own state.
+#include <array>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/frame.h"
+
+namespace {
+
+struct Neighbour {
+  int row, col, weight;
+};
+constexpr Neighbour NEIGHBOURS[] = {{-1, -1, 128}, {-1, 0, 64}, {-1, 1, 32}, {0, 1, 16},
+                                    {1, 1, 8},     {1, 0, 4},   {1, -1, 2},  {0, -1, 1}};
+
+class ReferenceStepper {
+public:
+  std::array<int16_t, GENE_COUNT> behaviour{};
+  std::array<bool, GENE_COUNT> used{};
+  std::vector<uint8_t> alive, next, lived; // 0 or 1 per cell
+  int evaluated = 0; // cells evaluated in the last generation
+  int listed = 0;    // of them, those whose state is to be set
+
+  explicit ReferenceStepper(const std::vector<uint8_t>& seed)
+      : alive(seed), next(GRID_CELLS), lived(seed) {}
+
+  bool alive_at(int row, int col) const {
+    return row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS && alive[row * GRID_COLS + col];
+  }
+
+  int population() const {
+    int count = 0;
+    for (uint8_t cell : alive)
+      count += cell;
+    return count;
+  }
+
+  void evaluate() {
+    evaluated = listed = 0;
+    for (int row = 0; row < GRID_ROWS; ++row) {
+      for (int col = 0; col < GRID_COLS; ++col) {
+        bool near_life = alive_at(row, col);
+        int gene = 0;
+        for (Neighbour n : NEIGHBOURS) {
+          if (alive_at(row + n.row, col + n.col)) {
+            near_life = true;
+            gene += n.weight;
+          }
+        }
+        bool now = alive_at(row, col);
+        bool becomes = false;
+        if (near_life) {
+          ++evaluated;
+          used[gene] = true;
+          int16_t code = behaviour[gene];
+          bool interior = row > 0 && row < GRID_ROWS - 1 && col > 0 && col < GRID_COLS - 1;
+          bool to_live = code == BEHAVIOUR_ON || (code == BEHAVIOUR_KEEP && now) ||
+                         (code == BEHAVIOUR_FLIP && !now);
+          becomes = interior && to_live;
+          listed += becomes || now;
+        }
+        next[row * GRID_COLS + col] = becomes;
+      }
+    }
+  }
+
+  void advance() {
+    alive = next;
+    for (int i = 0; i < GRID_CELLS; ++i)
+      lived[i] |= alive[i];
+  }
+};
+
+// Codes 1 to 4 in random proportions, sometimes with codes outside them.
+std::array<int16_t, GENE_COUNT> random_rule(std::mt19937& random, int kind) {
+  static const int16_t odd_codes[] = {0, -1, 5, 6, 255, 32767, -32768};
+  std::array<double, 5> weights;
+  for (double& w : weights)
+    w = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+  if (kind % 3 != 2)
+    weights[4] = 0; // no odd codes
+  std::discrete_distribution<int> pick(weights.begin(), weights.end());
+  std::array<int16_t, GENE_COUNT> rule;
+  for (int16_t& code : rule) {
+    int choice = pick(random);
+    code = choice < 4 ? static_cast<int16_t>(choice + 1)
+                      : odd_codes[std::uniform_int_distribution<int>(0, 6)(random)];
+  }
+  return rule;
+}
+
+void load_rule(int16_t chromosome, ReferenceStepper& reference,
+               const std::array<int16_t, GENE_COUNT>& rule) {
+  reference.behaviour = rule;
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    chromosome_set_gene_behaviour(chromosome, gene, rule[gene]);
+}
+
+// The first difference between engine and reference after a generation, or
+// an empty text.
+std::string difference(const ReferenceStepper& reference, int16_t chromosome, uint16_t count) {
+  std::ostringstream out;
+  if (count != reference.population())
+    out << "count " << count << " != " << reference.population() << "; ";
+  if (list_end(CANDIDATE_LIST) != reference.evaluated)
+    out << "evaluated " << list_end(CANDIDATE_LIST) << " != " << reference.evaluated << "; ";
+  if (list_end(UPDATE_LIST) != reference.listed)
+    out << "listed " << list_end(UPDATE_LIST) << " != " << reference.listed << "; ";
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    if (chromosome_gene_used(chromosome, gene) != reference.used[gene]) {
+      out << "used flag of gene " << gene << "; ";
+      break;
+    }
+  for (int16_t row = 0; row < GRID_ROWS; ++row) {
+    for (int16_t col = 0; col < GRID_COLS; ++col) {
+      int i = row * GRID_COLS + col;
+      int byte = reference.alive[i] * CELL_ALIVE + reference.next[i] * CELL_NEXT +
+                 reference.lived[i] * CELL_HAS_LIVED;
+      if (grid_cell_byte(row, col) != byte) {
+        out << "cell " << row << "," << col << " byte " << int(grid_cell_byte(row, col))
+            << " != " << byte << "; ";
+        return out.str();
+      }
+      bool in_window = row <= view_last_row() && col <= view_last_col();
+      int colour = !in_window ? 0 : reference.alive[i] ? 31 : reference.lived[i] ? 1 : 0;
+      if (frame_load(view_cell_offset(row, col)) != colour && in_window) {
+        out << "pixel of " << row << "," << col << "; ";
+        return out.str();
+      }
+    }
+  }
+  return out.str();
+}
+
+class OracleTest : public EngineTest {};
+
+TEST_F(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
+  std::mt19937 random(20240611);
+  constexpr int RULES = 32;
+  constexpr int GENERATIONS = 120;
+  int generations_checked = 0;
+  for (int run = 0; run < RULES; ++run) {
+    SetUp();
+    // A soup in a random rectangle of the interior, now and then all of it,
+    // so that the ring is reached from every side.
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    bool whole = run % 4 == 0;
+    int top = whole ? 1 : between(1, 150), bottom = whole ? 198 : between(top, 198);
+    int left = whole ? 1 : between(1, 200), right = whole ? 253 : between(left, 253);
+    double density = std::uniform_real_distribution<double>(0.05, 0.6)(random);
+    std::bernoulli_distribution lives(density);
+    std::vector<uint8_t> soup(GRID_CELLS);
+    for (int16_t row = top; row <= bottom; ++row)
+      for (int16_t col = left; col <= right; ++col)
+        if (lives(random)) {
+          soup[row * GRID_COLS + col] = 1;
+          grid_schedule_update(row, col, CELL_NEXT);
+        }
+    list_set_list_end(UPDATE_LIST);
+
+    ReferenceStepper reference(soup);
+    auto rule = run % 8 == 1 ? std::array<int16_t, GENE_COUNT>{} : random_rule(random, run);
+    if (run % 8 == 1) {
+      set_life(chromosome);
+      for (int gene = 0; gene < GENE_COUNT; ++gene)
+        rule[gene] = chromosome_gene_behaviour(chromosome, gene);
+    }
+    if (run % 4 == 2)
+      rule[0] = BEHAVIOUR_ON;
+    if (run % 4 == 3)
+      rule[0] = BEHAVIOUR_FLIP;
+    load_rule(chromosome, reference, rule);
+
+    for (int generation = 0; generation < GENERATIONS; ++generation) {
+      if (run % 2 == 1 && generation == GENERATIONS / 2)
+        load_rule(chromosome, reference, random_rule(random, run));
+      uint16_t count = generation_step(chromosome);
+      reference.evaluate();
+      std::string diff = difference(reference, chromosome, count);
+      ASSERT_EQ(diff, "") << "run " << run << ", generation " << generation;
+      reference.advance();
+      ++generations_checked;
+    }
+  }
+  EXPECT_EQ(generations_checked, RULES * GENERATIONS);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The real tessora in a window on a virtual X display, driven by synthetic
+// key presses: the configuration error of an empty directory shows, F12
+// saves what the window shows, Enter ends the program with status 0.
+#include "platform/display/palette.h"
+#include "platform/display/render.h"
+#include "platform/window/window_scaling.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto PROCESS_WAIT = std::chrono::seconds(10);
+
+std::optional<fs::path> find_program(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// A child process; killed if still running when it goes out of scope.
+class Child {
+public:
+  Child(const std::vector<std::string>& argv, const std::string& display, const fs::path& dir,
+        int keep_fd = -1) {
+    pid_ = fork();
+    if (pid_ != 0)
+      return;
+    if (!display.empty())
+      setenv("DISPLAY", display.c_str(), 1);
+    if (!dir.empty() && chdir(dir.c_str()) != 0)
+      _exit(126);
+    (void)keep_fd; // inherited on purpose: Xvfb writes its display number there
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The wait status, or none if it is still running after the bounded wait.
+  std::optional<int> wait() {
+    const auto deadline = std::chrono::steady_clock::now() + PROCESS_WAIT;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      if (!wait())
+        kill(pid_, SIGKILL);
+    }
+  }
+
+private:
+  pid_t pid_ = -1;
+};
+
+// Xvfb picks a free display number itself and reports it when it is ready.
+std::string start_xvfb(const fs::path& xvfb, std::optional<Child>& server) {
+  int fds[2];
+  if (pipe(fds) != 0)
+    return {};
+  server.emplace(std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]),
+                                          "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                 "", fs::path(), fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  char c;
+  while (poll(&p, 1, static_cast<int>(PROCESS_WAIT.count() * 1000)) > 0 && read(fds[0], &c, 1) == 1 &&
+         c != '\n')
+    number += c;
+  close(fds[0]);
+  return number.empty() ? std::string() : ":" + number;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+};
+
+bool read_png(const fs::path& path, Image& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    return false;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// The configuration-error screen: (0-based row, text from column 1).
+const std::pair<int, const char*> ERROR_LINES[] = {
+    {5, "                                  TESSORA - ERROR"},
+    {8, "Configuration Error: The rules directory or the patterns directory does"},
+    {9, "not exist, or one of these directories contains no files."},
+    {10, "Check that the directory containing TESSORA.EXE has subdirectories called"},
+    {11, "'rules' and 'patterns', and ensure that each of these directories"},
+    {12, "contains at least one file."},
+    {13, "Then run TESSORA.EXE with the directory containing this executable"},
+    {14, "as the working directory. Eg from the DOS prompt, change directory to"},
+    {15, "the directory containing TESSORA, and then type TESSORA."},
+    {18, "Press ENTER to continue"},
+};
+
+char expected_char(int row, int column) {
+  for (const auto& [r, text] : ERROR_LINES)
+    if (r == row && column >= 1 && column <= static_cast<int>(std::strlen(text)))
+      return text[column - 1];
+  return ' ';
+}
+
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tessora-window-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty())
+      fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool)
+    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::optional<Child> server;
+  const std::string display = start_xvfb(*xvfb, server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+  Child program({TESSORA_PROGRAM}, display, dir.path());
+  // Without a window manager the window is given the focus directly; the
+  // keys then go to it in order (through XTEST, so the release of Enter
+  // after the window has gone is no error), and the shot is taken before
+  // Enter ends the program.
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{xdotool->string(), "search", "--sync", "--onlyvisible", "--name",
+                                 "^TESSORA$", "windowfocus", "--sync"},
+        std::vector<std::string>{xdotool->string(), "key", "--delay", "100", "F12", "Return"}}) {
+    Child xdo(command, display, fs::path());
+    const auto xdo_status = xdo.wait();
+    ASSERT_TRUE(xdo_status && WIFEXITED(*xdo_status) && WEXITSTATUS(*xdo_status) == 0)
+        << "xdotool failed: " << command[1];
+  }
+
+  const auto status = program.wait();
+  ASSERT_TRUE(status) << "tessora did not end after Enter";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  server->stop();
+
+  Image shot;
+  ASSERT_TRUE(read_png(dir.path() / "tessora-shot-0001.png", shot)) << "no screenshot";
+  const WindowLayout layout = window_layout(shot.width, shot.height, true);
+  ASSERT_GT(layout.width, 0);
+  ASSERT_GT(layout.height, 0);
+
+  // Where a pixel of the 640 x 400 picture lands in the window.
+  auto window_x = [&](int x) { return layout.x + (2 * x + 1) * layout.width / (2 * SCREEN_WIDTH); };
+  auto window_y = [&](int y) { return layout.y + (2 * y + 1) * layout.height / (2 * SCREEN_HEIGHT); };
+  const uint32_t blue = TEXT_COLOURS[1];
+
+  // Each cell shows white glyph pixels exactly where the error text has a
+  // character; everything else is the blue background. The bottom rows of a
+  // cell are left out, where the blinking cursor may be.
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      int white = 0, other = 0;
+      for (int y = row * 16 + 1; y <= row * 16 + 12; ++y) {
+        for (int x = column * 8; x < column * 8 + 8; ++x) {
+          const uint32_t pixel = shot.at(window_x(x), window_y(y));
+          if (((pixel >> 16) & 0xFF) >= 0x80 && ((pixel >> 8) & 0xFF) >= 0x80)
+            ++white;
+          else if (pixel != blue)
+            ++other;
+        }
+      }
+      const bool text = expected_char(row, column) != ' ';
+      SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+      EXPECT_EQ(white > 0, text);
+      if (!text) {
+        EXPECT_EQ(other, 0); // blank cells are pure blue, even after the fit
+      }
+    }
+  }
+  // Outside the picture, if the window has bars at all, they are black.
+  if (layout.x > 0) {
+    EXPECT_EQ(shot.at(0, shot.height / 2), 0u);
+  }
+  if (layout.y > 0) {
+    EXPECT_EQ(shot.at(shot.width / 2, 0), 0u);
+  }
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+// TESSORA for people: in a window when a display can be opened, otherwise in
+// the terminal.
+#include "app/main_program.h"
+#include "platform/backend.h"
+#include "platform/window/window_backend.h"
+
+#if TESSORA_HAVE_TERMINAL
+#include "platform/terminal/terminal_backend.h"
+#endif
+
+#include <cstdio>
+#include <string>
+
+int main() {
+  std::string why;
+  if (std::unique_ptr<Backend> window = window_backend_open(why))
+    return platform_run(*window, tessora_main);
+#if TESSORA_HAVE_TERMINAL
+  return run_in_terminal(tessora_main);
+#else
+  std::fprintf(stderr, "tessora: no display could be opened (%s) and this build has no terminal\n",
+               why.c_str());
+  return 1;
+#endif
+}
