@@ -84,6 +84,7 @@ void toggle_zoom() {
 } // namespace
 
 void main_menu(int16_t chromosome) {
+  first_setup = 1;
   for (;;) {
     run_screen_halt();
     switch (choose_entry()) {

@@ -55,7 +55,8 @@ struct CursorRange {
 };
 
 // Every cell seeded alive must lie in the interior. The zoomed view shows
-// only the centre, so there the cursor stays where the user can see it.
+// only the centre, which lies inside it, so there the cursor stays where the
+// user can see it.
 CursorRange cursor_range() {
   CursorRange range{1, GRID_ROWS - 2, 1, GRID_COLS - 2};
   if (view_zoomed() == 1) {

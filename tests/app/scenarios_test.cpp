@@ -17,7 +17,7 @@ constexpr int KEYS_EXHAUSTED = 3;
 const std::string START = "ENTER ENTER ";
 // Main menu entry 0, then the starting-pattern menu's first entry; the run
 // loop's first poll finds no key, so generation 0 is computed and shown.
-const std::string SETUP = "ENTER ENTER IDLE:1 ";
+const std::string SETUP = "ENTER ENTER ENTER IDLE:1 ";
 
 class Scenario : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ TEST_F(Scenario, GenerationZeroRightAfterSetup) {
   EXPECT_EQ(r.at(0, 33, 7), "Time:- ");
   EXPECT_EQ(r.at(1, 34, 5), "    0");
   EXPECT_EQ(r.at(3, 33, 7), "Cells:-");
-  // Nothing was drawn: the stub pattern editor seeds no cell.
+  // Enter at once in the pattern editor seeds no cell.
   EXPECT_EQ(r.at(4, 34, 5), "    0");
   // The normal view's red border.
   EXPECT_EQ(r.pixel(0, 0), 4u);
