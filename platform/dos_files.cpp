@@ -83,6 +83,10 @@ bool dos_read_line(std::FILE* file, char* buffer, int size) {
   return std::fgets(buffer, size, file) != nullptr;
 }
 
+bool dos_commit(std::FILE* file) {
+  return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
 bool dos_close(std::FILE* file) { return file && std::fclose(file) == 0; }
 
 bool dos_rename(const std::string& from, const std::string& to) {

@@ -30,7 +30,9 @@ void rule_file_write(int16_t chromosome, const char* name) {
 
   std::FILE* file = dos_open_create(temporary);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
-  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE) {
+  // Committed before the rename, so the new name never points at a rule
+  // that a crash of the machine could still lose.
+  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file)) {
     dos_close(file);
     dos_remove(temporary);
     fail("Cannot Write Rule File");
