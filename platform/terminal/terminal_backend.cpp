@@ -22,7 +22,10 @@
 
 namespace {
 
-constexpr int IDLE_WAIT_MS = 10;
+// An idle program only waits for a key, so an idle poll sleeps until input
+// (or a signal: resize, resume) comes; this bound only keeps a lost wake-up
+// short.
+constexpr int IDLE_WAIT_MS = 500;
 // A lone ESC is Esc once no byte has followed it for this long; terminals
 // send a key's whole sequence at once, far faster.
 constexpr int ESC_WAIT_MS = 50;
@@ -95,8 +98,7 @@ void TerminalBackend::service(bool may_wait, int64_t now) {
   bool input_ready = true;
   if (may_wait && keyboard_queued() == 0 && !parser_.pending() && byte_pos_ == byte_count_) {
     // Waiting for the user: show the picture, then sleep until a byte comes
-    // (or a signal), the lone-Esc wait or the next picture is due, or the
-    // caller's 10 ms are up.
+    // (or a signal), or the lone-Esc wait or the next picture is due.
     present(now);
     int64_t wait = IDLE_WAIT_MS;
     if (parser_.awaiting_more())
