@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -15,9 +14,7 @@
 
 namespace grid_detail {
 
-// One byte more than the grid, always 0, so that the last cell can be read as
-// part of a four-byte word.
-inline uint8_t cells[GRID_CELLS + 1]{};
+inline uint8_t cells[GRID_CELLS]{};
 
 // The masks the engine applies.
 constexpr uint8_t MASK_MAKE_ALIVE = CELL_ALIVE | CELL_HAS_LIVED;
@@ -100,18 +97,9 @@ inline void enqueue(int cell, int16_t row, int16_t col) {
 inline void enqueue_block(int16_t row, int16_t col, bool inside_grid) {
 #pragma GCC unroll 3
   for (int dr = -1; dr <= 1; ++dr) {
-    const int16_t r = static_cast<int16_t>(row + dr);
-    if (inside_grid) {
-      // Where life is dense most of a block is queued already: one load
-      // tells whether three cells of a row are.
-      uint32_t three;
-      std::memcpy(&three, cells + offset(r, col - 1), sizeof three);
-      if ((three & 0x040404) == 0x040404)
-        continue;
-    }
 #pragma GCC unroll 3
     for (int dc = -1; dc <= 1; ++dc) {
-      const int16_t c = static_cast<int16_t>(col + dc);
+      const int16_t r = static_cast<int16_t>(row + dr), c = static_cast<int16_t>(col + dc);
       if (inside_grid || contains(r, c))
         enqueue(offset(r, c), r, c);
     }

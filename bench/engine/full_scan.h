@@ -22,6 +22,14 @@ public:
 
   // One generation under this rule; returns the cells alive after it.
   int step(const std::array<int16_t, GENE_COUNT>& rule) {
+    // The next state of each gene for a dead and a live cell, so the scan
+    // itself neither branches nor decodes behaviour codes.
+    std::array<uint8_t, 2 * GENE_COUNT> next_state;
+    for (int gene = 0; gene < GENE_COUNT; ++gene) {
+      int16_t code = rule[gene];
+      next_state[2 * gene] = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
+      next_state[2 * gene + 1] = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
+    }
     constexpr int N = -GRID_COLS, S = GRID_COLS;
     int count = 0;
     for (int row = 1; row < GRID_ROWS - 1; ++row) {
@@ -29,10 +37,7 @@ public:
         const uint8_t* c = now_.data() + row * GRID_COLS + col;
         int gene = c[N - 1] << 7 | c[N] << 6 | c[N + 1] << 5 | c[1] << 4 | c[S + 1] << 3 |
                    c[S] << 2 | c[S - 1] << 1 | c[-1];
-        int16_t code = rule[gene];
-        bool alive = *c;
-        bool live = code == BEHAVIOUR_ON || (code == BEHAVIOUR_KEEP && alive) ||
-                    (code == BEHAVIOUR_FLIP && !alive);
+        uint8_t live = next_state[2 * gene + *c];
         next_[row * GRID_COLS + col] = live;
         count += live;
       }

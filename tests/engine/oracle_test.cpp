@@ -26,16 +26,12 @@ class ReferenceStepper {
 public:
   std::array<int16_t, GENE_COUNT> behaviour{};
   std::array<bool, GENE_COUNT> used{};
-  std::vector<uint8_t> alive, next, lived; // 0 or 1 per cell
+  std::vector<uint8_t> alive, next, lived; // 0 or 1 per cell, row-major
   int evaluated = 0; // cells evaluated in the last generation
   int listed = 0;    // of them, those whose state is to be set
 
   explicit ReferenceStepper(const std::vector<uint8_t>& seed)
-      : alive(seed), next(GRID_CELLS), lived(seed) {}
-
-  bool alive_at(int row, int col) const {
-    return row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS && alive[row * GRID_COLS + col];
-  }
+      : alive(seed), next(GRID_CELLS), lived(seed), framed_(FRAMED_CELLS) {}
 
   int population() const {
     int count = 0;
@@ -45,20 +41,21 @@ public:
   }
 
   void evaluate() {
+    // The grid inside a frame of dead cells: a neighbour past the edge reads
+    // as dead without a test.
+    for (int row = 0; row < GRID_ROWS; ++row)
+      for (int col = 0; col < GRID_COLS; ++col)
+        framed_[(row + 1) * FRAMED_COLS + col + 1] = alive[row * GRID_COLS + col];
     evaluated = listed = 0;
     for (int row = 0; row < GRID_ROWS; ++row) {
       for (int col = 0; col < GRID_COLS; ++col) {
-        bool near_life = alive_at(row, col);
+        const uint8_t* cell = &framed_[(row + 1) * FRAMED_COLS + col + 1];
+        bool now = *cell;
         int gene = 0;
-        for (Neighbour n : NEIGHBOURS) {
-          if (alive_at(row + n.row, col + n.col)) {
-            near_life = true;
-            gene += n.weight;
-          }
-        }
-        bool now = alive_at(row, col);
+        for (Neighbour n : NEIGHBOURS)
+          gene += cell[n.row * FRAMED_COLS + n.col] * n.weight;
         bool becomes = false;
-        if (near_life) {
+        if (now || gene != 0) { // a live cell in the 3 x 3 block
           ++evaluated;
           used[gene] = true;
           int16_t code = behaviour[gene];
@@ -78,6 +75,11 @@ public:
     for (int i = 0; i < GRID_CELLS; ++i)
       lived[i] |= alive[i];
   }
+
+private:
+  static constexpr int FRAMED_COLS = GRID_COLS + 2;
+  static constexpr int FRAMED_CELLS = (GRID_ROWS + 2) * FRAMED_COLS;
+  std::vector<uint8_t> framed_;
 };
 
 // Codes 1 to 4 in random proportions, sometimes with codes outside them.
