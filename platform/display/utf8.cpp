@@ -35,8 +35,7 @@ Utf8Char utf8_decode(std::string_view text) {
   return {code, taken, valid};
 }
 
-std::string utf8_encode(char32_t code) {
-  std::string out;
+void utf8_append(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -52,5 +51,10 @@ std::string utf8_encode(char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+std::string utf8_encode(char32_t code) {
+  std::string out;
+  utf8_append(out, code);
   return out;
 }

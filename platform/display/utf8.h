@@ -18,4 +18,6 @@ struct Utf8Char {
 // bytes that belong to it, so decoding can resume after it.
 Utf8Char utf8_decode(std::string_view text);
 
+// Appends the UTF-8 bytes of a character.
+void utf8_append(std::string& out, char32_t code);
 std::string utf8_encode(char32_t code);

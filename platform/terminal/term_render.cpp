@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/palette.h"
+#include "platform/display/utf8.h"
 
 void TermScreen::reset(int new_rows, int new_cols) {
   rows = new_rows;
@@ -53,24 +54,6 @@ void append_number(std::string& out, int value) {
   char digits[12];
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The SGR parameters of one colour; base 30 for the foreground, 40 for the
@@ -180,7 +163,7 @@ void term_render_diff(const TermScreen& before, const TermScreen& after,
       if (r != at_row || c != at_col)
         move_to(out, r, c, at_row, at_col);
       set_pen(out, pen, want, colours, depth);
-      append_utf8(out, want.glyph);
+      utf8_append(out, want.glyph);
       // Past the last column (wrapping is off) the cursor stays put.
       at_row = r;
       at_col = c + 1 < after.cols ? c + 1 : -1;
