@@ -165,8 +165,10 @@ void console_set_mode(int new_mode) {
     else
       frame_clear();
     shadow = filled<CONSOLE_GRAPHICS_COLUMNS>(SHADOW_BLANK);
-    cursor_shown = true;
   }
+  // Setting a mode resets the cursor shape, as the BIOS does: a cursor that
+  // a pane hid comes back on the next menu and on the rule-name prompt.
+  cursor_shown = true;
   whole_screen_window();
   attribute = CONSOLE_START_ATTRIBUTE;
   display_touch();

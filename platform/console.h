@@ -39,13 +39,13 @@ void console_print(const char* text);
 void console_clear();
 // Mode 3 or 19. A switch blanks the screen (in mode 19 every frame byte
 // becomes 0); the same mode keeps it. Either way the window becomes the whole
-// screen, the cursor goes to its top-left and the attribute returns to
+// screen, the cursor goes to its top-left and is shown, and the attribute returns to
 // CONSOLE_START_ATTRIBUTE.
 void console_set_mode(int mode);
 // Waits for a keystroke and returns its character byte without echo; an
 // extended key gives 0, then its scan code at the next call.
 int console_getch();
-// Hides the text cursor until the next mode switch.
+// Hides the text cursor until the next mode set.
 void console_hide_cursor();
 
 // --- Inspection --------------------------------------------------------------

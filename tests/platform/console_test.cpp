@@ -185,11 +185,15 @@ TEST_F(ConsoleTest, UnknownModeChangesNothing) {
   EXPECT_EQ(console_attribute(), 0x47);
 }
 
-TEST_F(ConsoleTest, HiddenCursorStaysHiddenUntilAModeSwitch) {
+TEST_F(ConsoleTest, HiddenCursorStaysHiddenUntilTheNextModeSet) {
   console_hide_cursor();
   EXPECT_FALSE(console_cursor_visible());
-  console_set_mode(VIDEO_MODE_TEXT);
+  console_print("x");
+  console_clear();
   EXPECT_FALSE(console_cursor_visible());
+  console_set_mode(VIDEO_MODE_TEXT); // the same mode: the screen stays, the cursor returns
+  EXPECT_TRUE(console_cursor_visible());
+  console_hide_cursor();
   console_set_mode(VIDEO_MODE_GRAPHICS);
   EXPECT_TRUE(console_cursor_visible());
 }
