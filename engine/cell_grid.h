@@ -5,7 +5,9 @@
 // test that the position lies in the grid.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -58,13 +60,25 @@ inline uint8_t neighbourhood(int16_t row, int16_t col) {
                               alive_at(down, left) << 1 | alive_at(row, left));
 }
 
-// An interior cell: all eight neighbours lie in the grid.
+// An interior cell: all eight neighbours lie in the grid. Each row of the
+// block is one 32-bit load; a multiply gathers the three CELL_ALIVE bits,
+// eight bits apart, into adjacent index bits (the partial products land on
+// distinct bits, so nothing carries into them). The lower row is loaded from
+// one byte further left so that no load reaches past the last cell.
+static_assert(std::endian::native == std::endian::little, "row loads read the left cell first");
 inline uint8_t interior_neighbourhood(int cell) {
   const uint8_t* c = cells + cell;
-  constexpr int N = -GRID_COLS, S = GRID_COLS;
-  return static_cast<uint8_t>((c[N - 1] & 1) << 7 | (c[N] & 1) << 6 | (c[N + 1] & 1) << 5 |
-                              (c[1] & 1) << 4 | (c[S + 1] & 1) << 3 | (c[S] & 1) << 2 |
-                              (c[S - 1] & 1) << 1 | (c[-1] & 1));
+  uint32_t up, middle, down;
+  std::memcpy(&up, c - GRID_COLS - 1, 4);   // NW, N, NE, -
+  std::memcpy(&middle, c - 1, 4);           // W, self, E, -
+  std::memcpy(&down, c + GRID_COLS - 2, 4); // -, SW, S, SE
+  up &= 0x010101;
+  middle &= 0x010001;
+  down &= 0x01010100;
+  // NW, N, NE to bits 18, 17, 16, then to 128, 64, 32; SW, S, SE to bits
+  // 22, 23, 24, then to 2, 4, 8; E from bit 16 to 16, W stays at 1.
+  return static_cast<uint8_t>(((up * 0x40201u) >> 11 & 0xE0) | ((down * 0x4081u) >> 21 & 0x0E) |
+                              (middle >> 12 & 0x10) | (middle & 1));
 }
 
 inline void schedule(int cell, int16_t row, int16_t col, uint8_t mask) {
@@ -72,38 +86,11 @@ inline void schedule(int cell, int16_t row, int16_t col, uint8_t mask) {
     modify(cell, mask);
 }
 
-// The evaluate phase's decision for an interior cell, whose byte (already
-// out of the queued state) is given: the cell is listed when it is to live
-// or is alive now, and then its CELL_NEXT becomes `to_live`; a cell neither
-// alive nor to live is not listed. The same as schedule with 0x02 or 0xFD,
-// with one store to the cell and no branch on the outcome.
-inline void decide(int cell, int16_t row, int16_t col, uint8_t byte, bool to_live) {
-  const bool alive = (byte & CELL_ALIVE) != 0;
-  if (list_detail::append_if(list_detail::update_list, row, col, alive || to_live))
-    byte = static_cast<uint8_t>((byte & ~(alive << 1)) | (to_live << 1));
-  cells[cell] = byte;
-}
-
 // The cell is marked queued only once the list took it, so a refused append
-// cannot leave a cell marked but never evaluated. A cell already queued is
-// written into the free slot but not counted.
+// cannot leave a cell marked but never evaluated.
 inline void enqueue(int cell, int16_t row, int16_t col) {
   if (!has(cell, CELL_QUEUED) && list_append_candidate(row, col))
     modify(cell, CELL_QUEUED);
-}
-
-// The nine cells of the block around (row, col), row by row. When the block
-// may reach past the grid, the cells outside it are left out.
-inline void enqueue_block(int16_t row, int16_t col, bool inside_grid) {
-#pragma GCC unroll 3
-  for (int dr = -1; dr <= 1; ++dr) {
-#pragma GCC unroll 3
-    for (int dc = -1; dc <= 1; ++dc) {
-      const int16_t r = static_cast<int16_t>(row + dr), c = static_cast<int16_t>(col + dc);
-      if (inside_grid || contains(r, c))
-        enqueue(offset(r, c), r, c);
-    }
-  }
 }
 
 inline void show(int16_t row, int16_t col, bool alive) {
