@@ -12,5 +12,16 @@ constexpr int SCREEN_HEIGHT = 400;
 // cursor_on: the blink phase in which a visible text cursor is drawn.
 void render_screen(uint32_t* pixels, bool cursor_on);
 
+// A rectangle of pixels: of the picture, or of a window showing it.
+struct PixelRect {
+  int x, y, width, height;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The same as render_screen, but only for the glyph cells (mode 3) or frame
+// pixels (mode 19) that the rectangle of the picture touches; the other
+// pixels keep their values. A small change is then redrawn at little cost.
+void render_screen_area(uint32_t* pixels, bool cursor_on, PixelRect area);
+
 // The 8 x 16 glyph of a code page 437 byte; bit 7 of a row is leftmost.
 const uint8_t* text_glyph(uint8_t ch);

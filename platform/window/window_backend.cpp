@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/keyboard.h"
+#include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_screenshot.h"
 #include "platform/window/window_video.h"
@@ -72,20 +73,28 @@ private:
            (blinking() && cursor_phase(now) != shown_phase_);
   }
 
-  void draw(uint64_t now) {
+  // Renders what changed of the picture and shows it; false when the
+  // window already shows all of it.
+  bool update(uint64_t now) {
     shown_version_ = display_version();
     shown_phase_ = cursor_phase(now);
+    PixelRect changes[MAX_PICTURE_CHANGES];
+    const int count = changes_.take(shown_phase_, changes);
+    for (int i = 0; i < count; ++i)
+      render_screen_area(pixels_.data(), shown_phase_, changes[i]);
+    if (count == 0 && !stale_)
+      return false;
+    window_video_show(pixels_.data(), changes, count, stale_);
     stale_ = false;
-    render_screen(pixels_.data(), shown_phase_);
-    window_video_draw(pixels_.data());
+    return true;
   }
 
   void present_if_changed(uint64_t now) {
     if (now < next_present_ || !changed(now))
       return;
     const auto start = std::chrono::steady_clock::now();
-    draw(now);
-    window_video_show();
+    if (!update(now))
+      return;
     const auto cost = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
@@ -204,19 +213,18 @@ private:
     }
   }
 
-  // What the window shows now, drawn afresh so the shot holds the current
-  // display even when a present is still deferred.
+  // What the window shows, brought up to date first so the shot holds the
+  // current display even when a present is still deferred.
   void screenshot() {
     const uint64_t now = coarse_ms();
-    draw(now);
+    if (update(now))
+      next_present_ = now + FRAME_MS;
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
-    std::string why = "the renderer cannot read the window back";
+    std::string why = "the window cannot be read back";
     std::string name;
     if (window_video_read(rgb, width, height))
       name = window_screenshot_save(rgb, width, height, why);
-    window_video_show();
-    next_present_ = now + FRAME_MS;
     if (name.empty())
       std::fprintf(stderr, "tessora: screenshot not saved: %s\n", why.c_str());
     else
@@ -230,7 +238,8 @@ private:
     }
   }
 
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> pixels_; // the picture as the window shows it
+  PictureChanges changes_;
   bool open_ = true;
   bool stale_ = true; // nothing shown yet
   bool swallow_text_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "platform/window/window_surface.h"
 
 #include <SDL.h>
 
@@ -30,11 +31,16 @@ void initial_size(int& width, int& height) {
   height = 480 * scale;
 }
 
-// An OpenGL that rasterises on the CPU (as on a virtual display) costs far
-// more per picture than SDL's own software renderer.
+// SDL's own software renderer, or an OpenGL that rasterises on the CPU (as
+// on a virtual display): either redraws the whole window for every picture,
+// where the window's surface can take just the pixels that changed.
 bool renders_in_software(SDL_Renderer* candidate) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(candidate, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+  if (SDL_GetRendererInfo(candidate, &info) != 0)
+    return false;
+  if (std::strcmp(info.name, "software") == 0)
+    return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0)
     return false;
   using GetString = const unsigned char* (*)(unsigned int);
   const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -73,66 +79,8 @@ SDL_Texture* enlargement(int scale) {
   return enlarged;
 }
 
-} // namespace
-
-bool window_video_open(std::string& why) {
-  // A present must never wait for the display's refresh: the automaton runs
-  // on the same thread.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  // The software renderer draws straight into the window, not through an
-  // OpenGL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
-    return false;
-  }
-  int width, height;
-  initial_size(width, height);
-  window = SDL_CreateWindow("TESSORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window)
-    renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer && renders_in_software(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer)
-    picture = make_texture(SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT,
-                           SDL_ScaleModeNearest);
-  if (!picture) {
-    why = SDL_GetError();
-    window_video_close();
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
-      info.max_texture_height > 0)
-    max_scale = std::max(1, std::min(info.max_texture_width / SCREEN_WIDTH,
-                                     info.max_texture_height / SCREEN_HEIGHT));
-  else
-    max_scale = 16;
-  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
-  SDL_StartTextInput();
-  return true;
-}
-
-void window_video_close() {
-  if (enlarged)
-    SDL_DestroyTexture(enlarged);
-  if (picture)
-    SDL_DestroyTexture(picture);
-  if (renderer)
-    SDL_DestroyRenderer(renderer);
-  if (window)
-    SDL_DestroyWindow(window);
-  enlarged = picture = nullptr;
-  renderer = nullptr;
-  window = nullptr;
-  SDL_Quit();
-}
-
-void window_video_draw(const uint32_t* pixels) {
-  SDL_UpdateTexture(picture, nullptr, pixels, SCREEN_WIDTH * sizeof(uint32_t));
+// The renderer's back buffer made from the picture texture.
+void compose() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   const WindowLayout layout = window_layout(width, height, aspect_correction);
@@ -154,9 +102,103 @@ void window_video_draw(const uint32_t* pixels) {
   }
 }
 
-void window_video_show() { SDL_RenderPresent(renderer); }
+// The smallest rectangle holding all of them.
+PixelRect bounds(const PixelRect* rects, int count) {
+  int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = 0, bottom = 0;
+  for (int i = 0; i < count; ++i) {
+    left = std::min(left, rects[i].x);
+    top = std::min(top, rects[i].y);
+    right = std::max(right, rects[i].x + rects[i].width);
+    bottom = std::max(bottom, rects[i].y + rects[i].height);
+  }
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+} // namespace
+
+bool window_video_open(std::string& why) {
+  // A present must never wait for the display's refresh: the automaton runs
+  // on the same thread.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Without a GPU the window's surface is shown as it is, not through an
+  // OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  int width, height;
+  initial_size(width, height);
+  window = SDL_CreateWindow("TESSORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window)
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer && renders_in_software(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer)
+    picture = make_texture(SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT,
+                           SDL_ScaleModeNearest);
+  if (renderer && !picture) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  // Without a GPU the window's own surface is drawn into.
+  if (!window || (!renderer && !SDL_GetWindowSurface(window))) {
+    why = SDL_GetError();
+    window_video_close();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    max_scale = std::max(1, std::min(info.max_texture_width / SCREEN_WIDTH,
+                                     info.max_texture_height / SCREEN_HEIGHT));
+  else
+    max_scale = 16;
+  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+  SDL_StartTextInput();
+  return true;
+}
+
+void window_video_close() {
+  window_surface_close();
+  if (enlarged)
+    SDL_DestroyTexture(enlarged);
+  if (picture)
+    SDL_DestroyTexture(picture);
+  if (renderer)
+    SDL_DestroyRenderer(renderer);
+  if (window)
+    SDL_DestroyWindow(window);
+  enlarged = picture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
+void window_video_show(const uint32_t* pixels, const PixelRect* changed, int count, bool all) {
+  if (!renderer) {
+    window_surface_show(window, aspect_correction, pixels, changed, count, all);
+    return;
+  }
+  if (all || count > 0) {
+    const PixelRect area =
+        all ? PixelRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT} : bounds(changed, count);
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_UpdateTexture(picture, &rect, pixels + area.y * SCREEN_WIDTH + area.x,
+                      SCREEN_WIDTH * sizeof(uint32_t));
+  }
+  compose();
+  SDL_RenderPresent(renderer);
+}
 
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!renderer)
+    return window_surface_read(window, rgb, width, height);
+  // What was presented is gone from the back buffer: made again, not shown.
+  compose();
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
     return false;
   rgb.resize(static_cast<size_t>(width) * height * 3);

@@ -1,7 +1,10 @@
 // The SDL window and what it shows: the 640 x 400 picture scaled as
-// window_layout says, full screen and the aspect correction, and a copy of
-// what the window shows for screenshots.
+// window_layout says (through the GPU's renderer where there is one, else on
+// the CPU into the window's surface), full screen and the aspect correction,
+// and a copy of what the window shows for screenshots.
 #pragma once
+
+#include "platform/display/render.h"
 
 #include <cstdint>
 #include <string>
@@ -13,13 +16,15 @@
 bool window_video_open(std::string& why);
 void window_video_close();
 
-// Draws the picture (SCREEN_WIDTH * SCREEN_HEIGHT values 0xRRGGBB) into the
-// back buffer; window_video_show presents it.
-void window_video_draw(const uint32_t* pixels);
-void window_video_show();
+// Shows the picture (SCREEN_WIDTH * SCREEN_HEIGHT values 0xRRGGBB). `all`
+// when the window must be drawn afresh (first picture, new size, exposure,
+// other layout); else only the changed rectangles of the picture differ from
+// what the window shows, and only they are sent to the window where that
+// saves work (without a GPU).
+void window_video_show(const uint32_t* pixels, const PixelRect* changed, int count, bool all);
 
-// What the back buffer holds now, as rows of 8-bit R, G, B. False when the
-// renderer cannot read it back.
+// What the window shows now, as rows of 8-bit R, G, B. False when it cannot
+// be read back.
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height);
 
 void window_video_toggle_full_screen();
