@@ -1,0 +1,109 @@
+// The pattern file browser opening on a directory of 5,000 files (listing,
+// sorting, drawing both panes, reading the first description) and the
+// loader on files of 2 and 20 MB, whose throughput should not depend on the
+// size. The files are made once in a temporary directory.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/generation.h"
+#include "patternui/pattern_file.h"
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Scratch {
+public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "tessora-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror("patterns_bench: mkdtemp");
+      std::exit(1);
+    }
+    path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+const Scratch& scratch() {
+  static Scratch dir;
+  return dir;
+}
+
+// The working directory of a browser over n files, made on first use.
+fs::path browser_dir(int files) {
+  const fs::path dir = scratch().path() / ("browse" + std::to_string(files));
+  if (fs::exists(dir))
+    return dir;
+  fs::create_directories(dir / "patterns");
+  for (int k = 0; k < files; ++k) {
+    const int i = k * 2003 % files;
+    char name[16];
+    std::snprintf(name, sizeof name, "P%04d.LIF", i);
+    std::ofstream(dir / "patterns" / name) << "#D pattern " << i << "\n#N\n#P 0 0\n***\n";
+  }
+  return dir;
+}
+
+void browse_and_take_first() {
+  std::string path;
+  PatternFile().browse(path);
+}
+
+void BM_BrowserOpens(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const fs::path dir = browser_dir(files);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  std::vector<ScriptStep> enter;
+  key_script_parse("ENTER", KeyScriptComments::NONE, enter);
+  for (auto _ : state) {
+    HeadlessBackend backend(enter, DumpPaths{});
+    benchmark::DoNotOptimize(platform_run(backend, browse_and_take_first));
+  }
+  fs::current_path(previous);
+  state.counters["files"] = files;
+}
+BENCHMARK(BM_BrowserOpens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Cell lines longer than the line buffer, far below the grid, so that every
+// byte goes through the reader and the acceptance test.
+fs::path big_file(std::size_t bytes) {
+  const fs::path file = scratch().path() / ("BIG" + std::to_string(bytes >> 20) + ".LIF");
+  if (fs::exists(file))
+    return file;
+  std::ofstream out(file, std::ios::binary);
+  out << "#P 0 32767\n";
+  const std::string line = std::string(999, '*') + "\n";
+  for (std::size_t written = 0; written < bytes; written += line.size()) out << line;
+  return file;
+}
+
+void BM_PatternLoad(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const std::string file = big_file(bytes).string();
+  for (auto _ : state) {
+    generation_begin_seeding(0);
+    benchmark::DoNotOptimize(PatternFile().load(file));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
+}
+BENCHMARK(BM_PatternLoad)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

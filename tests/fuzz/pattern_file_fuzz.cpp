@@ -1,0 +1,77 @@
+// The pattern file readers on arbitrary file contents: the description
+// reader, then the loader, each on the same file, as the browser and the
+// starting-pattern set-up call them.
+#include <cstring>
+#include <string>
+
+#include "engine/cell_grid.h"
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "engine/lists.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "patternui/pattern_file.h"
+#include "patternui/pattern_lines.h"
+#include "screen/items.h"
+
+namespace {
+
+// "#D" and its text fit in one line piece.
+constexpr size_t DESCRIPTION_TEXT_MAX = PATTERN_PIECE_MAX - 2;
+
+bool interior(int row, int col) {
+  return row > 0 && row < GRID_ROWS - 1 && col > 0 && col < GRID_COLS - 1;
+}
+
+void check_description(const std::string& path) {
+  ItemArray lines;
+  PatternFile().read_description(lines, path);
+  FUZZ_CHECK(lines.count() >= DESCRIPTION_LINES);
+  for (int i = 0; i < lines.count(); ++i)
+    FUZZ_CHECK(std::strlen(lines.at(i).text()) <= DESCRIPTION_TEXT_MAX);
+  // Reading a description seeds nothing.
+  FUZZ_CHECK(list_index(UPDATE_LIST) == 0);
+}
+
+// Which cells the update list holds, by grid offset.
+uint8_t listed[GRID_CELLS];
+
+// Every cell byte is CELL_NEXT on a listed cell and 0 elsewhere: seeding
+// sets nothing else, and nothing unlisted. Read straight from the engine's
+// grid, and without coverage feedback: a scan of every cell per input would
+// otherwise cost more than the load and steer the fuzzer by the check.
+__attribute__((no_sanitize("coverage"))) bool grid_matches_list() {
+  for (int cell = 0; cell < GRID_CELLS; ++cell) {
+    if (grid_detail::cells[cell] != (listed[cell] ? CELL_NEXT : 0))
+      return false;
+  }
+  return true;
+}
+
+// Every accepted "*" is one update-list entry, an interior cell.
+void check_load(const std::string& path) {
+  const uint16_t count = PatternFile().load(path);
+  FUZZ_CHECK(list_index(UPDATE_LIST) <= LIST_CAPACITY);
+  FUZZ_CHECK(count == list_index(UPDATE_LIST));
+  list_set_list_end(UPDATE_LIST);
+  list_reset_list_index(UPDATE_LIST);
+
+  std::memset(listed, 0, sizeof listed);
+  for (uint16_t i = 0; i < count; ++i) {
+    int16_t row = 0, col = 0;
+    list_next_update(row, col);
+    FUZZ_CHECK(interior(row, col));
+    listed[row * GRID_COLS + col] = 1;
+  }
+  FUZZ_CHECK(grid_matches_list());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = (fuzz_scratch_dir() / "PATTERN.LIF").string();
+  fuzz_write_file(path, data, size);
+  generation_begin_seeding(0);
+  check_description(path);
+  check_load(path);
+  return 0;
+}

@@ -1,0 +1,42 @@
+// The rule file reader on arbitrary bytes: each gene takes its byte as a
+// signed code, genes past the end of a short file are off, bytes after the
+// 256th change nothing.
+#include <filesystem>
+
+#include "engine/chromosome.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "platform/dos.h"
+#include "ruletools/rule_files.h"
+
+namespace {
+
+// The reader opens "./rules/<name>", so the fuzzer works in a directory of
+// its own with a rules folder.
+bool enter_rules_dir() {
+  std::filesystem::create_directory(fuzz_scratch_dir() / "rules");
+  std::filesystem::current_path(fuzz_scratch_dir());
+  return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = enter_rules_dir();
+  (void)ready;
+  fuzz_write_file(std::filesystem::path("rules") / "FUZZ", data, size);
+  // A code no file byte can give, so a gene the reader skipped shows.
+  for (int gene = 0; gene < GENE_COUNT; ++gene) chromosome_set_gene_behaviour(0, gene, 999);
+  try {
+    rule_file_read("FUZZ", 0);
+  } catch (const ProgramExit&) {
+    // A readable file of any contents is a rule; failing on one is a fault.
+    std::fprintf(stderr, "rule_file_read ended the program on a readable file\n");
+    std::abort();
+  }
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    const int16_t expected =
+        static_cast<size_t>(gene) < size ? int16_t{static_cast<signed char>(data[gene])} : BEHAVIOUR_OFF;
+    FUZZ_CHECK(chromosome_gene_behaviour(0, gene) == expected);
+  }
+  return 0;
+}
