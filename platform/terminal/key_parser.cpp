@@ -140,20 +140,26 @@ void TermKeyParser::escape(uint8_t byte) {
   }
 }
 
-void TermKeyParser::csi(uint8_t byte) {
-  if (byte == '[' && seq_length_ == 0) {
-    state_ = State::csi_bracket;
-    return;
-  }
+bool TermKeyParser::take_sequence_byte(uint8_t byte) {
   if (byte < 0x20 || byte >= 0x7F) {
     // Not part of any sequence: the sequence is dropped and the byte is
     // read afresh.
     state_ = State::ground;
     ground(byte);
-    return;
+    return false;
   }
   if (++seq_length_ > MAX_KEY_SEQUENCE)
     seq_unknown_ = true;
+  return true;
+}
+
+void TermKeyParser::csi(uint8_t byte) {
+  if (byte == '[' && seq_length_ == 0) {
+    state_ = State::csi_bracket;
+    return;
+  }
+  if (!take_sequence_byte(byte))
+    return;
   if (byte >= '0' && byte <= '9') {
     if (param_count_ == 0)
       param_count_ = 1;
@@ -190,13 +196,8 @@ void TermKeyParser::finish_csi(uint8_t final_byte) {
 }
 
 void TermKeyParser::ss3(uint8_t byte) {
-  if (byte < 0x20 || byte >= 0x7F) {
-    state_ = State::ground;
-    ground(byte);
+  if (!take_sequence_byte(byte))
     return;
-  }
-  if (++seq_length_ > MAX_KEY_SEQUENCE)
-    seq_unknown_ = true;
   if ((byte >= '0' && byte <= '9') || byte == ';')
     return; // modifiers some terminals insert (ESC O 5 P)
   state_ = State::ground;

@@ -38,6 +38,9 @@ private:
   void emit(Keystroke key);
   void ground(uint8_t byte);
   void escape(uint8_t byte);
+  // A byte inside a CSI or SS3 sequence: false when it is not part of one
+  // (the sequence is then dropped and the byte read afresh).
+  bool take_sequence_byte(uint8_t byte);
   void csi(uint8_t byte);
   void ss3(uint8_t byte);
   void utf8(uint8_t byte);

@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "pc_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "script_runner.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

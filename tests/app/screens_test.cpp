@@ -19,7 +19,7 @@
 #include "screen/console_ops.h"
 #include "screen/view.h"
 #include "pc_text.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "app/main_program.h"
 #include "editor_harness.h"
 #include "engine/chromosome.h"

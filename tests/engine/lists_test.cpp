@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "tests/support/scripted_backend.h"
 
 namespace {
 
@@ -86,31 +86,6 @@ TEST_F(ListsTest, AppendsPastTheCapacityAreRefusedAndStoreNothing) {
   EXPECT_FALSE(list_update_full());
 }
 
-// Hands out typed characters to the blocking reads; with none left the
-// program is stopped with status 3, which shows that it was waiting.
-class TypingBackend : public Backend {
-public:
-  std::deque<uint8_t> keys;
-  void poll(bool queue_empty, bool) override {
-    if (queue_empty)
-      feed();
-  }
-  void wait_for_key() override {
-    if (keys.empty())
-      dos_exit(3);
-    feed();
-  }
-  void finish(int) override {}
-
-private:
-  void feed() {
-    if (!keys.empty()) {
-      keyboard_push({keys.front(), 0});
-      keys.pop_front();
-    }
-  }
-};
-
 std::string screen_line(int row) {
   std::string text;
   for (int col = 0; col < CONSOLE_TEXT_COLUMNS; ++col)
@@ -134,17 +109,17 @@ TEST(ListsFatalTest, AnotherListNumberStopsTheProgramAfterAKey) {
   for (Case c : cases) {
     list_operation = c.operation;
     list_number = c.list;
-    TypingBackend backend;
-    backend.keys = {'y', '\r'};
+    ScriptedBackend backend;
+    backend.script.assign({{'y', 0}, {'\r', 0}});
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform_run(backend, [] { list_operation(list_number); }), 1);
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, std::string(c.message) + "\nPress any key to continue");
     EXPECT_EQ(screen_line(0), c.message);
     EXPECT_EQ(screen_line(1), "Press any key to continuey");
-    EXPECT_TRUE(backend.keys.empty());
+    EXPECT_TRUE(backend.script.empty());
 
-    TypingBackend no_keys;
+    ScriptedBackend no_keys;
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform_run(no_keys, [] { list_operation(list_number); }), 3) << c.message;
     testing::internal::GetCapturedStderr();

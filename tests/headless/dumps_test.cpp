@@ -4,7 +4,7 @@
 #include "platform/headless/dumps.h"
 #include "platform/headless/headless_backend.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

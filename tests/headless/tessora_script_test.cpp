@@ -1,5 +1,5 @@
 // The tessora-script binary, run as a user runs it, on the whole program.
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
 #include "tests/app/pc_text.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/app/script_runner.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -3,38 +3,13 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "patternui/pattern_file.h"
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/key_script.h"
-#include "tests/app/pc_text.h"
-#include "tests/app/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/patterns/browser_fixture.h"
 
 namespace {
 
 constexpr uint8_t WHITE = 15;
 constexpr uint8_t GREY = 7;
-constexpr uint8_t WHITE_ON_RED = 0x4F;
-
-// What the browser left: the program's status (3 when it was still waiting
-// for a key at the end of the script), the path and the loaded count.
-struct Outcome {
-  int status = -1;
-  std::string path;
-  uint16_t count = 0;
-};
-
-Outcome& outcome() {
-  static Outcome value;
-  return value;
-}
-
-void browse_only() { PatternFile().browse(outcome().path); }
-void choose_and_load() { outcome().count = PatternFile().choose_and_load(); }
 
 // A description of 25 lines naming the file, then a row of `cells` cells,
 // so both the preview and the count tell which file was read.
@@ -44,41 +19,19 @@ std::string pattern(const std::string& tag, int cells) {
   return text + "#N\n#P 0 0\n" + std::string(static_cast<std::size_t>(cells), '*') + "\n";
 }
 
-class Browser : public EngineTest {
+class Browser : public BrowserTest {
 protected:
   Browser() {
-    dir_.make_dir("patterns");
     // Written in this order, so the directory is unlikely to list them sorted.
     add("GUN.LIF", pattern("GUN", 3));
     add("ACORN.LIF", pattern("ACORN", 1));
     add("GLIDER.LIF", pattern("GLIDER", 2));
   }
 
-  void add(const std::string& name, const std::string& text) const { dir_.write("patterns/" + name, text); }
-
-  Outcome run(const std::string& keys, void (*entry)() = browse_only) {
-    std::vector<ScriptStep> steps;
-    EXPECT_EQ(key_script_parse(keys, KeyScriptComments::NONE, steps), std::nullopt) << keys;
-    outcome() = Outcome{};
-    HeadlessBackend backend(steps, DumpPaths{});
-    InDirectory in(dir_.path());
-    outcome().status = platform_run(backend, entry);
-    return outcome();
-  }
-
-  // Interior lines of the two panes, as shown.
-  static std::string list_line(int i) { return trimmed(screen_text(1 + i, 1, 16)); }
-  static std::string preview_line(int i) { return trimmed(screen_text(14 + i, 1, 77)); }
-  static bool list_highlighted(int i) { return console_cell(1 + i, 1).attr == WHITE_ON_RED; }
-  static bool preview_highlighted(int i) { return console_cell(14 + i, 1).attr == WHITE_ON_RED; }
   // The foreground of each pane's top-left corner.
   static uint8_t list_box() { return console_cell(0, 0).attr & 0x0F; }
   static uint8_t preview_box() { return console_cell(13, 0).attr & 0x0F; }
 
-  static std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
   // Every character and attribute of the screen.
   static std::string screen() {
     std::string cells;
@@ -89,8 +42,6 @@ protected:
       }
     return cells;
   }
-
-  TempDir dir_;
 };
 
 constexpr int KEYS_USED_UP = HEADLESS_KEYS_EXHAUSTED;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/app/script_runner.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
 #include "screen/items.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/frame.h"
-#include "scripted_backend.h"
+#include "tests/platform/platform_test.h"
 
 namespace {
 

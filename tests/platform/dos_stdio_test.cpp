@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "scripted_backend.h"
+#include "tests/platform/platform_test.h"
 
 namespace {
 

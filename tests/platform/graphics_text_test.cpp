@@ -2,7 +2,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/frame.h"
-#include "scripted_backend.h"
+#include "tests/platform/platform_test.h"
 
 namespace {
 

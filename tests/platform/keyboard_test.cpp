@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scripted_backend.h"
+#include "tests/platform/platform_test.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "table_model.h"
 
 namespace {

@@ -164,7 +164,7 @@ TEST_F(MenuTest, SixteenItemsEndTheProgramAfterTheRead) {
   EXPECT_EQ(text_at(0, 0, 59), " Error in user_if_choose_from_list: Too many items in list ");
   EXPECT_EQ(text_at(1, 0, 21), "Press return to exit" "y");
   // The read took the word and its Enter; the menu was never drawn.
-  EXPECT_EQ(backend.keys.size(), 1u);
+  EXPECT_EQ(backend.script.size(), 1u);
   EXPECT_EQ(console_cell(24, 79).attr, CONSOLE_START_ATTRIBUTE);
 }
 

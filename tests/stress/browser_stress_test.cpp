@@ -9,70 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "patternui/pattern_file.h"
-#include "platform/backend.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/key_script.h"
-#include "tests/app/pc_text.h"
-#include "tests/app/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/patterns/browser_fixture.h"
 
 namespace {
 
-constexpr uint8_t WHITE_ON_RED = 0x4F;
 constexpr int FILE_COUNT = 5000;
-
-struct Outcome {
-  int status = -1;
-  std::string path;
-  uint16_t count = 0;
-};
-
-Outcome& outcome() {
-  static Outcome value;
-  return value;
-}
-
-void browse_only() { PatternFile().browse(outcome().path); }
-void choose_and_load() { outcome().count = PatternFile().choose_and_load(); }
 
 // The file tells itself apart by its description and its number of cells.
 std::string pattern(const std::string& tag, int cells) {
   return "#D " + tag + "\n#N\n#P 0 0\n" + std::string(static_cast<std::size_t>(cells), '*') + "\n";
 }
 
-class BrowserStress : public EngineTest {
+class BrowserStress : public BrowserTest {
 protected:
-  BrowserStress() { dir_.make_dir("patterns"); }
-
-  void add(const std::string& name, const std::string& text) const { dir_.write("patterns/" + name, text); }
-
-  Outcome run(const std::string& keys, void (*entry)() = browse_only) {
-    std::vector<ScriptStep> steps;
-    EXPECT_EQ(key_script_parse(keys, KeyScriptComments::NONE, steps), std::nullopt) << keys;
-    outcome() = Outcome{};
-    generation_begin_seeding(chromosome);
-    HeadlessBackend backend(steps, DumpPaths{});
-    InDirectory in(dir_.path());
-    outcome().status = platform_run(backend, entry);
-    return outcome();
-  }
-
-  static std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
-  static std::string list_line(int i) { return trimmed(screen_text(1 + i, 1, 16)); }
-  static std::string preview_line(int i) { return trimmed(screen_text(14 + i, 1, 77)); }
   // The name the list shows highlighted, or "" when none is.
   static std::string highlighted_name() {
     for (int i = 0; i < 10; ++i)
-      if (console_cell(1 + i, 1).attr == WHITE_ON_RED)
+      if (list_highlighted(i))
         return list_line(i);
     return "";
   }
-
-  TempDir dir_;
 };
 
 std::string numbered(int i) {

@@ -12,7 +12,7 @@
 #include "patternui/pattern_file.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/app/script_runner.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {

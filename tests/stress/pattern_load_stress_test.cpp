@@ -10,7 +10,7 @@
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/stress/allocation_meter.h"
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,13 +48,6 @@ std::pair<std::string, int> run(const std::string& command) {
 
 bool have_tmux() { return run("command -v tmux >/dev/null 2>&1").second == 0; }
 
-fs::path make_temp_dir() {
-  std::string pattern = (fs::temp_directory_path() / "tessora-term-XXXXXX").string();
-  if (!mkdtemp(pattern.data()))
-    return {};
-  return pattern;
-}
-
 void write_file(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -72,8 +67,7 @@ protected:
     if (!have_tmux())
       GTEST_SKIP() << "tmux is not installed (Debian package 'tmux'): "
                       "the terminal's end-to-end tests are skipped";
-    root_ = make_temp_dir();
-    ASSERT_FALSE(root_.empty());
+    root_ = root_dir_.path();
     work_ = root_ / "work";
     fs::create_directories(work_);
     socket_ = (root_ / "tmux.sock").string();
@@ -82,8 +76,6 @@ protected:
   void TearDown() override {
     if (!socket_.empty())
       tmux("kill-server");
-    if (!root_.empty())
-      fs::remove_all(root_);
   }
 
   std::pair<std::string, int> tmux(const std::string& args) {
@@ -180,6 +172,7 @@ protected:
     EXPECT_TRUE(wait_for({"$ echo " + tag + "-usable-$((6*7))", "\n" + tag + "-usable-42"}));
   }
 
+  TempDir root_dir_;
   fs::path root_, work_;
   std::string socket_;
   std::string last_;

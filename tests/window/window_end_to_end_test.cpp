@@ -4,6 +4,7 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -158,24 +159,6 @@ char expected_char(int row, int column) {
   return ' ';
 }
 
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tessora-window-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-      path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty())
-      fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
 TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   const auto xvfb = find_program("Xvfb");
   const auto xdotool = find_program("xdotool");
@@ -183,7 +166,6 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
     GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
 
   TempDir dir;
-  ASSERT_FALSE(dir.path().empty());
   std::optional<Child> server;
   const std::string display = start_xvfb(*xvfb, server);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";

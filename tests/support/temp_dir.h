@@ -1,8 +1,12 @@
-// A working directory of a test's own, removed afterwards.
+// A working directory of a test's own, removed with everything in it when
+// the test is done, and a guard that makes a directory the working one.
 #pragma once
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +14,10 @@
 class TempDir {
 public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessora-app-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a temporary directory in " + pattern);
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
@@ -21,10 +27,10 @@ public:
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& relative) const { return (path_ / relative).string(); }
 
-  void make_dir(const std::string& relative) const {
-    std::filesystem::create_directories(path_ / relative);
-  }
+  void make_dir(const std::string& relative) const { std::filesystem::create_directories(path_ / relative); }
+  // Writes exactly these bytes, making the folders on the way.
   void write(const std::string& relative, std::string_view bytes) const {
     std::filesystem::create_directories((path_ / relative).parent_path());
     std::ofstream(path_ / relative, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -35,9 +41,8 @@ public:
   }
   std::vector<std::string> names_in(const std::string& relative) const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_ / relative)) {
+    for (const auto& entry : std::filesystem::directory_iterator(path_ / relative))
       names.push_back(entry.path().filename().string());
-    }
     return names;
   }
 

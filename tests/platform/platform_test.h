@@ -1,0 +1,36 @@
+// Every platform test starts from a fresh emulated PC with a scripted
+// backend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "tests/support/scripted_backend.h"
+
+constexpr Keystroke EXTENDED_UP{0, 72};
+
+class PlatformTest : public testing::Test {
+protected:
+  ScriptedBackend backend;
+
+  void SetUp() override {
+    platform_reset();
+    platform_set_backend(&backend);
+  }
+  void TearDown() override { platform_set_backend(nullptr); }
+
+  void script(const std::vector<Keystroke>& keys) {
+    backend.script.insert(backend.script.end(), keys.begin(), keys.end());
+  }
+
+  // The characters of a screen line from a column on.
+  static std::string screen_text(int row, int column, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i)
+      text += static_cast<char>(console_cell(row, column + i).ch);
+    return text;
+  }
+};
