@@ -1,12 +1,14 @@
 #include "platform/window/window_video.h"
 
 #include "platform/display/render.h"
+#include "platform/window/window_drivers.h"
 #include "platform/window/window_scaling.h"
 #include "platform/window/window_surface.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -117,6 +119,13 @@ PixelRect bounds(const PixelRect* rects, int count) {
 } // namespace
 
 bool window_video_open(std::string& why) {
+  const std::string drivers = window_video_drivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"),
+                                                   std::getenv("DISPLAY"));
+  if (drivers.empty()) {
+    why = "no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // A present must never wait for the display's refresh: the automaton runs
   // on the same thread.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
