@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
+#include "tests/support/permissions_apply.h"
 #include "tests/support/temp_dir.h"
 #include "pc_text.h"
 
@@ -141,6 +143,28 @@ TEST_F(RuleFiles, ADirectoryInThePlaceOfTheFileFailsTheSave) {
   EXPECT_EQ(result.message, "Error: Cannot Open Rule File");
   EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "rules/TAKEN/inside"));
   EXPECT_EQ(dir_.names_in("rules"), std::vector<std::string>{"TAKEN"});
+}
+
+TEST_F(RuleFiles, AReadOnlyRulesDirectoryFailsTheSaveAndKeepsTheOldFile) {
+  const std::string old_rule(256, '\x01');
+  dir_.write("rules/KEEP", old_rule);
+  fill(BEHAVIOUR_OFF);
+  const std::filesystem::path rules = dir_.path() / "rules";
+  RunResult result{};
+  {
+    PermissionsApply as_a_user;
+    if (!as_a_user.ok())
+      GTEST_SKIP() << "running as root, and root's right to write anywhere could not be laid down; run the "
+                      "tests as an ordinary user to check a read-only rules directory";
+    ASSERT_EQ(chmod(rules.c_str(), 0555), 0);
+    result = run(write_rule, "KEEP");
+    chmod(rules.c_str(), 0755);
+  }
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.message, "Error: Cannot Open Rule File");
+  EXPECT_EQ(dir_.read("rules/KEEP"), old_rule);
+  EXPECT_EQ(dir_.names_in("rules"), std::vector<std::string>{"KEEP"});
 }
 
 TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/patterns/browser_fixture.h"
+#include "tests/support/permissions_apply.h"
 
 namespace {
 
@@ -104,9 +104,10 @@ TEST_F(BrowserStress, NamesAtTheLengthLimitOrNotInUtf8AreListedShownAndLoaded) {
 }
 
 TEST_F(BrowserStress, AnUnreadableFilePreviewsEmptyAndLoadsNothing) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "running as root, which reads a file whatever its permissions; run the tests as an "
-                    "ordinary user to check an unreadable pattern file";
+  PermissionsApply as_a_user;
+  if (!as_a_user.ok())
+    GTEST_SKIP() << "running as root, and root's right to read every file could not be laid down; run the "
+                    "tests as an ordinary user to check an unreadable pattern file";
   add("LOCKED.LIF", pattern("locked", 5));
   add("OPEN.LIF", pattern("open", 2));
   ASSERT_EQ(chmod((dir_.path() / "patterns/LOCKED.LIF").c_str(), 0), 0);
