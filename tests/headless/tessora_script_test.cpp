@@ -60,7 +60,7 @@ ScriptRun run_script(const std::filesystem::path& cwd, const std::vector<std::st
   const std::string out = scratch.file("stdout"), err = scratch.file("stderr");
   const pid_t child = fork();
   if (child == 0) {
-    std::vector<char*> argv = {const_cast<char*>(TESSORA_SCRIPT_BINARY)};
+    std::vector<char*> argv = {const_cast<char*>(TESSORA_SCRIPT_PATH)};
     for (const std::string& arg : args)
       argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
