@@ -52,9 +52,6 @@ std::FILE* dos_open_create(const std::string& path);
 // One read or write; the number of bytes moved, or -1 on failure.
 long dos_read(std::FILE* file, void* buffer, std::size_t size);
 long dos_write(std::FILE* file, const void* buffer, std::size_t size);
-// Reads a line piece of at most size - 1 bytes, including its line feed if
-// it fits, and a zero byte (as fgets). False at end of file or on failure.
-bool dos_read_line(std::FILE* file, char* buffer, int size);
 // Writes what is buffered through to the disk (the DOS "commit file"); false
 // on failure.
 bool dos_commit(std::FILE* file);

@@ -77,12 +77,6 @@ long dos_write(std::FILE* file, const void* buffer, std::size_t size) {
   return moved < size && std::ferror(file) ? -1 : static_cast<long>(moved);
 }
 
-bool dos_read_line(std::FILE* file, char* buffer, int size) {
-  if (!file || !buffer || size < 1)
-    return false;
-  return std::fgets(buffer, size, file) != nullptr;
-}
-
 bool dos_commit(std::FILE* file) {
   return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }

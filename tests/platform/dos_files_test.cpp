@@ -60,7 +60,7 @@ TEST_F(DosFilesTest, MissingOrEmptyDirectoryHasNoFiles) {
   }
 }
 
-TEST_F(DosFilesTest, CreateTruncatesAndLinesReadLikeFgets) {
+TEST_F(DosFilesTest, CreateTruncatesWithTheUsualPermissions) {
   fs::path file = dir / "rule";
   write(file, "an older and longer content");
   std::FILE* out = dos_open_create(file.string());
@@ -75,16 +75,6 @@ TEST_F(DosFilesTest, CreateTruncatesAndLinesReadLikeFgets) {
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 
-  std::FILE* in = dos_open_read(file.string());
-  ASSERT_NE(in, nullptr);
-  char line[3];
-  const char* pieces[] = {"ab", "\n", "cd"};
-  for (const char* piece : pieces) {
-    ASSERT_TRUE(dos_read_line(in, line, sizeof line));
-    EXPECT_STREQ(line, piece);
-  }
-  EXPECT_FALSE(dos_read_line(in, line, sizeof line));
-  EXPECT_TRUE(dos_close(in));
 }
 
 TEST_F(DosFilesTest, ReadAndWriteReportFailure) {
