@@ -13,8 +13,8 @@
 namespace {
 
 // These ask for a window below the 25th line, which the console refuses:
-// the pane is drawn in the whole-screen window that the rule specification
-// menu left, at the top left beside the menu's entries.
+// the pane is drawn in the whole-screen window that the rule menu left, at
+// the top left beside the menu's entries.
 constexpr int16_t CHOOSER_ROWS = 20;
 constexpr int16_t CHOOSER_TOP = 10;
 constexpr int16_t CHOOSER_LEFT = 40;

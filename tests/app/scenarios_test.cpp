@@ -12,7 +12,7 @@ namespace {
 
 constexpr int KEYS_EXHAUSTED = 3;
 
-// Past the about screen (Enter) and the rule specification menu at start-up
+// Past the about screen (Enter) and the rule menu at start-up
 // (Enter: its first entry).
 const std::string START = "ENTER ENTER ";
 // Main menu entry 0, then the starting-pattern menu's first entry; the run

@@ -22,7 +22,7 @@ constexpr uint8_t BLUE = 1;
 std::string chosen;
 bool returned = false;
 
-// As the rule specification menu leaves the screen: text mode, all blue,
+// As the rule menu leaves the screen: text mode, all blue,
 // the whole screen as the window.
 void blue_screen() {
   screen_set_mode(VIDEO_MODE_TEXT);

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The about screen, then the rule specification menu at start-up.
+// The about screen, then the rule menu at start-up.
 const std::string ABOUT = "ENTER ";
 const std::string CONWAY = "ENTER ";
 const std::string HIGHLIFE = "DOWN ENTER ";
