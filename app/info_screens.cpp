@@ -9,12 +9,7 @@
 
 namespace {
 
-struct InfoLine {
-  int16_t row;
-  const char* text;
-};
-
-constexpr InfoLine CONFIGURATION_ERROR_LINES[] = {
+constexpr ScreenText CONFIGURATION_ERROR_LINES[] = {
     {5, "                                  TESSORA - ERROR"},
     {8, "Configuration Error: The rules directory or the patterns directory does"},
     {9, "not exist, or one of these directories contains no files."},
@@ -27,7 +22,7 @@ constexpr InfoLine CONFIGURATION_ERROR_LINES[] = {
     {18, "Press ENTER to continue"},
 };
 
-constexpr InfoLine ABOUT_LINES[] = {
+constexpr ScreenText ABOUT_LINES[] = {
     {5, "                                 TESSORA"},
     {8, "A two dimensional Cellular Automaton simulator with fully configurable rules"},
     {11, "                                Version 1.1"},
@@ -35,15 +30,12 @@ constexpr InfoLine ABOUT_LINES[] = {
     {19, "                          Press ENTER to continue"},
 };
 
-void show_info_screen(std::span<const InfoLine> lines) {
+void show_info_screen(std::span<const ScreenText> lines) {
   screen_set_mode(VIDEO_MODE_TEXT);
   screen_clear();
   console_text_colour(15);
   console_background(1);
-  for (const InfoLine& line : lines) {
-    screen_goto(line.row, 1);
-    console_print(line.text);
-  }
+  screen_print_texts(lines, 1);
   while (read_key() != KEY_ENTER) {
   }
 }

@@ -12,26 +12,21 @@ uint16_t seeded_count = 0;
 int16_t halted = 1;
 
 constexpr int16_t LABEL_COLUMN = 32;
-constexpr uint8_t LABEL_ATTR = 15;
+constexpr int LABEL_COLOUR = 15;
+constexpr int LABEL_BACKGROUND = 0;
 constexpr uint8_t COUNTER_ATTR = 31;
 constexpr int16_t COUNTER_WIDTH = 5;
 
-struct Label {
-  int16_t row;
-  const char* text;
-};
-
-constexpr Label LABELS[] = {
+constexpr ScreenText LABELS[] = {
     {6, "Use"},     {7, "arrow"},    {8, "keys"},      {9, "and"},       {10, "Escape"},
     {11, "key."},   {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"}, {18, "ESC Menu"},
     {22, "CA"},     {23, "Display"}, {24, "Screen"},
 };
 
 void write_labels() {
-  for (const Label& label : LABELS) {
-    screen_goto(label.row, LABEL_COLUMN);
-    screen_print_attr(label.text, LABEL_ATTR);
-  }
+  console_text_colour(LABEL_COLOUR);
+  console_background(LABEL_BACKGROUND);
+  screen_print_texts(LABELS, LABEL_COLUMN);
   screen_goto(0, 33);
   screen_print_attr("Time:-", COUNTER_ATTR);
   screen_goto(3, 33);

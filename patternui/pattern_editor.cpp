@@ -24,7 +24,7 @@ constexpr uint8_t MASK_SET_NEXT = 0x02;
 constexpr uint8_t MASK_CLEAR_NEXT = 0xFD;
 
 // The text strip right of the grid's 255 pixel columns.
-constexpr int LABEL_COLUMN = 33;
+constexpr int16_t LABEL_COLUMN = 32;
 constexpr int LABEL_COLOUR = 15;
 constexpr int LABEL_BACKGROUND = 0;
 constexpr uint8_t READOUT_ATTR = 31;
@@ -33,19 +33,14 @@ constexpr int16_t READOUT_COLUMN = 33;
 constexpr int16_t ROW_READOUT_LINE = 1;
 constexpr int16_t COL_READOUT_LINE = 2;
 
-struct Label {
-  int line;
-  const char* text;
-};
-
-constexpr Label LABELS[] = {
-    {7, "Use"},       {8, "Space"},    {9, "and"},       {10, "arrow"},
-    {11, "keys to"},  {12, "draw"},    {13, "starting"}, {14, "pattern."},
-    {15, "Then"},     {16, "press"},   {17, "ENTER."},   {23, "Pattern"},
-    {24, "Input"},    {25, "Screen"},
+constexpr ScreenText LABELS[] = {
+    {6, "Use"},       {7, "Space"},    {8, "and"},       {9, "arrow"},
+    {10, "keys to"},  {11, "draw"},    {12, "starting"}, {13, "pattern."},
+    {14, "Then"},     {15, "press"},   {16, "ENTER."},   {22, "Pattern"},
+    {23, "Input"},    {24, "Screen"},
 };
 // The run screen shows "Screen" at the same place, so it stays.
-constexpr int KEPT_LABEL_LINE = 25;
+constexpr int16_t KEPT_LABEL_ROW = 24;
 
 enum class Pen { UP, DOWN };
 
@@ -80,16 +75,13 @@ struct Editor {
 void write_labels() {
   console_text_colour(LABEL_COLOUR);
   console_background(LABEL_BACKGROUND);
-  for (const Label& label : LABELS) {
-    console_goto(LABEL_COLUMN, label.line);
-    console_print(label.text);
-  }
+  screen_print_texts(LABELS, LABEL_COLUMN);
 }
 
 void blank_labels() {
-  for (const Label& label : LABELS) {
-    if (label.line == KEPT_LABEL_LINE) continue;
-    console_goto(LABEL_COLUMN, label.line);
+  for (const ScreenText& label : LABELS) {
+    if (label.row == KEPT_LABEL_ROW) continue;
+    screen_goto(label.row, LABEL_COLUMN);
     console_print("        ");
   }
 }

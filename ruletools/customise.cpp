@@ -4,6 +4,7 @@
 
 #include "engine/chromosome.h"
 #include "platform/console.h"
+#include "screen/console_ops.h"
 #include "ruletools/rule_display.h"
 #include "screen/keys.h"
 
@@ -16,20 +17,15 @@ constexpr uint8_t CURSOR_ERASED = 0;
 constexpr int CURSOR_REACH = 4; // the 9 x 9 outline lies in the gaps between blocks
 constexpr int16_t LAST_POSITION = 255;
 constexpr int16_t ROW_LENGTH = 30;
-constexpr int BEHAVIOUR_LINE = 17;
+constexpr int16_t BEHAVIOUR_ROW = 16;
 // Every behaviour text is this long, so each covers the one before it.
 constexpr int BEHAVIOUR_TEXT_LENGTH = 18;
 
-struct Label {
-  int line;
-  const char* text;
-};
-
-constexpr Label LABELS[] = {
-    {1, "Rule Customisation"},
-    {15, "Use arrow keys to navigate"},
-    {16, "Space Bar alters gene behaviour"},
-    {19, "Press ENTER when finished"},
+constexpr ScreenText LABELS[] = {
+    {0, "Rule Customisation"},
+    {14, "Use arrow keys to navigate"},
+    {15, "Space Bar alters gene behaviour"},
+    {18, "Press ENTER when finished"},
 };
 
 int16_t next_in_cycle(int16_t code) {
@@ -73,7 +69,7 @@ public:
     if (written_ && code == code_)
       return;
     console_text_colour(WHITE);
-    console_goto(1, BEHAVIOUR_LINE);
+    screen_goto(BEHAVIOUR_ROW, 0);
     console_print("Gene behaviour: ");
     console_text_colour(rule_block_colour(code));
     console_print(behaviour_text(code).text);
@@ -115,10 +111,7 @@ void user_if_customise_rule(int16_t chromosome) {
   rule_display(chromosome, RULE_DISPLAY_ALL);
   console_text_colour(WHITE);
   console_background(BLACK);
-  for (const Label& label : LABELS) {
-    console_goto(1, label.line);
-    console_print(label.text);
-  }
+  screen_print_texts(LABELS, 0);
 
   BehaviourLine behaviour_line;
   int16_t p = 0;

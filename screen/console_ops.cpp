@@ -18,3 +18,10 @@ void screen_clear() {
 }
 
 void screen_set_mode(int16_t mode) { console_set_mode(mode); }
+
+void screen_print_texts(std::span<const ScreenText> texts, int16_t col) {
+  for (const ScreenText& text : texts) {
+    screen_goto(text.row, col);
+    console_print(text.text);
+  }
+}

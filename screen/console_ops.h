@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/console.h"
 
@@ -13,3 +14,12 @@ void screen_print_attr(const char* text, uint8_t attr);
 void screen_clear();
 // VIDEO_MODE_TEXT or VIDEO_MODE_GRAPHICS.
 void screen_set_mode(int16_t mode);
+
+// A fixed text of a screen and the row (0-based) it stands on.
+struct ScreenText {
+  int16_t row;
+  const char* text;
+};
+// Prints each text on its row from column col (0-based), in the current
+// colours.
+void screen_print_texts(std::span<const ScreenText> texts, int16_t col);
