@@ -16,33 +16,14 @@
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Scratch {
-public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tessora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::perror("patterns_bench: mkdtemp");
-      std::exit(1);
-    }
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
-const Scratch& scratch() {
-  static Scratch dir;
+const TempDir& scratch() {
+  static const TempDir dir;
   return dir;
 }
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 // abort() rather than an exception or exit status: libFuzzer then saves the
 // input that broke the property.
 #define FUZZ_CHECK(condition)                                                                  \
@@ -21,30 +23,11 @@
     }                                                                                          \
   } while (0)
 
-// A fresh directory under the system's temporary directory, made on first
-// use and removed at exit. Parallel fuzzers each have their own.
-inline std::filesystem::path fuzz_make_scratch_dir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessora-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("tessora fuzz: cannot make a scratch directory");
-    std::abort();
-  }
-  return pattern;
-}
-
-inline void fuzz_remove_scratch_dir();
-
+// A directory of the process's own, removed at exit. Parallel fuzzers each
+// have their own.
 inline const std::filesystem::path& fuzz_scratch_dir() {
-  static const std::filesystem::path dir = fuzz_make_scratch_dir();
-  // Registered after dir is made, so it runs while dir still exists.
-  static const bool removed_at_exit = std::atexit(fuzz_remove_scratch_dir) == 0;
-  (void)removed_at_exit;
-  return dir;
-}
-
-inline void fuzz_remove_scratch_dir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(fuzz_scratch_dir(), ignored);
+  static const TempDir dir;
+  return dir.path();
 }
 
 // Replaces the file with exactly these bytes.
