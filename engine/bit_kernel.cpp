@@ -1,0 +1,131 @@
+// Compiled once per Highway target: foreach_target.h includes this file
+// again for each of them.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/bit_kernel.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include <cstring>
+
+#include "engine/bit_kernel.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace bit_kernel {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// At most 64 lanes, so that one word is a whole number of vectors.
+using Bytes = hn::CappedTag<uint8_t, 64>;
+
+// Neighbour weights in the order of the `neighbours` argument.
+constexpr uint8_t WEIGHTS[8] = {128, 64, 32, 16, 8, 4, 2, 1};
+
+// The lanes from `first` on of a word's cells, one lane a cell.
+hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
+  const uint64_t from_first = word >> first;
+  uint8_t bits[8];
+  std::memcpy(bits, &from_first, sizeof bits);
+  return hn::LoadMaskBits(d, bits);
+}
+
+// A mask's lanes as the word's bits from `first` on.
+uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
+  uint8_t bits[8] = {};
+  hn::StoreMaskBits(d, mask, bits);
+  uint64_t word;
+  std::memcpy(&word, bits, sizeof word);
+  const size_t lanes = hn::Lanes(d);
+  return (lanes < 64 ? word & ((uint64_t{1} << lanes) - 1) : word) << first;
+}
+
+#if HWY_TARGET == HWY_SCALAR
+
+// The plain path: one cell at a time on 64-bit words.
+uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+  uint64_t lives = 0;
+  for (int i = 0; i < 64; ++i) {
+    unsigned gene = 0;
+    for (int n = 0; n < 8; ++n)
+      gene |= static_cast<unsigned>(neighbours[n] >> i & 1) * WEIGHTS[n];
+    genes[i] = static_cast<uint8_t>(gene);
+    const unsigned index = static_cast<unsigned>(self >> i & 1) * 256 + gene;
+    lives |= static_cast<uint64_t>(decisions[index / 8] >> (index % 8) & 1) << i;
+  }
+  return lives;
+}
+
+#else
+
+alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
+uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+  const Bytes d;
+  const size_t lanes = hn::Lanes(d);
+  // The 64 decision bytes as four 16-byte tables, one per quarter.
+  const auto quarter0 = hn::LoadDup128(d, decisions);
+  const auto quarter1 = hn::LoadDup128(d, decisions + 16);
+  const auto quarter2 = hn::LoadDup128(d, decisions + 32);
+  const auto quarter3 = hn::LoadDup128(d, decisions + 48);
+  const auto bit_of = hn::LoadDup128(d, BIT_OF);
+  uint64_t lives = 0;
+  for (size_t first = 0; first < 64; first += lanes) {
+    auto gene = hn::Zero(d);
+    for (int n = 0; n < 8; ++n)
+      gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[n], first), hn::Set(d, WEIGHTS[n])));
+    hn::StoreU(gene, d, genes + first);
+    // Decision byte self * 32 + gene / 8, bit gene % 8.
+    const auto index = hn::Or(hn::ShiftRight<3>(gene), hn::IfThenElseZero(CellMask(d, self, first), hn::Set(d, 32)));
+    const auto low = hn::And(index, hn::Set(d, 15));
+    const auto quarter = hn::ShiftRight<4>(index);
+    auto chosen = hn::TableLookupBytes(quarter0, low);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 1)), hn::TableLookupBytes(quarter1, low), chosen);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 2)), hn::TableLookupBytes(quarter2, low), chosen);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 3)), hn::TableLookupBytes(quarter3, low), chosen);
+    const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
+    lives |= CellBits(d, hn::TestBit(chosen, bit), first);
+  }
+  return lives;
+}
+
+#endif
+
+void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+  const Bytes d;
+  const auto live = hn::Set(d, 31), dead = hn::Set(d, 1);
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto colour = hn::IfThenElse(CellMask(d, alive, first), live, dead);
+    hn::BlendedStore(colour, CellMask(d, drawn, first), d, pixels + first);
+  }
+}
+
+int64_t Target() { return HWY_TARGET; }
+
+} // namespace HWY_NAMESPACE
+} // namespace bit_kernel
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace bit_kernel {
+
+HWY_EXPORT(Decide);
+HWY_EXPORT(Draw);
+HWY_EXPORT(Target);
+
+} // namespace bit_kernel
+
+uint64_t bit_kernel_decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64],
+                           uint8_t genes[64]) {
+  return HWY_DYNAMIC_DISPATCH(bit_kernel::Decide)(neighbours, self, decisions, genes);
+}
+
+void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::Draw)(pixels, drawn, alive);
+}
+
+int64_t bit_kernel_compiled_targets() { return HWY_TARGETS; }
+
+const char* bit_kernel_target_name() { return hwy::TargetName(HWY_DYNAMIC_DISPATCH(bit_kernel::Target)()); }
+
+#endif
