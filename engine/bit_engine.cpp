@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "engine/bit_kernel.h"
 
@@ -64,7 +65,10 @@ void draw_word(const BitDrawing& drawing, int row, int word, uint64_t drawn, uin
 
 } // namespace
 
-void BitEngine::clear() { *this = BitEngine{}; }
+void BitEngine::clear() {
+  std::destroy_at(this);
+  std::construct_at(this);
+}
 
 void BitEngine::extend_rows(int row) {
   first_row_ = std::min(first_row_, row);
@@ -103,50 +107,55 @@ void BitEngine::count_word(int row, int word) {
 }
 
 bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
-                     const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT]) {
-  BitEngine taken;
+                     const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
+  clear();
   for (int row = 0; row < GRID_ROWS; ++row) {
-    for (int col = 0; col < GRID_COLS; ++col) {
-      const uint8_t byte = cells[row * GRID_COLS + col];
-      if (byte & ~(CELL_ALIVE | CELL_NEXT | CELL_HAS_LIVED))
+    for (int word = 0; word < WORDS; ++word) {
+      // The last word of a row has one cell fewer.
+      alignas(64) uint8_t bytes[WORD_BITS] = {};
+      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS,
+                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+      uint64_t planes[3];
+      if (!bit_kernel_pack(bytes, planes)) {
+        clear();
         return false;
-      const int word = col / WORD_BITS;
-      if (byte & CELL_ALIVE)
-        at(taken.alive_, row, word) |= bit(col);
-      if (byte & CELL_NEXT)
-        at(taken.next_, row, word) |= bit(col);
-      if (byte & CELL_HAS_LIVED)
-        at(taken.lived_, row, word) |= bit(col);
+      }
+      at(alive_, row, word) = planes[0];
+      at(next_, row, word) = planes[1];
+      at(lived_, row, word) = planes[2];
+      next_total_ += std::popcount(planes[1]);
     }
   }
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      taken.count_word(row, word);
-      taken.next_total_ += std::popcount(at(taken.next_, row, word));
-      if (taken.listed_word(row, word) != 0 || taken.candidate_word(row, word) != 0)
-        taken.extend_rows(row);
+      count_word(row, word);
+      if (listed_pop_[row][word] != 0 || candidate_pop_[row][word] != 0)
+        extend_rows(row);
     }
   }
   // Every listed cell is alive or decided alive, and each is listed once;
   // so the update list holds exactly those cells when the counts agree.
   // The candidates are the blocks of all live cells when theirs agree.
-  if (taken.listed_total_ != listed || taken.candidate_total_ != candidates)
+  if (listed_total_ != listed || candidate_total_ != candidates) {
+    clear();
     return false;
-  taken.take_rule(behaviour);
-  std::memcpy(taken.used_seen_, used, sizeof taken.used_seen_);
-  *this = taken;
+  }
+  take_rule(behaviour, used, revision);
   return true;
 }
 
-void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT]) {
-  std::memcpy(behaviour_, behaviour, sizeof behaviour_);
+void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
+  revision_ = revision;
+  rule_taken_ = true;
   std::memset(decisions_, 0, sizeof decisions_);
+  unused_ = 0;
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     const int16_t code = behaviour[gene];
     const bool if_dead = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
     const bool if_alive = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
     decisions_[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
     decisions_[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
+    unused_ += used[gene] == 0;
   }
 }
 
@@ -207,9 +216,11 @@ void BitEngine::decide_word(int row, int word, int16_t used[GENE_COUNT]) {
                                     east(down, 0), down[0], west(down, 0), west(middle, 0)};
     alignas(64) uint8_t genes[WORD_BITS];
     lives = bit_kernel_decide(neighbours, middle[0], decisions_, genes);
-    if (!all_used_)
-      for (uint64_t left = candidates; left != 0; left &= left - 1)
-        used[genes[std::countr_zero(left)]] = 1;
+    for (uint64_t left = unused_ > 0 ? candidates : 0; left != 0; left &= left - 1) {
+      int16_t& flag = used[genes[std::countr_zero(left)]];
+      unused_ -= flag == 0;
+      flag = 1;
+    }
   }
   uint64_t& next = at(next_, row, word);
   const uint64_t decided = interior_row(row) ? lives & candidates & INTERIOR_MASK[word] : 0;
@@ -218,7 +229,7 @@ void BitEngine::decide_word(int row, int word, int16_t used[GENE_COUNT]) {
   count_word(row, word);
 }
 
-uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT],
+uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
                          const BitDrawing* drawing) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
   const int first = first_row_, last = last_row_;
@@ -233,18 +244,13 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
         extend_rows(std::max(row - 1, 0));
         extend_rows(std::min(row + 1, GRID_ROWS - 1));
       }
-  // Decisions made under another rule, or used flags changed from outside:
-  // every candidate is decided and marked again.
-  const bool rule_changed = std::memcmp(behaviour, behaviour_, sizeof behaviour_) != 0;
-  if (rule_changed)
-    take_rule(behaviour);
-  if (rule_changed || std::memcmp(used, used_seen_, sizeof used_seen_) != 0) {
+  if (!rule_taken_ || revision != revision_) {
+    take_rule(behaviour, used, revision);
     for (int row = first_row_; row <= last_row_; ++row)
       dirty_[row] = (1u << WORDS) - 1;
     first_dirty_ = std::min(first_dirty_, first_row_);
     last_dirty_ = std::max(last_dirty_, last_row_);
   }
-  all_used_ = std::all_of(used, used + GENE_COUNT, [](int16_t flag) { return flag == 1; });
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
     for (uint8_t words = dirty_[row]; words != 0; words &= static_cast<uint8_t>(words - 1))
       decide_word(row, std::countr_zero(words), used);
@@ -252,6 +258,5 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   }
   first_dirty_ = GRID_ROWS;
   last_dirty_ = -1;
-  std::memcpy(used_seen_, used, sizeof used_seen_);
   return count;
 }

@@ -37,15 +37,20 @@ public:
   void decide_alive(int16_t row, int16_t col);
   // Takes over the state a generation of the lists engine left: the cell
   // bytes and the ends of the update and candidate lists, with the rule
-  // whose decisions they hold and the used flags. False, with nothing
-  // taken, when no generation of this engine could leave that state (a
-  // stray flag, a live cell whose block was not evaluated).
+  // whose decisions they hold, the used flags and their revision (below).
+  // False, and the engine cleared, when no generation of this engine could
+  // leave that state (a stray flag, a live cell whose block was not
+  // evaluated).
   bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
-            const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT]);
+            const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
 
   // One generation, as generation_step runs it on the lists; draws into
   // `drawing` when it is not null. Marks the genes it consults in `used`.
-  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], const BitDrawing* drawing);
+  // `revision` must change whenever anything but this engine wrote the
+  // behaviours or the used flags: every candidate is then decided and
+  // marked again.
+  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
+                const BitDrawing* drawing);
 
   // The cell byte the lists engine would hold.
   uint8_t cell_byte(int16_t row, int16_t col) const;
@@ -63,7 +68,7 @@ private:
   static uint64_t at(const Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
 
-  void take_rule(const int16_t behaviour[GENE_COUNT]);
+  void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
   void apply_row(int row, const BitDrawing* drawing);
   void decide_word(int row, int word, int16_t used[GENE_COUNT]);
@@ -77,8 +82,8 @@ private:
   int next_total_ = 0, listed_total_ = 0, candidate_total_ = 0;
   int first_row_ = GRID_ROWS, last_row_ = -1;     // rows that may hold live or decided cells
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
-  int16_t behaviour_[GENE_COUNT]{}; // the rule the decisions were made with
-  int16_t used_seen_[GENE_COUNT]{}; // the used flags as the last generation left them
-  uint8_t decisions_[64]{};         // bit self * 256 + gene: lives next
-  bool all_used_ = false;
+  bool rule_taken_ = false;
+  uint32_t revision_ = 0;   // of the rule the decisions were made with
+  uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next
+  int unused_ = GENE_COUNT; // genes whose used flag is 0
 };

@@ -45,13 +45,14 @@ uint16_t bit_generation_step(int16_t chromosome) {
   if (!held_detail::bits_hold) {
     count = list_generation_step(chromosome);
     held_detail::bits_hold = program_bits.load(grid_detail::cells, list_end(UPDATE_LIST),
-                                               list_end(CANDIDATE_LIST), rule.behaviour, rule.used);
+                                               list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
+                                               chromosome_revision());
   } else {
     const BitDrawing drawing{pc_state::frame,  view_first_row(), view_last_row(), view_first_col(),
                              view_last_col(),  view_row_stride(), view_col_stride()};
     if (program_bits.listed() != 0)
       display_touch();
-    count = program_bits.step(rule.behaviour, rule.used, &drawing);
+    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), &drawing);
   }
   held_detail::listed = program_bits.listed();
   held_detail::candidates = program_bits.candidates();

@@ -100,6 +100,22 @@ void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
   }
 }
 
+bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
+  const Bytes d;
+  planes[0] = planes[1] = planes[2] = 0;
+  auto stray = hn::Zero(d);
+  const auto alive = hn::Set(d, 1), next = hn::Set(d, 2), lived = hn::Set(d, 8);
+  const auto others = hn::Set(d, static_cast<uint8_t>(~(1 | 2 | 8)));
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto bytes = hn::LoadU(d, cells + first);
+    planes[0] |= CellBits(d, hn::TestBit(bytes, alive), first);
+    planes[1] |= CellBits(d, hn::TestBit(bytes, next), first);
+    planes[2] |= CellBits(d, hn::TestBit(bytes, lived), first);
+    stray = hn::Or(stray, hn::And(bytes, others));
+  }
+  return hn::AllTrue(d, hn::Eq(stray, hn::Zero(d)));
+}
+
 int64_t Target() { return HWY_TARGET; }
 
 } // namespace HWY_NAMESPACE
@@ -111,6 +127,7 @@ namespace bit_kernel {
 
 HWY_EXPORT(Decide);
 HWY_EXPORT(Draw);
+HWY_EXPORT(Pack);
 HWY_EXPORT(Target);
 
 } // namespace bit_kernel
@@ -122,6 +139,10 @@ uint64_t bit_kernel_decide(const uint64_t neighbours[8], uint64_t self, const ui
 
 void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
   HWY_DYNAMIC_DISPATCH(bit_kernel::Draw)(pixels, drawn, alive);
+}
+
+bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
+  return HWY_DYNAMIC_DISPATCH(bit_kernel::Pack)(cells, planes);
 }
 
 int64_t bit_kernel_compiled_targets() { return HWY_TARGETS; }

@@ -19,6 +19,11 @@ uint64_t bit_kernel_decide(const uint64_t neighbours[8], uint64_t self, const ui
 // for each bit i set in `drawn`; the other 64 - n bytes keep their value.
 void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive);
 
+// The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
+// CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit
+// set.
+bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]);
+
 // The Highway targets compiled into the kernel (a mask of HWY_* bits), and
 // the name of the one the next call will use.
 int64_t bit_kernel_compiled_targets();
