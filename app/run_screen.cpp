@@ -1,5 +1,6 @@
 #include "app/run_screen.h"
 
+#include "app/counter_field.h"
 #include "app/format.h"
 #include "engine/generation.h"
 #include "screen/console_ops.h"
@@ -15,7 +16,8 @@ constexpr int16_t LABEL_COLUMN = 32;
 constexpr int LABEL_COLOUR = 15;
 constexpr int LABEL_BACKGROUND = 0;
 constexpr uint8_t COUNTER_ATTR = 31;
-constexpr int16_t COUNTER_WIDTH = 5;
+CounterField time_field{1, 34};
+CounterField cells_field{4, 34};
 
 constexpr ScreenText LABELS[] = {
     {6, "Use"},     {7, "arrow"},    {8, "keys"},      {9, "and"},       {10, "Escape"},
@@ -31,6 +33,8 @@ void write_labels() {
   screen_print_attr("Time:-", COUNTER_ATTR);
   screen_goto(3, 33);
   screen_print_attr("Cells:-", COUNTER_ATTR);
+  time_field.forget();
+  cells_field.forget();
 }
 
 // Waits for Up (one generation, then halted), Right (run on) or Escape.
@@ -52,12 +56,10 @@ void wait_for_go(uint8_t key, int16_t& quit) {
 void show_counters(uint16_t count) {
   char text[COUNTER_WIDTH + 1];
   user_if_format_long(generation_counter, text, COUNTER_WIDTH);
-  screen_goto(1, 34);
-  screen_print_attr(text, COUNTER_ATTR);
+  time_field.show(text, COUNTER_ATTR);
   if (generation_counter == 0) count = seeded_count;
   user_if_format_int(count, text, COUNTER_WIDTH);
-  screen_goto(4, 34);
-  screen_print_attr(text, COUNTER_ATTR);
+  cells_field.show(text, COUNTER_ATTR);
 }
 
 } // namespace

@@ -11,14 +11,18 @@ namespace {
 
 constexpr int WORDS = BitEngine::WORDS;
 constexpr int WORD_BITS = 64;
-constexpr uint64_t ALL = ~uint64_t{0};
-// Columns of the grid in each word (column 255 lies past it), and of the
-// interior (columns 1 to 253).
-constexpr uint64_t GRID_MASK[WORDS] = {ALL, ALL, ALL, ALL >> 1};
-constexpr uint64_t INTERIOR_MASK[WORDS] = {ALL << 1, ALL, ALL, ALL >> 2};
 
 constexpr uint8_t COLOUR_ALIVE = 31;
 constexpr uint8_t COLOUR_DEAD = 1;
+
+// std::popcount would be a library call on the processors without the
+// instruction, which the code outside the kernel is built for.
+int cells_in(uint64_t word) {
+  word -= word >> 1 & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>(word * 0x0101010101010101u >> 56);
+}
 
 bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
@@ -34,7 +38,7 @@ uint64_t column_span(int word, int first, int last) {
   const int low = std::max(first - word * WORD_BITS, 0), high = std::min(last - word * WORD_BITS, WORD_BITS - 1);
   if (low > high)
     return 0;
-  return (ALL >> (WORD_BITS - 1 - high)) & (ALL << low);
+  return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
 // The offset view_cell_offset gives, for the drawing's window.
@@ -84,7 +88,7 @@ void BitEngine::decide_alive(int16_t row, int16_t col) {
   word |= bit(col);
   ++next_total_;
   extend_rows(row);
-  count_word(row, col / WORD_BITS);
+  count_word(row, col / WORD_BITS, candidate_word(row, col / WORD_BITS));
 }
 
 uint64_t BitEngine::candidate_word(int16_t row, int word) const {
@@ -93,13 +97,13 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
     const uint64_t* cells = &alive_[r + 1][word + 1];
     block |= west(cells, 0) | cells[0] | east(cells, 0);
   }
-  return block & GRID_MASK[word];
+  return block & WORD_GRID[word];
 }
 
 // The list sizes of one word from its present planes.
-void BitEngine::count_word(int row, int word) {
-  const int listed = std::popcount(listed_word(row, word));
-  const int candidates = std::popcount(candidate_word(row, word));
+void BitEngine::count_word(int row, int word, uint64_t candidate) {
+  const int listed = cells_in(listed_word(row, word));
+  const int candidates = cells_in(candidate);
   listed_total_ += listed - listed_pop_[row][word];
   candidate_total_ += candidates - candidate_pop_[row][word];
   listed_pop_[row][word] = static_cast<uint8_t>(listed);
@@ -123,12 +127,12 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(alive_, row, word) = planes[0];
       at(next_, row, word) = planes[1];
       at(lived_, row, word) = planes[2];
-      next_total_ += std::popcount(planes[1]);
+      next_total_ += cells_in(planes[1]);
     }
   }
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      count_word(row, word);
+      count_word(row, word, candidate_word(row, word));
       if (listed_pop_[row][word] != 0 || candidate_pop_[row][word] != 0)
         extend_rows(row);
     }
@@ -156,6 +160,18 @@ void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t use
     decisions_[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
     decisions_[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
     unused_ += used[gene] == 0;
+  }
+}
+
+void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int word = 0; word < WORDS; ++word) {
+      const uint64_t planes[3] = {at(alive_, row, word), at(next_, row, word), at(lived_, row, word)};
+      alignas(64) uint8_t bytes[WORD_BITS];
+      bit_kernel_unpack(planes, bytes);
+      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes,
+                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+    }
   }
 }
 
@@ -203,30 +219,27 @@ void BitEngine::apply_row(int row, const BitDrawing* drawing) {
   }
 }
 
-// The evaluate phase for one word: every candidate's gene marked used, and
-// the interior ones decided.
-void BitEngine::decide_word(int row, int word, int16_t used[GENE_COUNT]) {
-  const uint64_t* up = &alive_[row][word + 1];
-  const uint64_t* middle = &alive_[row + 1][word + 1];
-  const uint64_t* down = &alive_[row + 2][word + 1];
-  const uint64_t candidates = candidate_word(static_cast<int16_t>(row), word);
-  uint64_t lives = 0;
-  if (candidates != 0) {
-    const uint64_t neighbours[8] = {west(up, 0),   up[0],   east(up, 0),   east(middle, 0),
-                                    east(down, 0), down[0], west(down, 0), west(middle, 0)};
-    alignas(64) uint8_t genes[WORD_BITS];
-    lives = bit_kernel_decide(neighbours, middle[0], decisions_, genes);
-    for (uint64_t left = unused_ > 0 ? candidates : 0; left != 0; left &= left - 1) {
-      int16_t& flag = used[genes[std::countr_zero(left)]];
+// The evaluate phase for the dirty words of one row: every candidate's gene
+// marked used, and the interior ones decided.
+void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
+  uint64_t candidates[WORDS];
+  alignas(64) uint8_t genes[WORDS * WORD_BITS];
+  RowCounts counts;
+  bit_kernel_decide_row(&alive_[row][1], &alive_[row + 1][1], &alive_[row + 2][1], &next_[row + 1][1], words,
+                        interior_row(row), decisions_, candidates, genes, counts);
+  next_total_ += counts.next_change;
+  for (; words != 0; words &= words - 1) {
+    const int word = std::countr_zero(words);
+    for (uint64_t left = unused_ > 0 ? candidates[word] : 0; left != 0; left &= left - 1) {
+      int16_t& flag = used[genes[word * WORD_BITS + std::countr_zero(left)]];
       unused_ -= flag == 0;
       flag = 1;
     }
+    listed_total_ += counts.listed[word] - listed_pop_[row][word];
+    candidate_total_ += counts.candidates[word] - candidate_pop_[row][word];
+    listed_pop_[row][word] = counts.listed[word];
+    candidate_pop_[row][word] = counts.candidates[word];
   }
-  uint64_t& next = at(next_, row, word);
-  const uint64_t decided = interior_row(row) ? lives & candidates & INTERIOR_MASK[word] : 0;
-  next_total_ += std::popcount(decided) - std::popcount(next);
-  next = decided;
-  count_word(row, word);
 }
 
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
@@ -252,8 +265,8 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     last_dirty_ = std::max(last_dirty_, last_row_);
   }
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
-    for (uint8_t words = dirty_[row]; words != 0; words &= static_cast<uint8_t>(words - 1))
-      decide_word(row, std::countr_zero(words), used);
+    if (dirty_[row] != 0)
+      decide_row(row, dirty_[row], used);
     dirty_[row] = 0;
   }
   first_dirty_ = GRID_ROWS;

@@ -52,8 +52,9 @@ public:
   uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
                 const BitDrawing* drawing);
 
-  // The cell byte the lists engine would hold.
+  // The cell byte the lists engine would hold; all of them.
   uint8_t cell_byte(int16_t row, int16_t col) const;
+  void store(uint8_t cells[GRID_CELLS]) const;
   // What the two lists would hold: their ends, and the cells in them.
   uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
   uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
@@ -71,8 +72,8 @@ private:
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
   void apply_row(int row, const BitDrawing* drawing);
-  void decide_word(int row, int word, int16_t used[GENE_COUNT]);
-  void count_word(int row, int word);
+  void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
+  void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 
   Plane alive_{}, next_{}, lived_{};

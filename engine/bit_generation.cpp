@@ -30,9 +30,7 @@ void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(i
 // listed the cells in: nothing a generation computes depends on it.
 void held_detail::hand_back() {
   bits_hold = false;
-  for (int16_t row = 0; row < GRID_ROWS; ++row)
-    for (int16_t col = 0; col < GRID_COLS; ++col)
-      grid_detail::cells[grid_detail::offset(row, col)] = program_bits.cell_byte(row, col);
+  program_bits.store(grid_detail::cells);
   fill_list(list_detail::update_list, &BitEngine::listed_word);
   fill_list(list_detail::candidate_list, &BitEngine::candidate_word);
 }

@@ -43,7 +43,7 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 #if HWY_TARGET == HWY_SCALAR
 
 // The plain path: one cell at a time on 64-bit words.
-uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
   uint64_t lives = 0;
   for (int i = 0; i < 64; ++i) {
     unsigned gene = 0;
@@ -60,7 +60,7 @@ uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decis
 
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
-uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
   const Bytes d;
   const size_t lanes = hn::Lanes(d);
   // The 64 decision bytes as four 16-byte tables, one per quarter.
@@ -91,6 +91,34 @@ uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decis
 
 #endif
 
+// Each cell's west and east neighbours' words.
+HWY_INLINE uint64_t West(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
+HWY_INLINE uint64_t East(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+
+void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
+               bool interior_row, const uint8_t decisions[64], uint64_t candidates[4], uint8_t genes[256],
+               RowCounts& counts) {
+  counts.next_change = 0;
+  for (; words != 0; words &= words - 1) {
+    const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+    const uint64_t neighbours[8] = {West(up, k),   up[k],   East(up, k),   East(middle, k),
+                                    East(down, k), down[k], West(down, k), West(middle, k)};
+    const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
+                            neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
+                           WORD_GRID[k];
+    uint64_t decided = 0;
+    if (block != 0) {
+      const uint64_t lives = Decide(neighbours, middle[k], decisions, genes + 64 * k);
+      decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+    }
+    candidates[k] = block;
+    counts.candidates[k] = static_cast<uint8_t>(hwy::PopCount(block));
+    counts.listed[k] = static_cast<uint8_t>(hwy::PopCount(middle[k] | decided));
+    counts.next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
+    next[k] = decided;
+  }
+}
+
 void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
   const Bytes d;
   const auto live = hn::Set(d, 31), dead = hn::Set(d, 1);
@@ -116,6 +144,17 @@ bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
   return hn::AllTrue(d, hn::Eq(stray, hn::Zero(d)));
 }
 
+void Unpack(const uint64_t planes[3], uint8_t cells[64]) {
+  const Bytes d;
+  const auto alive = hn::Set(d, 1), next = hn::Set(d, 2), lived = hn::Set(d, 8);
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto bytes = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, planes[0], first), alive),
+                                     hn::IfThenElseZero(CellMask(d, planes[1], first), next)),
+                              hn::IfThenElseZero(CellMask(d, planes[2], first), lived));
+    hn::StoreU(bytes, d, cells + first);
+  }
+}
+
 int64_t Target() { return HWY_TARGET; }
 
 } // namespace HWY_NAMESPACE
@@ -125,16 +164,19 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace bit_kernel {
 
-HWY_EXPORT(Decide);
+HWY_EXPORT(DecideRow);
 HWY_EXPORT(Draw);
 HWY_EXPORT(Pack);
+HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
 
 } // namespace bit_kernel
 
-uint64_t bit_kernel_decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64],
-                           uint8_t genes[64]) {
-  return HWY_DYNAMIC_DISPATCH(bit_kernel::Decide)(neighbours, self, decisions, genes);
+void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
+                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
+                           uint8_t genes[256], RowCounts& counts) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::DecideRow)(up, middle, down, next, words, interior_row, decisions, candidates,
+                                              genes, counts);
 }
 
 void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
@@ -143,6 +185,10 @@ void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
   return HWY_DYNAMIC_DISPATCH(bit_kernel::Pack)(cells, planes);
+}
+
+void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::Unpack)(planes, cells);
 }
 
 int64_t bit_kernel_compiled_targets() { return HWY_TARGETS; }
