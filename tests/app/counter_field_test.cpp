@@ -35,9 +35,10 @@ Screen screen_now() {
 }
 
 // Digits appearing, growing, turning to asterisks and back, a field shown
-// again unchanged, and the field forgotten after the screen was cleared.
+// again unchanged (also with the cursor elsewhere, "#"), and the field
+// forgotten after the screen was cleared ("").
 const char* const TEXTS[] = {"    0", "    1", "    9", "   10", "   10", "  199", "  200", "99999",
-                             "*****", "    3", "",      "    3", "   42"};
+                             "*****", "#",     "*****", "    3", "",      "    3", "   42"};
 
 std::vector<Screen> shows(bool whole_text) {
   platform_reset();
@@ -48,6 +49,10 @@ std::vector<Screen> shows(bool whole_text) {
     if (*text == '\0') { // the screen drawn afresh
       screen_set_mode(VIDEO_MODE_GRAPHICS);
       field.forget();
+      continue;
+    }
+    if (*text == '#') {
+      screen_goto(10, 3);
       continue;
     }
     if (whole_text) {
