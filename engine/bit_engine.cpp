@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int WORDS = BitEngine::WORDS;
 constexpr int WORD_BITS = 64;
 
 constexpr uint8_t COLOUR_ALIVE = 31;
