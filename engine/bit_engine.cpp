@@ -27,10 +27,8 @@ bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
 uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }
 
-// The words of a row's cells seen from one column further right (each
-// cell's west neighbour) and further left (its east neighbour).
-uint64_t west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
-uint64_t east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+// Grid cells in a word: the last word of a row has one fewer.
+int cells_of_word(int word) { return std::min(WORD_BITS, GRID_COLS - word * WORD_BITS); }
 
 // The columns of [first, last] that lie in a word.
 uint64_t column_span(int word, int first, int last) {
@@ -94,7 +92,7 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
   uint64_t block = 0;
   for (int r = row - 1; r <= row + 1; ++r) {
     const uint64_t* cells = &alive_[r + 1][word + 1];
-    block |= west(cells, 0) | cells[0] | east(cells, 0);
+    block |= word_west(cells, 0) | cells[0] | word_east(cells, 0);
   }
   return block & WORD_GRID[word];
 }
@@ -114,10 +112,8 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
   clear();
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      // The last word of a row has one cell fewer.
       alignas(64) uint8_t bytes[WORD_BITS] = {};
-      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS,
-                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS, cells_of_word(word));
       uint64_t planes[3];
       if (!bit_kernel_pack(bytes, planes)) {
         clear();
@@ -168,8 +164,7 @@ void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
       const uint64_t planes[3] = {at(alive_, row, word), at(next_, row, word), at(lived_, row, word)};
       alignas(64) uint8_t bytes[WORD_BITS];
       bit_kernel_unpack(planes, bytes);
-      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes,
-                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes, cells_of_word(word));
     }
   }
 }

@@ -91,18 +91,14 @@ HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const ui
 
 #endif
 
-// Each cell's west and east neighbours' words.
-HWY_INLINE uint64_t West(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
-HWY_INLINE uint64_t East(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
-
 void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
                bool interior_row, const uint8_t decisions[64], uint64_t candidates[4], uint8_t genes[256],
                RowCounts& counts) {
   counts.next_change = 0;
   for (; words != 0; words &= words - 1) {
     const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-    const uint64_t neighbours[8] = {West(up, k),   up[k],   East(up, k),   East(middle, k),
-                                    East(down, k), down[k], West(down, k), West(middle, k)};
+    const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
+                                    word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
     const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
                             neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
                            WORD_GRID[k];

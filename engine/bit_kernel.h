@@ -12,6 +12,11 @@ constexpr uint64_t WORD_ALL = ~uint64_t{0};
 constexpr uint64_t WORD_GRID[4] = {WORD_ALL, WORD_ALL, WORD_ALL, WORD_ALL >> 1};
 constexpr uint64_t WORD_INTERIOR[4] = {WORD_ALL << 1, WORD_ALL, WORD_ALL, WORD_ALL >> 2};
 
+// The cells' west and east neighbours in a word of a row whose words lie
+// side by side in memory (with a word before and after).
+inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
+inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+
 // Sizes of one row's words after they were decided: the cells with a live
 // cell in their 3 x 3 block, the cells alive or decided alive, and the
 // change in the number decided alive over all of them.

@@ -11,11 +11,10 @@
 #include <random>
 #include <string>
 
-#include "engine/chromosome.h"
+#include "bench/bench_rules.h"
 
 namespace {
 
-using Rule = std::array<int16_t, GENE_COUNT>;
 namespace fs = std::filesystem;
 
 constexpr const char* PLANE = ":P253,198";
@@ -37,29 +36,6 @@ std::string soup() {
     }
   }
   return text;
-}
-
-Rule life() {
-  Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int n = __builtin_popcount(static_cast<unsigned>(gene));
-    rule[gene] = n == 3 ? BEHAVIOUR_ON : n == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
-  return rule;
-}
-
-Rule all_on() {
-  Rule rule;
-  rule.fill(BEHAVIOUR_ON);
-  return rule;
-}
-
-Rule random_rule() {
-  std::mt19937 random(99);
-  Rule rule;
-  for (int16_t& code : rule)
-    code = static_cast<int16_t>(1 + random() % 4);
-  return rule;
 }
 
 // The rule as Golly's MAP: for each 3 x 3 neighbourhood, bits NW N NE W C
@@ -110,12 +86,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  emit(root, "glider", 1000, glider(), life(), "B3/S23");
-  emit(root, "r-pentomino-1000", 1000, r_pentomino(), life(), "B3/S23");
-  emit(root, "r-pentomino-10000", 10000, r_pentomino(), life(), "B3/S23");
-  emit(root, "soup-1000", 1000, soup(), life(), "B3/S23");
-  emit(root, "soup-3000", 3000, soup(), life(), "B3/S23");
-  emit(root, "all-on-1000", 1000, r_pentomino(), all_on(), "B12345678/S012345678");
+  emit(root, "glider", 1000, glider(), life_rule(), "B3/S23");
+  emit(root, "r-pentomino-1000", 1000, r_pentomino(), life_rule(), "B3/S23");
+  emit(root, "r-pentomino-10000", 10000, r_pentomino(), life_rule(), "B3/S23");
+  emit(root, "soup-1000", 1000, soup(), life_rule(), "B3/S23");
+  emit(root, "soup-3000", 3000, soup(), life_rule(), "B3/S23");
+  emit(root, "all-on-1000", 1000, r_pentomino(), all_on_rule(), "B12345678/S012345678");
   emit(root, "random-rule-1000", 1000, soup(), random_rule(), golly_map(random_rule()));
   return 0;
 }
