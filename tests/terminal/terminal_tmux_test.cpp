@@ -1,5 +1,5 @@
-// tessora-term end to end, in a detached tmux session of 100 x 30 whose
-// screen is read back with capture-pane. Waiting for another process to draw
+// tessora-term end to end, in a detached tmux session (100 x 30 unless a
+// test needs another size) whose screen is read back with capture-pane. Waiting for another process to draw
 // is unavoidable here: every wait polls for an expected text, a bounded
 // number of times, and nothing is asserted about timing.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/display/utf8.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -82,11 +85,13 @@ protected:
     return run("tmux -u -S " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
   }
 
-  // A plain shell in a detached 100 x 30 session, in the working directory.
-  void start_shell() {
+  // A plain shell in a detached session, in the working directory, in a
+  // UTF-8 locale whatever the one the tests run in.
+  void start_shell(int cols = 100, int rows = 30) {
     auto [out, status] =
-        tmux("new-session -d -s t -x 100 -y 30 -c " + quote(work_.string()) + " " +
-             quote("env -u ENV PS1='$ ' sh -i"));
+        tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+             " -c " + quote(work_.string()) + " " +
+             quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i"));
     ASSERT_EQ(status, 0) << out;
     ASSERT_TRUE(wait_for({"$"}));
   }
@@ -152,6 +157,36 @@ protected:
                           "\n" + tag + " modes-as-before"}));
   }
 
+  // From the program's start, through the menus to the run screen with the
+  // fixture's glider loaded.
+  void load_glider() {
+    ASSERT_TRUE(wait_for({"Version 1.1"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+    keys("Enter");
+  }
+
+  // The screen's lines, each as its characters.
+  std::vector<std::u32string> screen_cells() {
+    std::vector<std::u32string> lines(1);
+    std::string text = screen();
+    for (std::string_view rest = text; !rest.empty();) {
+      Utf8Char c = utf8_decode(rest);
+      rest.remove_prefix(c.length);
+      if (c.valid && c.code == U'\n')
+        lines.emplace_back();
+      else
+        lines.back() += c.valid ? c.code : U'?';
+    }
+    return lines;
+  }
+
   pid_t program_pid() {
     for (int attempt = 0; attempt < 200; ++attempt) {
       std::ifstream in(root_ / "pid");
@@ -214,26 +249,93 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   make_fixture(work_);
   start_shell();
   start_program();
-  ASSERT_TRUE(wait_for({"Version 1.1"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
-  keys("Down Enter");
-  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
-  keys("Enter");
-  // The run screen is graphics: a reduced picture in this terminal.
-  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
-                        "characters (this one is 100 x 30)",
-                        "\u2580\u2580\u2580"}));
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The run screen is graphics: a reduced picture in braille in this
+  // terminal, its texts as characters.
+  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs 160 x 50 characters",
+                        "\u28c0\u28c0\u28c0", "Time:-", "Cells:-", "ESC Menu"}));
   keys("Right");
   keys("Escape");
   ASSERT_TRUE(wait_for({"Main Menu", "Setup new starting pattern"}));
   keys("Up Enter");
   expect_end("run", 0);
   expect_terminal_given_back("run");
+}
+
+// The line's text from a column on, trailing blanks cut.
+std::string text_from(const std::u32string& line, size_t col) {
+  std::string t;
+  for (size_t c = col; c < line.size(); ++c)
+    t += line[c] < 0x80 ? char(line[c]) : '#';
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
+  make_fixture(work_);
+  start_shell(80, 25);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The grid in braille at half resolution fills the terminal; the text
+  // column starts at terminal column 64, text row r on line r.
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "-> Go", "<- Halt", "Up: Step", "ESC Menu",
+                        "Screen"}));
+  std::vector<std::u32string> lines = screen_cells();
+  ASSERT_GE(lines.size(), 25u);
+  EXPECT_EQ(text_from(lines[0], 64), "  Time:-");
+  EXPECT_EQ(text_from(lines[1], 64), "        0");
+  EXPECT_EQ(text_from(lines[3], 64), "  Cells:-");
+  EXPECT_EQ(text_from(lines[4], 64), "        5");
+  EXPECT_EQ(text_from(lines[15], 64), "-> Go");
+  EXPECT_EQ(text_from(lines[24], 64), "Screen");
+  keys("Up"); // one generation
+  for (int attempt = 0; attempt < 200 && text_from(lines[1], 64) != "        1"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = screen_cells();
+  }
+  EXPECT_EQ(text_from(lines[1], 64), "        1");
+  EXPECT_EQ(text_from(lines[4], 64), "        5");
+  keys("C-c");
+  expect_terminal_given_back("small");
+}
+
+TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
+  make_fixture(work_);
+  start_shell(160, 50);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  // The grid's pixels at full resolution, 2 x 4 to a braille character:
+  // the dots set inside the border are the glider's cells (row 100, column
+  // 128 and below), no more.
+  std::vector<std::u32string> lines;
+  std::vector<std::pair<int, int>> dots;
+  const std::vector<std::pair<int, int>> glider = {
+      {128, 100}, {129, 101}, {127, 102}, {128, 102}, {129, 102}};
+  for (int attempt = 0; attempt < 200 && dots != glider; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = screen_cells();
+    dots.clear();
+    for (int row = 1; row < 49 && row < int(lines.size()); ++row)
+      for (int col = 1; col < 127 && col < int(lines[row].size()); ++col) {
+        char32_t g = lines[row][col];
+        ASSERT_TRUE(g == U' ' || (g >= U'\u2800' && g <= U'\u28ff'))
+            << "line " << row << " column " << col;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            static const int DOT_BIT[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+            if (g != U' ' && ((g - U'\u2800') >> DOT_BIT[dy][dx] & 1))
+              dots.push_back({2 * col + dx, 4 * row + dy});
+          }
+      }
+    std::sort(dots.begin(), dots.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+  }
+  EXPECT_EQ(dots, glider) << screen();
+  EXPECT_EQ(text_from(lines[0], 132), "Time:-");
+  keys("C-c");
+  expect_terminal_given_back("full");
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
