@@ -112,14 +112,23 @@ bool text_as_characters(TermGlyphs glyphs, const TermScreen& out) {
          !term_picture_full(fit(TermPictureStyle::half_blocks, out));
 }
 
-TermPicture choose_picture(const uint8_t* frame, TermGlyphs glyphs, const TermScreen& out) {
+// The style to try first: braille where the terminal has it and half
+// blocks are reduced.
+TermPicture first_choice(TermGlyphs glyphs, const TermScreen& out) {
   if (glyphs == TermGlyphs::ascii)
     return fit(TermPictureStyle::solid, out);
   TermPicture half = fit(TermPictureStyle::half_blocks, out);
   if (term_picture_full(half) || glyphs == TermGlyphs::no_braille)
     return half;
-  TermPicture braille = fit(TermPictureStyle::braille, out);
-  return term_picture_kept(frame, braille) > term_picture_kept(frame, half) ? braille : half;
+  return fit(TermPictureStyle::braille, out);
+}
+
+// Centres the picture and draws it; returns the pixels it keeps.
+int place_and_draw(const uint8_t* frame, TermPicture& picture, TermScreen& out) {
+  Placement at = centre(picture.rows, picture.cols, out);
+  picture.top = at.top;
+  picture.left = at.left;
+  return term_picture_draw(frame, picture, out);
 }
 
 // The frame with the cells of printed text blanked, as their background:
@@ -192,11 +201,16 @@ TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs g
     blank_text_cells(screen, without_text);
     frame = without_text;
   }
-  TermPicture picture = choose_picture(frame, glyphs, out);
-  Placement at = centre(picture.rows, picture.cols, out);
-  picture.top = at.top;
-  picture.left = at.left;
-  term_picture_draw(frame, picture, out);
+  TermPicture picture = first_choice(glyphs, out);
+  int kept = place_and_draw(frame, picture, out);
+  if (picture.style == TermPictureStyle::braille && kept < FRAME_PICTURE_BYTES) {
+    TermPicture half = fit(TermPictureStyle::half_blocks, out);
+    if (term_picture_kept(frame, half) >= kept) {
+      blank(out);
+      picture = half;
+      place_and_draw(frame, picture, out);
+    }
+  }
   if (as_characters)
     overlay_text(screen, picture, glyphs, out);
 
@@ -212,6 +226,7 @@ TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs g
                   full.rows);
     notice.add(text);
   }
-  put_notice(out, at.notice_row, at.left, notice);
+  // The line below the picture, where the terminal has one.
+  put_notice(out, picture.top + picture.rows, picture.left, notice);
   return picture;
 }

@@ -30,6 +30,8 @@ public:
   explicit Reducer(const uint8_t* frame) : frame_(frame) {}
 
   Reduced reduce(int x0, int x1, int y0, int y1) {
+    if (x1 - x0 == 1 && y1 - y0 == 1) // full resolution: the pixel itself
+      return {frame_[y0 * FRAME_WIDTH + x0], 1};
     Reduced white{BLACK, 0}, other{BLACK, 0};
     for (int y = y0; y < y1; ++y) {
       const uint8_t* row = frame_ + y * FRAME_WIDTH;
@@ -66,10 +68,22 @@ private:
 // Where reduced pixels fall in the frame: reduced column i covers source
 // columns [x(i), x(i + 1)), and alike for rows; every source pixel falls in
 // exactly one reduced pixel.
-struct Grid {
-  int width, height; // in reduced pixels
-  int x(int i) const { return i * FRAME_WIDTH / width; }
-  int y(int j) const { return j * FRAME_HEIGHT / height; }
+// The edges are worked out once a picture: a division for every pixel would
+// be most of its cost.
+class Grid {
+public:
+  Grid(int width, int height) {
+    for (int i = 0; i <= width; ++i)
+      x_[i] = i * FRAME_WIDTH / width;
+    for (int j = 0; j <= height; ++j)
+      y_[j] = j * FRAME_HEIGHT / height;
+  }
+  int x(int i) const { return x_[i]; }
+  int y(int j) const { return y_[j]; }
+
+private:
+  int x_[FRAME_WIDTH + 1];
+  int y_[FRAME_HEIGHT + 1];
 };
 
 // The braille pattern's bit for the dot at (dx, dy) of its 2 x 4.
@@ -84,8 +98,8 @@ class CellMaker {
 public:
   CellMaker(const uint8_t* frame, const TermPicture& picture)
       : reducer_(frame), style_(picture.style),
-        grid_{picture.cols * term_picture_cell_width(picture.style),
-              picture.rows * term_picture_cell_height(picture.style)} {}
+        grid_(picture.cols * term_picture_cell_width(picture.style),
+              picture.rows * term_picture_cell_height(picture.style)) {}
 
   // The cell at (row, col) of the picture; kept: the source pixels it
   // shows in their own colour.
@@ -219,12 +233,15 @@ bool term_picture_full(const TermPicture& picture) {
          picture.rows * term_picture_cell_height(picture.style) == FRAME_HEIGHT;
 }
 
-void term_picture_draw(const uint8_t* frame, const TermPicture& picture, TermScreen& out) {
+int term_picture_draw(const uint8_t* frame, const TermPicture& picture, TermScreen& out) {
   CellMaker maker(frame, picture);
-  int kept;
+  int total = 0, kept;
   for (int r = 0; r < picture.rows; ++r)
-    for (int c = 0; c < picture.cols; ++c)
+    for (int c = 0; c < picture.cols; ++c) {
       out.at(picture.top + r, picture.left + c) = maker.make(r, c, kept);
+      total += kept;
+    }
+  return total;
 }
 
 int term_picture_kept(const uint8_t* frame, const TermPicture& picture) {

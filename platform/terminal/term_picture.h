@@ -40,8 +40,8 @@ TermPicture term_picture_fit(TermPictureStyle style, int rows, int cols);
 bool term_picture_full(const TermPicture& picture);
 
 // Draws the frame (its first 64,000 bytes) as `picture` into `out`, which
-// must hold it.
-void term_picture_draw(const uint8_t* frame, const TermPicture& picture, TermScreen& out);
-// How many of the frame's 64,000 pixels `picture` would show in their own
+// must hold it. Returns how many of the frame's pixels it shows in their own
 // colour: the measure by which one style keeps more than another.
+int term_picture_draw(const uint8_t* frame, const TermPicture& picture, TermScreen& out);
+// The same measure without drawing.
 int term_picture_kept(const uint8_t* frame, const TermPicture& picture);

@@ -161,10 +161,19 @@ TEST(TermCompose, ReducedHalfBlocksKeepThinLinesOverBlack) {
 TEST(TermCompose, FullResolutionFromExactly320By100) {
   std::vector<uint8_t> frame(FRAME_BYTES, 0);
   TermScreen exact = screen(100, 320), narrower = screen(100, 319);
-  term_compose_graphics(graphics(frame), TermGlyphs::unicode, NO_FACTS, exact);
-  term_compose_graphics(graphics(frame), TermGlyphs::unicode, NO_FACTS, narrower);
+  EXPECT_EQ(term_compose_graphics(graphics(frame), TermGlyphs::unicode, NO_FACTS, exact).style,
+            TermPictureStyle::half_blocks);
   EXPECT_EQ(exact.at(99, 319).glyph, HALF);
-  EXPECT_EQ(row_text(narrower, 99), "Reduced picture: full resolution needs 320 x 100 characters");
+  // One column less: braille at full resolution, exact, centred.
+  TermPicture p = term_compose_graphics(graphics(frame), TermGlyphs::unicode, NO_FACTS, narrower);
+  EXPECT_EQ(p.style, TermPictureStyle::braille);
+  EXPECT_EQ(p.top, 24);
+  EXPECT_EQ(p.left, 79);
+  EXPECT_EQ(row_text(narrower, 74), "");
+  // Half blocks where braille is not to be had: reduced, and said so.
+  term_compose_graphics(graphics(frame), TermGlyphs::no_braille, NO_FACTS, narrower);
+  EXPECT_EQ(row_text(narrower, 99), "No braille on the Linux console  |  Reduced picture: full "
+                                    "resolution needs 320 x 100 characters");
 }
 
 // --- The run screen as the program draws it ---------------------------------
