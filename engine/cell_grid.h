@@ -11,7 +11,7 @@
 
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 #include "screen/view.h"
 
 namespace grid_detail {

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "ruletools/neighbours.h"
 #include "screen/console_ops.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/grid.h"
 #include "platform/console.h"
 #include "screen/console_ops.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "screen/console_ops.h"
 #include "screen/view.h"
-#include "pc_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

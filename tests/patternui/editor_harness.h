@@ -17,6 +17,7 @@
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/view.h"
+#include "tests/support/screen_text.h"
 
 constexpr int KEYS_EXHAUSTED = HEADLESS_KEYS_EXHAUSTED;
 
@@ -76,9 +77,3 @@ inline unsigned cell_colour(int16_t row, int16_t col) { return frame_load(view_c
 
 inline unsigned pixel(int x, int y) { return frame_load(static_cast<uint16_t>(y * FRAME_WIDTH + x)); }
 
-// Characters of the console (the mode-19 shadow in graphics mode), 0-based.
-inline std::string screen_text(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(console_cell(row, column + i).ch));
-  return text;
-}

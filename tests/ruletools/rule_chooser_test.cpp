@@ -9,7 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
-#include "tests/app/pc_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "ruletools/rule_files.h"
 #include "tests/support/permissions_apply.h"
 #include "tests/support/temp_dir.h"
-#include "pc_text.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "screen/items.h"
 #include "screen/list_pane.h"
 #include "screen/text_pane.h"
-#include "tests/app/pc_text.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
