@@ -1,19 +1,25 @@
 #include "screen/keys.h"
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 
 namespace {
 
+// The extended keys the program reads, with the code each reads as.
+struct ExtendedKey {
+  uint8_t scan;
+  uint8_t code;
+};
+constexpr ExtendedKey EXTENDED_KEYS[] = {
+    {bios_key::UP.scan, KEY_UP},       {bios_key::PGUP.scan, KEY_PGUP}, {bios_key::LEFT.scan, KEY_LEFT},
+    {bios_key::RIGHT.scan, KEY_RIGHT}, {bios_key::DOWN.scan, KEY_DOWN}, {bios_key::PGDN.scan, KEY_PGDN},
+};
+
 uint8_t translate_scan_code(uint8_t scan) {
-  switch (scan) {
-  case 72: return KEY_UP;
-  case 73: return KEY_PGUP;
-  case 75: return KEY_LEFT;
-  case 77: return KEY_RIGHT;
-  case 80: return KEY_DOWN;
-  case 81: return KEY_PGDN;
-  default: return 0;
-  }
+  for (const ExtendedKey& key : EXTENDED_KEYS)
+    if (key.scan == scan)
+      return key.code;
+  return 0;
 }
 
 } // namespace

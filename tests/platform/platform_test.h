@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_backend.h"
 
-constexpr Keystroke EXTENDED_UP{0, 72};
+constexpr Keystroke EXTENDED_UP = bios_key::UP;
 
 class PlatformTest : public testing::Test {
 protected:
