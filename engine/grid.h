@@ -5,6 +5,10 @@
 // Positions outside the grid read as 0 (dead) everywhere and are never
 // written, listed or enqueued: a list entry keeps only the low bytes of a
 // position, so listing one would alias some other cell.
+//
+// The cell operations are in grid.cpp; the two phases of a generation
+// (grid_apply_updates, grid_evaluate_candidates) in phases.cpp. Both work on
+// the inline cell helpers of cell_grid.h.
 #pragma once
 
 #include <cstdint>
