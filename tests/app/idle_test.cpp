@@ -17,6 +17,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -119,10 +120,7 @@ std::vector<WaitRecorder::Wait> waits_of(const Screen& screen, const std::string
   dir.write("rules/LIFE", std::string(256, '\x02'));
   if (screen.configured)
     dir.write("patterns/GLIDER.LIF", "#D A glider\n#P 0 0\n.*.\n..*\n***\n");
-  std::vector<ScriptStep> steps;
-  const auto error = key_script_parse(screen.keys + wait, KeyScriptComments::NONE, steps);
-  EXPECT_FALSE(error) << *error;
-  WaitRecorder backend(std::move(steps));
+  WaitRecorder backend(parse_keys(screen.keys + wait));
   InDirectory in(dir.path());
   chromosome_reset_store();
   EXPECT_EQ(platform_run(backend, tessora_main), 3) << screen.name;

@@ -17,6 +17,7 @@
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/view.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/screen_text.h"
 
 constexpr int KEYS_EXHAUSTED = HEADLESS_KEYS_EXHAUSTED;
@@ -37,18 +38,9 @@ inline std::string repeat(const std::string& token, int times) {
   return keys;
 }
 
-inline std::vector<ScriptStep> parse_keys(const std::string& keys) {
-  std::vector<ScriptStep> steps;
-  EXPECT_FALSE(key_script_parse(keys, KeyScriptComments::NONE, steps).has_value()) << keys;
-  return steps;
-}
-
 // The program's exit status: 0 when the entry returns, KEYS_EXHAUSTED when
 // it waited for a key after the last one.
-inline int run_with_keys(void (*entry)(), const std::string& keys) {
-  HeadlessBackend backend(parse_keys(keys), DumpPaths{});
-  return platform_run(backend, entry);
-}
+inline int run_with_keys(void (*entry)(), const std::string& keys) { return run_headless(entry, keys); }
 
 // The update list's entries from its start to its index (it is still being
 // filled), read through the list operations; the list is left closed.

@@ -13,6 +13,8 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/conway.h"
+#include "tests/support/headless_run.h"
 #include "table_model.h"
 
 namespace {
@@ -37,13 +39,9 @@ protected:
   ~Program() override { chromosome_fill_off(0); }
 
   int run(const std::string& keys) {
-    std::vector<ScriptStep> steps;
-    const auto error = key_script_parse(keys, KeyScriptComments::NONE, steps);
-    EXPECT_FALSE(error) << *error;
-    HeadlessBackend backend(std::move(steps), DumpPaths{});
     InDirectory in(dir_.path());
     chromosome_reset_store();
-    return platform_run(backend, tessora_main);
+    return run_headless(tessora_main, keys);
   }
 
   static std::string line(int row, int count) {
@@ -68,8 +66,7 @@ protected:
 constexpr int WAITING = HEADLESS_KEYS_EXHAUSTED;
 
 uint8_t life_colour(int gene, bool highlife) {
-  const int n = std::popcount(static_cast<unsigned>(gene));
-  return n == 2 ? 2 : n == 3 ? 4 : (highlife && n == 6) ? 3 : 1;
+  return highlife && std::popcount(static_cast<unsigned>(gene)) == 6 ? 3 : conway_colour(gene);
 }
 
 TEST_F(Program, HighLifeAtStartUpThenDisplayRule) {
