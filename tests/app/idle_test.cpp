@@ -16,8 +16,9 @@
 #include "platform/frame.h"
 #include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/menu_keys.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -72,18 +73,6 @@ private:
   uint32_t version_ = 0;
 };
 
-// Past the about screen and the rule menu (Conway's Life) to the main menu.
-const std::string START = "ENTER ENTER ";
-// Main menu entries before the first setup (Continue cannot be chosen).
-const std::string SAVE_RULE = "DOWN ENTER ";
-const std::string SPECIFY_RULE = "DOWN DOWN ENTER ";
-const std::string DISPLAY_RULE = "DOWN DOWN DOWN ENTER ";
-const std::string DISPLAY_USED = "DOWN DOWN DOWN DOWN ENTER ";
-// Setup, then the starting-pattern menu's two entries.
-const std::string SETUP = "ENTER ";
-const std::string DRAW = "ENTER ";
-const std::string LOAD = "DOWN ENTER ";
-
 struct Screen {
   const char* name;
   std::string keys; // from start-up to the screen waiting for a key
@@ -92,19 +81,19 @@ struct Screen {
 
 const std::vector<Screen> SCREENS = {
     {"about screen", ""},
-    {"rule menu at start-up", "ENTER "},
+    {"rule menu at start-up", ABOUT},
     {"main menu", START},
     {"rule menu", START + SPECIFY_RULE},
-    {"customisation editor", "ENTER DOWN DOWN ENTER "},
-    {"rule chooser", "ENTER DOWN DOWN DOWN ENTER "},
+    {"customisation editor", ABOUT + CUSTOMISE},
+    {"rule chooser", ABOUT + LOAD_RULE},
     {"rule display", START + DISPLAY_RULE},
     {"used genes display", START + DISPLAY_USED},
     {"save prompt", START + SAVE_RULE},
     {"about screen from the main menu", START + "UP UP ENTER "},
     {"starting-pattern menu", START + SETUP},
     {"pattern editor", START + SETUP + DRAW},
-    {"browser, list pane", START + SETUP + LOAD},
-    {"browser, preview pane", START + SETUP + LOAD + "RIGHT "},
+    {"browser, list pane", START + SETUP + LOAD_PATTERN},
+    {"browser, preview pane", START + SETUP + LOAD_PATTERN + "RIGHT "},
     // Enter ends the editor; the run screen computes generation 0 at its
     // first poll and then waits, halted.
     {"halted run screen", START + SETUP + DRAW + "ENTER IDLE:1 "},

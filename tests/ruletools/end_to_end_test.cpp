@@ -12,23 +12,13 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/conway.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/menu_keys.h"
+#include "tests/support/temp_dir.h"
 #include "table_model.h"
 
 namespace {
-
-// The about screen, then the rule menu at start-up.
-const std::string ABOUT = "ENTER ";
-const std::string CONWAY = "ENTER ";
-const std::string HIGHLIFE = "DOWN ENTER ";
-const std::string CUSTOMISE = "DOWN DOWN ENTER ";
-// Main menu entries before the first setup (Continue cannot be chosen, so
-// Down passes over it).
-const std::string SPECIFY_RULE = "DOWN DOWN ENTER ";
-const std::string DISPLAY_RULE = "DOWN DOWN DOWN ENTER ";
-const std::string DISPLAY_USED = "DOWN DOWN DOWN DOWN ENTER ";
 
 class Program : public ::testing::Test {
 protected:

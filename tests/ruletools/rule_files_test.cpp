@@ -13,8 +13,8 @@
 #include "ruletools/rule_files.h"
 #include "tests/support/conway.h"
 #include "tests/support/permissions_apply.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
