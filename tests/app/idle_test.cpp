@@ -12,12 +12,14 @@
 #include "app/main_program.h"
 #include "engine/chromosome.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/headless/key_script.h"
 #include "platform/keyboard.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/menu_keys.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -75,31 +77,39 @@ private:
 
 struct Screen {
   const char* name;
-  std::string keys; // from start-up to the screen waiting for a key
+  std::string keys;  // from start-up to the screen waiting for a key
+  const char* shows; // a text of that screen
   bool configured = true; // false: no patterns directory
 };
 
 const std::vector<Screen> SCREENS = {
-    {"about screen", ""},
-    {"rule menu at start-up", ABOUT},
-    {"main menu", START},
-    {"rule menu", START + SPECIFY_RULE},
-    {"customisation editor", ABOUT + CUSTOMISE},
-    {"rule chooser", ABOUT + LOAD_RULE},
-    {"rule display", START + DISPLAY_RULE},
-    {"used genes display", START + DISPLAY_USED},
-    {"save prompt", START + SAVE_RULE},
-    {"about screen from the main menu", START + "UP UP ENTER "},
-    {"starting-pattern menu", START + SETUP},
-    {"pattern editor", START + SETUP + DRAW},
-    {"browser, list pane", START + SETUP + LOAD_PATTERN},
-    {"browser, preview pane", START + SETUP + LOAD_PATTERN + "RIGHT "},
+    {"about screen", "", "A two dimensional Cellular Automaton simulator"},
+    {"rule menu at start-up", ABOUT, "Rule Specification Options"},
+    {"main menu", START, "Main Menu"},
+    {"rule menu", START + SPECIFY_RULE, "Rule Specification Options"},
+    {"customisation editor", ABOUT + CUSTOMISE, "Rule Customisation"},
+    {"rule chooser", ABOUT + LOAD_RULE, "LIFE"},
+    {"rule display", START + DISPLAY_RULE, "Rule Display"},
+    {"used genes display", START + DISPLAY_USED, "Used Genes Display"},
+    {"save prompt", START + SAVE_RULE, "Enter filename for rule:"},
+    {"about screen from the main menu", START + "UP UP ENTER ", "A two dimensional Cellular Automaton simulator"},
+    {"starting-pattern menu", START + SETUP, "Pattern Specification Options"},
+    {"pattern editor", START + SETUP + DRAW, "pattern."},
+    {"browser, list pane", START + SETUP + LOAD_PATTERN, "GLIDER.LIF"},
+    {"browser, preview pane", START + SETUP + LOAD_PATTERN + "RIGHT ", "A glider"},
     // Enter ends the editor; the run screen computes generation 0 at its
     // first poll and then waits, halted.
-    {"halted run screen", START + SETUP + DRAW + "ENTER IDLE:1 "},
-    {"halted run screen after a step", START + SETUP + DRAW + "ENTER IDLE:1 UP IDLE:1 "},
-    {"configuration error screen", "", false},
+    {"halted run screen", START + SETUP + DRAW + "ENTER IDLE:1 ", "<- Halt"},
+    {"halted run screen after a step", START + SETUP + DRAW + "ENTER IDLE:1 UP IDLE:1 ", "<- Halt"},
+    {"configuration error screen", "", "Configuration Error", false},
 };
+
+bool screen_shows(const std::string& text) {
+  for (int row = 0; row < CONSOLE_LINES; ++row)
+    if (screen_line(row).find(text) != std::string::npos)
+      return true;
+  return false;
+}
 
 constexpr uint32_t WAIT_POLLS = 6;
 constexpr std::size_t SETTLED = 2; // the waits a screen may still draw in
@@ -113,6 +123,7 @@ std::vector<WaitRecorder::Wait> waits_of(const Screen& screen, const std::string
   InDirectory in(dir.path());
   chromosome_reset_store();
   EXPECT_EQ(platform_run(backend, tessora_main), 3) << screen.name;
+  EXPECT_TRUE(screen_shows(screen.shows)) << screen.name << " does not show " << screen.shows;
   return backend.waits;
 }
 
@@ -136,7 +147,7 @@ TEST(IdleRule, ARunningSimulationIsNeverIdle) {
   // A block is a still life: past generation 99,999 the counters show
   // asterisks and the picture no longer changes, and still every poll
   // follows a generation.
-  const Screen run = {"running block", START + SETUP + DRAW + "SPACE RIGHT DOWN LEFT ENTER IDLE:2 RIGHT "};
+  const Screen run = {"running block", START + SETUP + DRAW + "SPACE RIGHT DOWN LEFT ENTER IDLE:2 RIGHT ", "-> Go"};
   const auto waits = waits_of(run, "IDLE:100100");
   ASSERT_EQ(waits.size(), 100100u);
   for (std::size_t i = 0; i < waits.size(); ++i) {
