@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,5 +143,36 @@ TEST(BiosKeys, TheWindowGivesWhatThePcGives) {
   }
 }
 #endif
+
+// Typed characters come as their code page 437 byte with scan code 0 from
+// every backend (the key script's single characters, the terminal's bytes and
+// UTF-8, the window's text input).
+TEST(BiosKeys, TypedCharactersAgreeEverywhere) {
+  const std::pair<const char*, uint8_t> TYPED[] = {{"a", 'a'}, {"Z", 'Z'}, {"7", '7'}, {"~", '~'},
+                                                   {"\xc3\xa9", 0x82}, {"\xc2\xa3", 0x9c}};
+  for (const auto& [utf8, byte] : TYPED) {
+    const std::string want = describe({byte, 0});
+    std::vector<ScriptStep> steps;
+    ASSERT_FALSE(key_script_parse(utf8, KeyScriptComments::NONE, steps)) << utf8;
+    ASSERT_EQ(steps.size(), 1u) << utf8;
+    EXPECT_EQ(describe(std::get<Keystroke>(steps[0])), want) << utf8;
+
+    TermKeyParser parser;
+    std::vector<Keystroke> keys;
+    for (const char* b = utf8; *b; ++b) {
+      parser.feed(static_cast<uint8_t>(*b));
+      while (parser.pending())
+        keys.push_back(parser.take());
+    }
+    ASSERT_EQ(keys.size(), 1u) << utf8;
+    EXPECT_EQ(describe(keys[0]), want) << utf8;
+
+#ifdef TESSORA_WINDOW_KEYS
+    Keystroke text[4];
+    ASSERT_EQ(window_text_strokes(utf8, text, 4), 1) << utf8;
+    EXPECT_EQ(describe(text[0]), want) << utf8;
+#endif
+  }
+}
 
 } // namespace
