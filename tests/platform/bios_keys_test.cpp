@@ -20,6 +20,18 @@ namespace {
 
 std::string describe(Keystroke key) { return std::to_string(key.ch) + "/" + std::to_string(key.scan); }
 
+// The keystrokes the terminal's parser makes of these bytes.
+std::vector<Keystroke> term_keys(const char* bytes) {
+  TermKeyParser parser;
+  std::vector<Keystroke> keys;
+  for (const char* byte = bytes; *byte; ++byte) {
+    parser.feed(static_cast<uint8_t>(*byte));
+    while (parser.pending())
+      keys.push_back(parser.take());
+  }
+  return keys;
+}
+
 struct WindowKey {
   int sym; // an SDL_Keycode; 0 when the window is not built
   uint16_t mod;
@@ -112,13 +124,7 @@ TEST(BiosKeys, TheTerminalGivesWhatThePcGives) {
   for (const KeyCase& c : KEYS) {
     if (!c.term_bytes)
       continue;
-    TermKeyParser parser;
-    std::vector<Keystroke> keys;
-    for (const char* byte = c.term_bytes; *byte; ++byte) {
-      parser.feed(static_cast<uint8_t>(*byte));
-      while (parser.pending())
-        keys.push_back(parser.take());
-    }
+    const std::vector<Keystroke> keys = term_keys(c.term_bytes);
     ASSERT_EQ(keys.size(), 1u) << c.token;
     EXPECT_EQ(describe(keys[0]), describe({c.ch, c.scan})) << c.token;
   }
@@ -157,13 +163,7 @@ TEST(BiosKeys, TypedCharactersAgreeEverywhere) {
     ASSERT_EQ(steps.size(), 1u) << utf8;
     EXPECT_EQ(describe(std::get<Keystroke>(steps[0])), want) << utf8;
 
-    TermKeyParser parser;
-    std::vector<Keystroke> keys;
-    for (const char* b = utf8; *b; ++b) {
-      parser.feed(static_cast<uint8_t>(*b));
-      while (parser.pending())
-        keys.push_back(parser.take());
-    }
+    const std::vector<Keystroke> keys = term_keys(utf8);
     ASSERT_EQ(keys.size(), 1u) << utf8;
     EXPECT_EQ(describe(keys[0]), want) << utf8;
 
