@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 27;
-
 constexpr Keystroke NO_KEY = {0, 0};
 
 // A sequence that runs on longer than any key's is something else (a reply
@@ -96,7 +94,7 @@ void TermKeyParser::timeout() {
 }
 
 void TermKeyParser::ground(uint8_t byte) {
-  if (byte == ESC) {
+  if (byte == bios_key::ESC.ch) {
     state_ = State::escape;
   } else if (byte == '\r' || byte == '\n') {
     emit(bios_key::ENTER);
