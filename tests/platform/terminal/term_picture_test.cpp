@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/frame.h"
-#include "tests/terminal/term_screens.h"
+#include "tests/platform/terminal/term_screens.h"
 
 namespace {
 

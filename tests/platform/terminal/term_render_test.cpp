@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/term_screens.h"
+#include "tests/platform/terminal/term_screens.h"
 
 namespace {
 

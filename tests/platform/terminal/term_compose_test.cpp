@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/terminal/term_render.h"
-#include "tests/terminal/term_screens.h"
+#include "tests/platform/terminal/term_screens.h"
 
 namespace {
 
