@@ -1,6 +1,6 @@
 // tessora-term end to end, in a detached tmux session (100 x 30 unless a
-// test needs another size) whose screen is read back with capture-pane. Waiting for another process to draw
-// is unavoidable here: every wait polls for an expected text, a bounded
+// test needs another size) whose screen is read back with capture-pane.
+// Waiting for another process to draw is unavoidable here: every wait polls for an expected text, a bounded
 // number of times, and nothing is asserted about timing.
 #include <gtest/gtest.h>
 
