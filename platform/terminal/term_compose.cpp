@@ -222,8 +222,7 @@ TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs g
     TermPicture full = term_picture_fit(picture.style, FRAME_HEIGHT, FRAME_WIDTH);
     char text[96];
     std::snprintf(text, sizeof text,
-                  "Reduced picture: full resolution needs %d x %d characters", full.cols,
-                  full.rows);
+                  "Reduced: full resolution at %d x %d", full.cols, full.rows);
     notice.add(text);
   }
   // The line below the picture, where the terminal has one.

@@ -131,8 +131,8 @@ TEST(TermCompose, ReducedHalfBlocksKeepALoneWhitePixel) {
       EXPECT_EQ(out.at(r, 96), TermCell{});
     }
     EXPECT_EQ(whites, 1);
-    EXPECT_EQ(row_text(out, 29), "    No braille on the Linux console  |  Reduced "
-                                 "picture: full resolution needs 320 x 100 characters");
+    EXPECT_EQ(row_text(out, 29),
+              "    No braille on the Linux console  |  Reduced: full resolution at 320 x 100");
   }
 }
 
@@ -172,8 +172,8 @@ TEST(TermCompose, FullResolutionFromExactly320By100) {
   EXPECT_EQ(row_text(narrower, 74), "");
   // Half blocks where braille is not to be had: reduced, and said so.
   term_compose_graphics(graphics(frame), TermGlyphs::no_braille, NO_FACTS, narrower);
-  EXPECT_EQ(row_text(narrower, 99), "No braille on the Linux console  |  Reduced picture: full "
-                                    "resolution needs 320 x 100 characters");
+  EXPECT_EQ(row_text(narrower, 99),
+            "No braille on the Linux console  |  Reduced: full resolution at 320 x 100");
 }
 
 // --- The run screen as the program draws it ---------------------------------
@@ -274,8 +274,8 @@ TEST(TermCompose, NoticeLineJoinsTheFrontEndsFactsAndTheReduction) {
   EXPECT_EQ(p.style, TermPictureStyle::braille);
   EXPECT_EQ(p.rows, 29);
   EXPECT_EQ(p.cols, 92);
-  EXPECT_EQ(row_text(out, 29), "    Speed 10/s  |  Recording  |  Reduced picture: full "
-                               "resolution needs 160 x 50 characters");
+  EXPECT_EQ(row_text(out, 29), "    Speed 10/s  |  Recording  |  Reduced: full "
+                               "resolution at 160 x 50");
   // At 80 x 25 the text needs every line: no notice.
   TermScreen small = screen(25, 80);
   p = term_compose_graphics(run, TermGlyphs::unicode, facts, small);
@@ -304,13 +304,11 @@ TEST(TermCompose, FallbacksShowWhatTheTerminalCan) {
   };
   const Case cases[] = {
       {TermGlyphs::unicode, TermPictureStyle::braille,
-       "Reduced picture: full resolution needs 160 x 50 characters"},
+       "Reduced: full resolution at 160 x 50"},
       {TermGlyphs::no_braille, TermPictureStyle::half_blocks,
-       "No braille on the Linux console  |  Reduced picture: full resolution "
-       "needs 320 x 100 characters"},
+       "No braille on the Linux console  |  Reduced: full resolution at 320 x 100"},
       {TermGlyphs::ascii, TermPictureStyle::solid,
-       "ASCII only: the locale is not UTF-8  |  Reduced picture: full resolution needs 320 x "
-       "100 characters"},
+       "ASCII only: the locale is not UTF-8  |  Reduced: full resolution at 320 x 100"},
   };
   TermGraphicsScreen run = run_screen_like();
   for (const Case& k : cases) {

@@ -139,10 +139,10 @@ protected:
   }
 
   // Runs the program with its pid written down and the terminal's modes
-  // saved before.
-  void start_program() {
+  // saved before; `env`: variables to set for it ("NAME=value ...").
+  void start_program(const std::string& env = "") {
     type_line("ulimit -c 0; stty -g > ../before; sh -c " +
-              quote("echo $$ > ../pid; exec " + quote(PROGRAM)));
+              quote("echo $$ > ../pid; exec env " + env + " " + quote(PROGRAM)));
   }
 
   // Once the program has given the terminal back: its exit status and
@@ -226,6 +226,22 @@ TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
   expect_terminal_given_back("empty");
 }
 
+TEST_F(Tmux, OutsideAUtf8LocaleEverythingIsAscii) {
+  make_fixture(work_);
+  start_shell();
+  start_program("LANG=C");
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue",
+                        "ASCII only: the locale is not UTF-8"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options", "Load Rule from file"}));
+  keys("Enter Enter Enter"); // Conway's Life, set up, draw a pattern
+  ASSERT_TRUE(wait_for({"row:100", "col:127", "ENTER.", "ASCII only: the locale is not UTF-8"}));
+  for (unsigned char c : screen())
+    ASSERT_LT(c, 0x80) << screen();
+  keys("C-c");
+  expect_terminal_given_back("ascii");
+}
+
 TEST_F(Tmux, MenusAreDrivenWithKeys) {
   make_fixture(work_);
   start_shell();
@@ -252,7 +268,7 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   ASSERT_NO_FATAL_FAILURE(load_glider());
   // The run screen is graphics: a reduced picture in braille in this
   // terminal, its texts as characters.
-  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs 160 x 50 characters",
+  ASSERT_TRUE(wait_for({"Reduced: full resolution at 160 x 50",
                         "\u28c0\u28c0\u28c0", "Time:-", "Cells:-", "ESC Menu"}));
   keys("Right");
   keys("Escape");
