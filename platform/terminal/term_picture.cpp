@@ -72,10 +72,11 @@ private:
 // be most of its cost.
 class Grid {
 public:
+  // An empty picture (a terminal too small for one cell) has no edges.
   Grid(int width, int height) {
-    for (int i = 0; i <= width; ++i)
+    for (int i = 0; width > 0 && i <= width; ++i)
       x_[i] = i * FRAME_WIDTH / width;
-    for (int j = 0; j <= height; ++j)
+    for (int j = 0; height > 0 && j <= height; ++j)
       y_[j] = j * FRAME_HEIGHT / height;
   }
   int x(int i) const { return x_[i]; }

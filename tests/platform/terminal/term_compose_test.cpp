@@ -296,6 +296,29 @@ TEST(TermCompose, ColourRichPicturesStayOnHalfBlocks) {
             TermPictureStyle::braille);
 }
 
+// Down to a single cell, every screen fits in what the terminal has: the
+// texts are cut, the notice (which now says so) is cut, nothing is drawn
+// outside it.
+TEST(TermCompose, TerminalsSmallerThanTheScreen) {
+  TermGraphicsScreen run = run_screen_like();
+  TermTextScreen menu = menu_like();
+  for (int rows : {1, 2, 3, 24, 25, 26})
+    for (int cols : {1, 2, 39, 40, 41, 79, 80, 81}) {
+      SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+      for (TermGlyphs glyphs : {TermGlyphs::unicode, TermGlyphs::ascii}) {
+        TermScreen out = screen(rows, cols);
+        TermPicture p = term_compose_graphics(run, glyphs, NO_FACTS, out);
+        EXPECT_LE(p.top + p.rows, rows);
+        EXPECT_LE(p.left + p.cols, cols);
+        term_compose_text(menu, glyphs, NO_FACTS, out);
+        ASSERT_EQ(out.cells.size(), size_t(rows * cols));
+        if (rows < 25 || cols < 80) {
+          EXPECT_EQ(out.at(rows - 1, 0).glyph, U'T'); // "TESSORA needs ..."
+        }
+      }
+    }
+}
+
 TEST(TermCompose, FallbacksShowWhatTheTerminalCan) {
   struct Case {
     TermGlyphs glyphs;
