@@ -41,9 +41,10 @@ void term_graphics_screen_capture(TermGraphicsScreen& screen);
 // corner with the notice, which then says so, on its last line.
 void term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
                        TermScreen& out);
-// The picture's style is the one that shows more of the frame's pixels in
-// their own colour at this size, half blocks where they tie (or where the
-// terminal has no braille, solid blanks where it has nothing but ASCII).
-// Returns where the picture went.
+// The picture's style: half blocks where they fit at full resolution;
+// else braille where it shows every pixel of the frame in its own colour;
+// else the one of the two that shows more of them, half blocks where they
+// tie. Half blocks always where the terminal has no braille, solid blanks
+// where it has nothing but ASCII. Returns where the picture went.
 TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs glyphs,
                                   const TermNotice& facts, TermScreen& out);
