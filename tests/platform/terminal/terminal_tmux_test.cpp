@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -62,6 +63,14 @@ void make_fixture(const fs::path& dir) {
   write_file(dir / "rules" / "OFF.RUL", rule);
   write_file(dir / "patterns" / "GLIDER.LIF",
              "#Life 1.05\n#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n");
+}
+
+// The line's text from a column on, trailing blanks cut.
+std::string text_from(const std::u32string& line, size_t col) {
+  std::string t;
+  for (size_t c = col; c < line.size(); ++c)
+    t += line[c] < 0x80 ? char(line[c]) : '#';
+  return t.substr(0, t.find_last_not_of(' ') + 1);
 }
 
 class Tmux : public ::testing::Test {
@@ -187,6 +196,28 @@ protected:
     return lines;
   }
 
+  // Up to about ten seconds for each line to read its text from `col` on.
+  bool wait_for_lines(std::span<const std::pair<int, std::string>> want, size_t col) {
+    std::vector<std::u32string> lines;
+    auto all = [&] {
+      for (const auto& [row, text] : want)
+        if (size_t(row) >= lines.size() || text_from(lines[row], col) != text)
+          return false;
+      return true;
+    };
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      lines = screen_cells();
+      if (all())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto& [row, text] : want)
+      ADD_FAILURE() << "line " << row << " reads \""
+                    << (size_t(row) < lines.size() ? text_from(lines[row], col) : "")
+                    << "\", not \"" << text << "\"";
+    return false;
+  }
+
   pid_t program_pid() {
     for (int attempt = 0; attempt < 200; ++attempt) {
       std::ifstream in(root_ / "pid");
@@ -278,14 +309,6 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   expect_terminal_given_back("run");
 }
 
-// The line's text from a column on, trailing blanks cut.
-std::string text_from(const std::u32string& line, size_t col) {
-  std::string t;
-  for (size_t c = col; c < line.size(); ++c)
-    t += line[c] < 0x80 ? char(line[c]) : '#';
-  return t.substr(0, t.find_last_not_of(' ') + 1);
-}
-
 TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
   make_fixture(work_);
   start_shell(80, 25);
@@ -293,23 +316,14 @@ TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
   ASSERT_NO_FATAL_FAILURE(load_glider());
   // The grid in braille at half resolution fills the terminal; the text
   // column starts at terminal column 64, text row r on line r.
-  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "-> Go", "<- Halt", "Up: Step", "ESC Menu",
-                        "Screen"}));
-  std::vector<std::u32string> lines = screen_cells();
-  ASSERT_GE(lines.size(), 25u);
-  EXPECT_EQ(text_from(lines[0], 64), "  Time:-");
-  EXPECT_EQ(text_from(lines[1], 64), "        0");
-  EXPECT_EQ(text_from(lines[3], 64), "  Cells:-");
-  EXPECT_EQ(text_from(lines[4], 64), "        5");
-  EXPECT_EQ(text_from(lines[15], 64), "-> Go");
-  EXPECT_EQ(text_from(lines[24], 64), "Screen");
+  // The counters are printed after the labels: wait for the screen whole.
+  const std::pair<int, std::string> run_screen[] = {
+      {0, "  Time:-"}, {1, "        0"}, {3, "  Cells:-"}, {4, "        5"},
+      {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"},  {18, "ESC Menu"}, {24, "Screen"}};
+  EXPECT_TRUE(wait_for_lines(run_screen, 64));
   keys("Up"); // one generation
-  for (int attempt = 0; attempt < 200 && text_from(lines[1], 64) != "        1"; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    lines = screen_cells();
-  }
-  EXPECT_EQ(text_from(lines[1], 64), "        1");
-  EXPECT_EQ(text_from(lines[4], 64), "        5");
+  const std::pair<int, std::string> stepped[] = {{1, "        1"}, {4, "        5"}};
+  EXPECT_TRUE(wait_for_lines(stepped, 64));
   keys("C-c");
   expect_terminal_given_back("small");
 }
@@ -349,7 +363,8 @@ TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
     });
   }
   EXPECT_EQ(dots, glider) << screen();
-  EXPECT_EQ(text_from(lines[0], 132), "Time:-");
+  const std::pair<int, std::string> time[] = {{0, "Time:-"}, {2, "        0"}};
+  EXPECT_TRUE(wait_for_lines(time, 132));
   keys("C-c");
   expect_terminal_given_back("full");
 }
