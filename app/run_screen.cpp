@@ -5,6 +5,7 @@
 #include "engine/generation.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
+#include "screen/view.h"
 
 namespace {
 
@@ -12,10 +13,6 @@ int32_t generation_counter = 0;
 uint16_t seeded_count = 0;
 int16_t halted = 1;
 
-constexpr int16_t LABEL_COLUMN = 32;
-constexpr int LABEL_COLOUR = 15;
-constexpr int LABEL_BACKGROUND = 0;
-constexpr uint8_t COUNTER_ATTR = 31;
 CounterField time_field{1, 34};
 CounterField cells_field{4, 34};
 
@@ -26,13 +23,13 @@ constexpr ScreenText LABELS[] = {
 };
 
 void write_labels() {
-  console_text_colour(LABEL_COLOUR);
-  console_background(LABEL_BACKGROUND);
-  screen_print_texts(LABELS, LABEL_COLUMN);
+  console_text_colour(SIDE_LABEL_COLOUR);
+  console_background(SIDE_LABEL_BACKGROUND);
+  screen_print_texts(LABELS, SIDE_LABEL_COLUMN);
   screen_goto(0, 33);
-  screen_print_attr("Time:-", COUNTER_ATTR);
+  screen_print_attr("Time:-", SIDE_READOUT_ATTR);
   screen_goto(3, 33);
-  screen_print_attr("Cells:-", COUNTER_ATTR);
+  screen_print_attr("Cells:-", SIDE_READOUT_ATTR);
   time_field.forget();
   cells_field.forget();
 }
@@ -56,10 +53,10 @@ void wait_for_go(uint8_t key, int16_t& quit) {
 void show_counters(uint16_t count) {
   char text[COUNTER_WIDTH + 1];
   user_if_format_long(generation_counter, text, COUNTER_WIDTH);
-  time_field.show(text, COUNTER_ATTR);
+  time_field.show(text, SIDE_READOUT_ATTR);
   if (generation_counter == 0) count = seeded_count;
   user_if_format_int(count, text, COUNTER_WIDTH);
-  cells_field.show(text, COUNTER_ATTR);
+  cells_field.show(text, SIDE_READOUT_ATTR);
 }
 
 } // namespace

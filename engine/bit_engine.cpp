@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "engine/bit_kernel.h"
+#include "screen/frame_write.h"
+#include "screen/view.h"
 
 namespace {
 
 constexpr int WORD_BITS = 64;
 
-constexpr uint8_t COLOUR_ALIVE = 31;
-constexpr uint8_t COLOUR_DEAD = 1;
 
 // std::popcount would be a library call on the processors without the
 // instruction, which the code outside the kernel is built for.
@@ -38,29 +38,24 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
-// The offset view_cell_offset gives, for the drawing's window.
-uint16_t frame_offset(const BitDrawing& drawing, int row, int col) {
-  const uint32_t rows = static_cast<uint16_t>(row - drawing.first_row);
-  const uint32_t cols = static_cast<uint16_t>(col - drawing.first_col);
-  return static_cast<uint16_t>(rows * static_cast<uint16_t>(drawing.row_stride) +
-                               cols * static_cast<uint16_t>(drawing.col_stride));
-}
-
-// The cells of `drawn` in one word, alive ones in colour 31 and the others
-// in colour 1. Where the word's cells are consecutive frame bytes, at once.
-void draw_word(const BitDrawing& drawing, int row, int word, uint64_t drawn, uint64_t alive) {
+// The cells of `drawn` in one word, alive ones as a step draws live cells
+// and the others as dead ones that have lived. Where the word's cells are
+// consecutive frame bytes, at once.
+void draw_word(int row, int word, uint64_t drawn, uint64_t alive) {
   const int first_col = word * WORD_BITS;
-  if (drawing.col_stride == 1) {
+  display_touch();
+  if (view_col_stride() == 1) {
     const int start = std::countr_zero(drawn);
-    const uint16_t at_start = frame_offset(drawing, row, first_col + start);
-    if (at_start >= start && at_start - start + WORD_BITS <= 65536) {
-      bit_kernel_draw(drawing.frame + (at_start - start), drawn, alive);
+    const uint16_t at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
+    if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES) {
+      bit_kernel_draw(pc_state::frame + (at_start - start), drawn, alive);
       return;
     }
   }
   for (uint64_t left = drawn; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
-    drawing.frame[frame_offset(drawing, row, first_col + i)] = (alive >> i & 1) ? COLOUR_ALIVE : COLOUR_DEAD;
+    frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
+                (alive >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
   }
 }
 
@@ -194,8 +189,8 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 
 // The apply phase for one row: each cell alive or decided alive takes its
 // decided state and is drawn when it lies in the window.
-void BitEngine::apply_row(int row, const BitDrawing* drawing) {
-  const bool in_window = drawing && row >= drawing->first_row && row <= drawing->last_row;
+void BitEngine::apply_row(int row, bool draw) {
+  const bool in_window = draw && row >= view_first_row() && row <= view_last_row();
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     const uint64_t listed = was | becomes;
@@ -206,9 +201,9 @@ void BitEngine::apply_row(int row, const BitDrawing* drawing) {
     if (was != becomes)
       mark_changed(row, word, was ^ becomes);
     if (in_window) {
-      const uint64_t drawn = listed & column_span(word, drawing->first_col, drawing->last_col);
+      const uint64_t drawn = listed & column_span(word, view_first_col(), view_last_col());
       if (drawn != 0)
-        draw_word(*drawing, row, word, drawn, becomes);
+        draw_word(row, word, drawn, becomes);
     }
   }
 }
@@ -237,11 +232,11 @@ void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
 }
 
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
-                         const BitDrawing* drawing) {
+                         bool draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
   const int first = first_row_, last = last_row_;
   for (int row = first; row <= last; ++row)
-    apply_row(row, drawing);
+    apply_row(row, draw);
   // Rows that may hold live cells now, and their blocks.
   first_row_ = GRID_ROWS;
   last_row_ = -1;

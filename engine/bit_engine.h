@@ -16,14 +16,6 @@
 #include "engine/chromosome.h"
 #include "engine/grid.h"
 
-// Where a generation draws the cells it applies: the view's window (inclusive
-// bounds) and strides, as view_cell_offset uses them, into a 65,536-byte frame.
-struct BitDrawing {
-  uint8_t* frame;
-  int16_t first_row, last_row, first_col, last_col;
-  int16_t row_stride, col_stride;
-};
-
 class BitEngine {
 public:
   // Words per row: columns 0 to 255, the last bit lying past the grid.
@@ -44,13 +36,13 @@ public:
   bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
             const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
 
-  // One generation, as generation_step runs it on the lists; draws into
-  // `drawing` when it is not null. Marks the genes it consults in `used`.
+  // One generation, as generation_step runs it on the lists; with `draw`,
+  // drawn through the view into the frame as the apply phase draws. Marks
+  // the genes it consults in `used`.
   // `revision` must change whenever anything but this engine wrote the
   // behaviours or the used flags: every candidate is then decided and
   // marked again.
-  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
-                const BitDrawing* drawing);
+  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision, bool draw);
 
   // The cell byte the lists engine would hold; all of them.
   uint8_t cell_byte(int16_t row, int16_t col) const;
@@ -71,7 +63,7 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
-  void apply_row(int row, const BitDrawing* drawing);
+  void apply_row(int row, bool draw);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);

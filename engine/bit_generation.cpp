@@ -8,8 +8,6 @@
 #include "engine/generation.h"
 #include "engine/held_state.h"
 #include "engine/lists.h"
-#include "platform/frame.h"
-#include "screen/view.h"
 
 namespace {
 
@@ -46,11 +44,7 @@ uint16_t bit_generation_step(int16_t chromosome) {
                                                list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
                                                chromosome_revision());
   } else {
-    const BitDrawing drawing{pc_state::frame,  view_first_row(), view_last_row(), view_first_col(),
-                             view_last_col(),  view_row_stride(), view_col_stride()};
-    if (program_bits.listed() != 0)
-      display_touch();
-    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), &drawing);
+    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), true);
   }
   held_detail::listed = program_bits.listed();
   held_detail::candidates = program_bits.candidates();

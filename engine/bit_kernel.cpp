@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/bit_kernel.h"
+#include "screen/view.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bit_kernel {
@@ -117,7 +118,7 @@ void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down,
 
 void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
   const Bytes d;
-  const auto live = hn::Set(d, 31), dead = hn::Set(d, 1);
+  const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
   for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
     const auto colour = hn::IfThenElse(CellMask(d, alive, first), live, dead);
     hn::BlendedStore(colour, CellMask(d, drawn, first), d, pixels + first);

@@ -39,8 +39,9 @@ void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uin
                            unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
                            uint8_t genes[256], RowCounts& counts);
 
-// pixels[i] becomes 31 where bit i of `alive` is set and 1 where it is not,
-// for each bit i set in `drawn`; the other 64 - n bytes keep their value.
+// pixels[i] becomes COLOUR_DRAWN_LIVE where bit i of `alive` is set and
+// COLOUR_HAS_LIVED where it is not, for each bit i set in `drawn`; the other
+// bytes keep their value.
 void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive);
 
 // The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]

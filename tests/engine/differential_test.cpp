@@ -14,8 +14,9 @@
 
 #include "engine/engine_select.h"
 #include "engine/held_state.h"
-#include "engine_fixture.h"
-#include "engine_targets.h"
+#include "tests/support/conway.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/engine_targets.h"
 #include "platform/frame.h"
 
 namespace {
@@ -140,10 +141,8 @@ Rule random_rule(std::mt19937& random) {
 
 Rule life_rule() {
   Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int neighbours = std::popcount(static_cast<unsigned>(gene));
-    rule[gene] = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    rule[gene] = conway_code(gene);
   return rule;
 }
 
