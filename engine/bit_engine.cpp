@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int WORD_BITS = 64;
+constexpr int WORD_COUNT = BitEngine::WORDS;
 
 
 // std::popcount would be a library call on the processors without the
@@ -38,25 +39,31 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
-// The cells of `drawn` in one word, alive ones as a step draws live cells
-// and the others as dead ones that have lived. Where the word's cells are
-// consecutive frame bytes, at once.
-void draw_word(int row, int word, uint64_t drawn, uint64_t alive) {
-  const int first_col = word * WORD_BITS;
+// The cells of `drawn` in each word of a row, alive ones as a step draws
+// live cells and the others as dead ones that have lived. The words whose
+// cells are consecutive frame bytes at once, the others cell by cell.
+void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
   display_touch();
-  if (view_col_stride() == 1) {
-    const int start = std::countr_zero(drawn);
-    const uint16_t at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
-    if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES) {
-      bit_kernel_draw(pc_state::frame + (at_start - start), drawn, alive);
-      return;
+  int32_t offsets[WORD_COUNT];
+  for (int word = 0; word < WORD_COUNT; ++word) {
+    if (drawn[word] == 0)
+      continue;
+    const int first_col = word * WORD_BITS;
+    if (view_col_stride() == 1) {
+      const int start = std::countr_zero(drawn[word]);
+      const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
+      offsets[word] = at_start - start;
+      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES)
+        continue;
     }
+    for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
+                  (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
+    }
+    drawn[word] = 0;
   }
-  for (uint64_t left = drawn; left != 0; left &= left - 1) {
-    const int i = std::countr_zero(left);
-    frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
-                (alive >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
-  }
+  bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
 }
 
 } // namespace
@@ -188,24 +195,27 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 }
 
 // The apply phase for one row: each cell alive or decided alive takes its
-// decided state and is drawn when it lies in the window.
-void BitEngine::apply_row(int row, bool draw) {
-  const bool in_window = draw && row >= view_first_row() && row <= view_last_row();
+// decided state, and is drawn when `window` (the view's columns in each
+// word, or null) holds it. Whether the row has a live cell now.
+bool BitEngine::apply_row(int row, const uint64_t* window) {
+  uint64_t any = 0, drawn[WORDS] = {}, alive[WORDS];
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
+    alive[word] = becomes;
     const uint64_t listed = was | becomes;
     if (listed == 0)
       continue;
     at(alive_, row, word) = becomes;
     at(lived_, row, word) |= becomes;
+    any |= becomes;
     if (was != becomes)
       mark_changed(row, word, was ^ becomes);
-    if (in_window) {
-      const uint64_t drawn = listed & column_span(word, view_first_col(), view_last_col());
-      if (drawn != 0)
-        draw_word(row, word, drawn, becomes);
-    }
+    if (window)
+      drawn[word] = listed & window[word];
   }
+  if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
+    draw_row(row, drawn, alive);
+  return any != 0;
 }
 
 // The evaluate phase for the dirty words of one row: every candidate's gene
@@ -234,18 +244,20 @@ void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
                          bool draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
+  uint64_t window[WORDS];
+  for (int word = 0; word < WORDS; ++word)
+    window[word] = column_span(word, view_first_col(), view_last_col());
   const int first = first_row_, last = last_row_;
-  for (int row = first; row <= last; ++row)
-    apply_row(row, draw);
   // Rows that may hold live cells now, and their blocks.
   first_row_ = GRID_ROWS;
   last_row_ = -1;
-  for (int row = first; row <= last; ++row)
-    for (int word = 0; word < WORDS; ++word)
-      if (at(alive_, row, word) != 0) {
-        extend_rows(std::max(row - 1, 0));
-        extend_rows(std::min(row + 1, GRID_ROWS - 1));
-      }
+  for (int row = first; row <= last; ++row) {
+    const bool in_window = draw && row >= view_first_row() && row <= view_last_row();
+    if (apply_row(row, in_window ? window : nullptr)) {
+      extend_rows(std::max(row - 1, 0));
+      extend_rows(std::min(row + 1, GRID_ROWS - 1));
+    }
+  }
   if (!rule_taken_ || revision != revision_) {
     take_rule(behaviour, used, revision);
     for (int row = first_row_; row <= last_row_; ++row)

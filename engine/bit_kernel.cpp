@@ -116,12 +116,16 @@ void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down,
   }
 }
 
-void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
   const Bytes d;
   const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
-  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-    const auto colour = hn::IfThenElse(CellMask(d, alive, first), live, dead);
-    hn::BlendedStore(colour, CellMask(d, drawn, first), d, pixels + first);
+  for (int k = 0; k < 4; ++k) {
+    if (drawn[k] == 0)
+      continue;
+    for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+      const auto colour = hn::IfThenElse(CellMask(d, alive[k], first), live, dead);
+      hn::BlendedStore(colour, CellMask(d, drawn[k], first), d, frame + offsets[k] + first);
+    }
   }
 }
 
@@ -162,7 +166,7 @@ HWY_AFTER_NAMESPACE();
 namespace bit_kernel {
 
 HWY_EXPORT(DecideRow);
-HWY_EXPORT(Draw);
+HWY_EXPORT(DrawRow);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
@@ -176,8 +180,8 @@ void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uin
                                               genes, counts);
 }
 
-void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
-  HWY_DYNAMIC_DISPATCH(bit_kernel::Draw)(pixels, drawn, alive);
+void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::DrawRow)(frame, offsets, drawn, alive);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {

@@ -39,10 +39,11 @@ void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uin
                            unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
                            uint8_t genes[256], RowCounts& counts);
 
-// pixels[i] becomes COLOUR_DRAWN_LIVE where bit i of `alive` is set and
-// COLOUR_HAS_LIVED where it is not, for each bit i set in `drawn`; the other
-// bytes keep their value.
-void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive);
+// For each word k of a row with drawn[k] set: frame[offsets[k] + i]
+// becomes COLOUR_DRAWN_LIVE where bit i of alive[k] is set and
+// COLOUR_HAS_LIVED where it is not, for each bit i set in drawn[k]; the other
+// bytes keep their value. Each offsets[k] + 64 lies within the frame.
+void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]);
 
 // The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
 // CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit
