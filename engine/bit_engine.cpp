@@ -43,7 +43,6 @@ uint64_t column_span(int word, int first, int last) {
 // live cells and the others as dead ones that have lived. The words whose
 // cells are consecutive frame bytes at once, the others cell by cell.
 void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
-  display_touch();
   int32_t offsets[WORD_COUNT];
   for (int word = 0; word < WORD_COUNT; ++word) {
     if (drawn[word] == 0)
@@ -195,10 +194,11 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 }
 
 // The apply phase for one row: each cell alive or decided alive takes its
-// decided state, and is drawn when `window` (the view's columns in each
-// word, or null) holds it. Whether the row has a live cell now.
-bool BitEngine::apply_row(int row, const uint64_t* window) {
-  uint64_t any = 0, drawn[WORDS] = {}, alive[WORDS];
+// decided state, and is drawn as `draw` says when `window` (the view's
+// columns in each word, or null) holds it. Whether the row has a live cell
+// now.
+bool BitEngine::apply_row(int row, const uint64_t* window, BitDraw draw) {
+  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     alive[word] = becomes;
@@ -210,9 +210,15 @@ bool BitEngine::apply_row(int row, const uint64_t* window) {
     any |= becomes;
     if (was != becomes)
       mark_changed(row, word, was ^ becomes);
-    if (window)
-      drawn[word] = listed & window[word];
+    if (window) {
+      in_window |= listed & window[word];
+      drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
+    }
   }
+  // The display changes with every generation that draws, whether or not
+  // a byte of the frame does.
+  if (in_window != 0)
+    display_touch();
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
   return any != 0;
@@ -242,7 +248,7 @@ void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
 }
 
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
-                         bool draw) {
+                         BitDraw draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
   uint64_t window[WORDS];
   for (int word = 0; word < WORDS; ++word)
@@ -252,8 +258,8 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   first_row_ = GRID_ROWS;
   last_row_ = -1;
   for (int row = first; row <= last; ++row) {
-    const bool in_window = draw && row >= view_first_row() && row <= view_last_row();
-    if (apply_row(row, in_window ? window : nullptr)) {
+    const bool in_window = draw != BitDraw::NONE && row >= view_first_row() && row <= view_last_row();
+    if (apply_row(row, in_window ? window : nullptr, draw)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }

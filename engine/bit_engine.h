@@ -16,6 +16,13 @@
 #include "engine/chromosome.h"
 #include "engine/grid.h"
 
+// How a generation draws the cells it applies, through the view into the
+// frame: not at all, every listed cell in the view's window as the apply
+// phase does, or only those whose state changed, when the frame is known to
+// hold what the last generation drew there (the others would be drawn in
+// the colour they already have).
+enum class BitDraw { NONE, LISTED, CHANGED };
+
 class BitEngine {
 public:
   // Words per row: columns 0 to 255, the last bit lying past the grid.
@@ -36,13 +43,12 @@ public:
   bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
             const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
 
-  // One generation, as generation_step runs it on the lists; with `draw`,
-  // drawn through the view into the frame as the apply phase draws. Marks
-  // the genes it consults in `used`.
+  // One generation, as generation_step runs it on the lists, drawn as
+  // `draw` says. Marks the genes it consults in `used`.
   // `revision` must change whenever anything but this engine wrote the
   // behaviours or the used flags: every candidate is then decided and
   // marked again.
-  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision, bool draw);
+  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision, BitDraw draw);
 
   // The cell byte the lists engine would hold; all of them.
   uint8_t cell_byte(int16_t row, int16_t col) const;
@@ -63,7 +69,7 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
-  bool apply_row(int row, const uint64_t* window);
+  bool apply_row(int row, const uint64_t* window, BitDraw draw);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);

@@ -1,6 +1,7 @@
 #include "engine/bit_generation.h"
 
 #include <bit>
+#include <cstring>
 
 #include "engine/bit_engine.h"
 #include "engine/cell_grid.h"
@@ -8,10 +9,27 @@
 #include "engine/generation.h"
 #include "engine/held_state.h"
 #include "engine/lists.h"
+#include "platform/frame.h"
+#include "screen/view.h"
 
 namespace {
 
 BitEngine program_bits;
+
+// The display as the last generation left it, and the view it drew through:
+// while both are as they were, the frame holds every live cell in the colour
+// the next generation would draw it again.
+struct Drawn {
+  bool known = false;
+  uint32_t display;
+  view_detail::ViewRecord view;
+};
+Drawn last_drawn;
+
+bool frame_kept() {
+  return last_drawn.known && display_version() == last_drawn.display &&
+         std::memcmp(&view_detail::record, &last_drawn.view, sizeof last_drawn.view) == 0;
+}
 
 void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(int16_t, int) const) {
   list.index = 0;
@@ -44,8 +62,10 @@ uint16_t bit_generation_step(int16_t chromosome) {
                                                list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
                                                chromosome_revision());
   } else {
-    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), true);
+    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(),
+                              frame_kept() ? BitDraw::CHANGED : BitDraw::LISTED);
   }
+  last_drawn = {true, display_version(), view_detail::record};
   held_detail::listed = program_bits.listed();
   held_detail::candidates = program_bits.candidates();
   return count;

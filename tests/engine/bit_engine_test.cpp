@@ -28,7 +28,7 @@ struct Tool {
     for (auto [row, col] : cells)
       engine.decide_alive(row, col);
   }
-  uint16_t step() { return engine.step(behaviour.data(), used.data(), 0, false); }
+  uint16_t step() { return engine.step(behaviour.data(), used.data(), 0, BitDraw::NONE); }
   Cells alive() const {
     Cells cells;
     for (int16_t row = 0; row < GRID_ROWS; ++row)
