@@ -123,14 +123,17 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(alive_, row, word) = planes[0];
       at(next_, row, word) = planes[1];
       at(lived_, row, word) = planes[2];
-      next_total_ += cells_in(planes[1]);
+      if (planes[1] != 0)
+        next_total_ += cells_in(planes[1]);
     }
   }
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      count_word(row, word, candidate_word(row, word));
-      if (listed_pop_[row][word] != 0 || candidate_pop_[row][word] != 0)
-        extend_rows(row);
+      const uint64_t candidate = candidate_word(row, word);
+      if ((candidate | listed_word(row, word)) == 0)
+        continue; // the counts of an empty word are 0 already
+      count_word(row, word, candidate);
+      extend_rows(row);
     }
   }
   // Every listed cell is alive or decided alive, and each is listed once;
