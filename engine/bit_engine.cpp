@@ -85,6 +85,7 @@ void BitEngine::decide_alive(int16_t row, int16_t col) {
     return;
   word |= bit(col);
   ++next_total_;
+  all_may_change_ = true;
   extend_rows(row);
   count_word(row, col / WORD_BITS, candidate_word(row, col / WORD_BITS));
 }
@@ -144,6 +145,7 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
     return false;
   }
   take_rule(behaviour, used, revision);
+  all_may_change_ = true;
   return true;
 }
 
@@ -196,15 +198,17 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
   last_dirty_ = std::max(last_dirty_, last);
 }
 
-// The apply phase for one row: each cell alive or decided alive takes its
-// decided state, and is drawn as `draw` says when `window` (the view's
-// columns in each word, or null) holds it. Whether the row has a live cell
-// now.
-bool BitEngine::apply_row(int row, const uint64_t* window, BitDraw draw) {
+// The apply phase for the words of one row set in `words`: each cell alive
+// or decided alive takes its decided state, and is drawn as `draw` says when
+// `window` (the view's columns in each word, or null) holds it. Whether
+// those words have a live cell now.
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     alive[word] = becomes;
+    if ((words >> word & 1) == 0)
+      continue;
     const uint64_t listed = was | becomes;
     if (listed == 0)
       continue;
@@ -256,16 +260,26 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   uint64_t window[WORDS];
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
-  const int first = first_row_, last = last_row_;
-  // Rows that may hold live cells now, and their blocks.
-  first_row_ = GRID_ROWS;
-  last_row_ = -1;
-  for (int row = first; row <= last; ++row) {
+  auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= view_first_row() && row <= view_last_row();
-    if (apply_row(row, in_window ? window : nullptr, draw)) {
+    if (apply_row(row, words, in_window ? window : nullptr, draw)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
+  };
+  // A word the last generation did not decide again holds its live cells
+  // as decided: unless every listed cell is to be drawn, only the decided
+  // words are applied, and the rows that may hold live cells only grow.
+  if (draw != BitDraw::LISTED && !all_may_change_) {
+    for (int row = first_decided_; row <= last_decided_; ++row)
+      if (decided_[row] != 0)
+        apply(row, decided_[row]);
+  } else {
+    const int first = first_row_, last = last_row_;
+    first_row_ = GRID_ROWS;
+    last_row_ = -1;
+    for (int row = first; row <= last; ++row)
+      apply(row, (1u << WORDS) - 1);
   }
   if (!rule_taken_ || revision != revision_) {
     take_rule(behaviour, used, revision);
@@ -274,12 +288,18 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     first_dirty_ = std::min(first_dirty_, first_row_);
     last_dirty_ = std::max(last_dirty_, last_row_);
   }
+  for (int row = first_decided_; row <= last_decided_; ++row)
+    decided_[row] = 0;
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
     if (dirty_[row] != 0)
       decide_row(row, dirty_[row], used);
+    decided_[row] = dirty_[row];
     dirty_[row] = 0;
   }
+  first_decided_ = first_dirty_;
+  last_decided_ = last_dirty_;
   first_dirty_ = GRID_ROWS;
   last_dirty_ = -1;
+  all_may_change_ = false;
   return count;
 }

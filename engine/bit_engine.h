@@ -69,7 +69,7 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
-  bool apply_row(int row, const uint64_t* window, BitDraw draw);
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
@@ -81,6 +81,9 @@ private:
   int next_total_ = 0, listed_total_ = 0, candidate_total_ = 0;
   int first_row_ = GRID_ROWS, last_row_ = -1;     // rows that may hold live or decided cells
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
+  uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
+  int first_decided_ = GRID_ROWS, last_decided_ = -1;
+  bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with
   uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next
