@@ -70,3 +70,8 @@ uint16_t bit_generation_step(int16_t chromosome) {
   held_detail::candidates = program_bits.candidates();
   return count;
 }
+
+void generation_display_beside_grid(uint32_t from, uint32_t to) {
+  if (last_drawn.known && last_drawn.display == from)
+    last_drawn.display = to;
+}
