@@ -4,7 +4,6 @@
 // benchmark iteration runs a batch of generations from a fresh seed; the
 // counters give the time per generation and per cell evaluated.
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -18,21 +17,15 @@
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "platform/backend.h"
+#include "ruletools/birth_survival.h"
 #include "screen/view.h"
 
 namespace {
 
 using Cells = std::vector<std::pair<int16_t, int16_t>>;
-using Rule = std::array<int16_t, GENE_COUNT>;
+using Rule = RuleGenes;
 
-Rule life_rule() {
-  Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    int neighbours = std::popcount(static_cast<unsigned>(gene));
-    rule[gene] = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
-  return rule;
-}
+Rule life_rule() { return rule_totalistic_genes("3", "23"); }
 
 Rule all_on_rule() {
   Rule rule;
