@@ -6,20 +6,10 @@
 #include "platform/dos.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
-#include "screen/keys.h"
 
 namespace {
 
 constexpr int RULE_NAME_CHARS = 12;
-// White on the menu's red, like the prompt above it.
-constexpr uint8_t REFUSAL_ATTR = 0x4F;
-
-void refuse_name() {
-  screen_goto(20, 24);
-  screen_print_attr("Not saved: no \"/\" or leading \".\" allowed. Press a key", REFUSAL_ATTR);
-  while (read_key() == 0) {
-  }
-}
 
 } // namespace
 
@@ -37,7 +27,7 @@ void user_if_save_rule(int16_t chromosome) {
   char name[RULE_NAME_CHARS + 1];
   dos_read_word(name, RULE_NAME_CHARS);
   if (!rule_name_is_safe(name)) {
-    refuse_name();
+    screen_refuse("Not saved: no \"/\" or leading \".\" allowed. Press a key");
     return;
   }
   rule_file_write(chromosome, name);

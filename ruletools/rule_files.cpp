@@ -1,9 +1,14 @@
 #include "ruletools/rule_files.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/chromosome.h"
+#include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "ruletools/rule_text.h"
+#include "screen/console_ops.h"
 
 namespace {
 
@@ -49,18 +54,48 @@ void rule_file_write(int16_t chromosome, const char* name) {
   }
 }
 
+namespace {
+
+// The refusal of a rule file that begins as rule text but holds no rule the
+// genes can: the name is cut, never the reason, so the line fits the screen.
+void refuse_rule_text(const char* name, const std::string& problem) {
+  constexpr std::size_t ROOM = CONSOLE_TEXT_COLUMNS - 24;
+  const std::string head = "Not a rule: rules/";
+  const std::string tail = ": " + problem + ". Press a key";
+  std::string shown = cp437_from_host_text(name);
+  const std::size_t name_room = ROOM > head.size() + tail.size() ? ROOM - head.size() - tail.size() : 1;
+  if (shown.size() > name_room)
+    shown = shown.substr(0, name_room - 1) + "~";
+  screen_refuse((head + shown + tail).c_str());
+}
+
+} // namespace
+
 void rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULES_DIRECTORY + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
-  // other.
-  signed char bytes[RULE_FILE_SIZE];
-  const long got = dos_read(file, bytes, RULE_FILE_SIZE);
+  // other. One byte more than a rule tells a rule file from a longer file.
+  signed char bytes[RULE_FILE_SIZE + 1];
+  const long got = dos_read(file, bytes, sizeof bytes);
   if (got < 0) {
     dos_close(file);
     fail("Cannot Read Rule File");
   }
   if (!dos_close(file)) fail("Cannot Close Rule File");
+  const std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
+  if (got != RULE_FILE_SIZE && rule_text_recognised(text)) {
+    RuleGenes genes;
+    std::string problem;
+    if (got > RULE_FILE_SIZE)
+      problem = "too long";
+    else if (rule_text_read(text, genes, problem)) {
+      rule_genes_store(chromosome, genes);
+      return;
+    }
+    refuse_rule_text(name, problem);
+    return;
+  }
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
     chromosome_set_gene_behaviour(chromosome, gene, gene < got ? int16_t{bytes[gene]} : BEHAVIOUR_OFF);
   }

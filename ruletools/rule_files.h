@@ -14,6 +14,9 @@ void rule_file_write(int16_t chromosome, const char* name);
 // Replaces the chromosome's genes with the contents of "./rules/<name>".
 // Genes past the end of a shorter file become BEHAVIOUR_OFF; bytes after the
 // 256th are ignored. A failure ends the program with status 1.
+// A file of any other length than 256 bytes that begins as rule text does
+// (rule_text_recognised) is read as that text; when it holds no rule the
+// genes can, a one-line refusal waits for a key and the genes stay.
 void rule_file_read(const char* name, int16_t chromosome);
 // Lists the rule files in a pane and returns the name, in full, of the one
 // chosen with Enter (the only way out). No rule file at all is fatal
