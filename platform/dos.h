@@ -60,3 +60,11 @@ bool dos_close(std::FILE* file);
 // Replaces `to` by `from` in one step; false on failure.
 bool dos_rename(const std::string& from, const std::string& to);
 bool dos_remove(const std::string& path);
+
+// Replaces the file at `path` as a whole, or leaves it as it was: the bytes
+// go to `temporary` (beside it, so the rename stays on one file system),
+// are committed to disk and renamed over `path`. On failure the temporary
+// file is removed and the step that failed is returned.
+enum class FileReplace { DONE, OPEN_FAILED, WRITE_FAILED, CLOSE_FAILED, RENAME_FAILED };
+FileReplace dos_replace_file(const std::string& path, const std::string& temporary, const void* bytes,
+                             std::size_t size);

@@ -88,3 +88,26 @@ bool dos_rename(const std::string& from, const std::string& to) {
 }
 
 bool dos_remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+FileReplace dos_replace_file(const std::string& path, const std::string& temporary, const void* bytes,
+                             std::size_t size) {
+  std::FILE* file = dos_open_create(temporary);
+  if (file == nullptr)
+    return FileReplace::OPEN_FAILED;
+  // Committed before the rename, so the new name never points at content
+  // that a crash of the machine could still lose.
+  if (dos_write(file, bytes, size) != static_cast<long>(size) || !dos_commit(file)) {
+    dos_close(file);
+    dos_remove(temporary);
+    return FileReplace::WRITE_FAILED;
+  }
+  if (!dos_close(file)) {
+    dos_remove(temporary);
+    return FileReplace::CLOSE_FAILED;
+  }
+  if (!dos_rename(temporary, path)) {
+    dos_remove(temporary);
+    return FileReplace::RENAME_FAILED;
+  }
+  return FileReplace::DONE;
+}

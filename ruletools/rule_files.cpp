@@ -19,43 +19,6 @@ const std::string RULES_DIRECTORY = "./rules/";
   dos_exit(1);
 }
 
-} // namespace
-
-void rule_file_write(int16_t chromosome, const char* name) {
-  const std::string path = RULES_DIRECTORY + name;
-  // The rule is written beside the target and renamed over it, so a failed
-  // save never leaves a cut rule behind. The leading "." keeps a leftover out
-  // of every listing of the directory.
-  const std::string temporary = RULES_DIRECTORY + "." + name + ".tmp";
-
-  unsigned char bytes[RULE_FILE_SIZE];
-  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-    bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
-  }
-
-  std::FILE* file = dos_open_create(temporary);
-  if (file == nullptr) fail("Error: Cannot Open Rule File");
-  // Committed before the rename, so the new name never points at a rule
-  // that a crash of the machine could still lose.
-  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file)) {
-    dos_close(file);
-    dos_remove(temporary);
-    fail("Cannot Write Rule File");
-  }
-  if (!dos_close(file)) {
-    dos_remove(temporary);
-    fail("Cannot Close Rule File");
-  }
-  // The target cannot be replaced (a directory of that name, say): the same
-  // situation in which opening it for writing would have failed.
-  if (!dos_rename(temporary, path)) {
-    dos_remove(temporary);
-    fail("Error: Cannot Open Rule File");
-  }
-}
-
-namespace {
-
 // The refusal of a rule file that begins as rule text but holds no rule the
 // genes can: the name is cut, never the reason, so the line fits the screen.
 void refuse_rule_text(const char* name, const std::string& problem) {
@@ -71,6 +34,29 @@ void refuse_rule_text(const char* name, const std::string& problem) {
 
 } // namespace
 
+void rule_file_write(int16_t chromosome, const char* name) {
+  const std::string path = RULES_DIRECTORY + name;
+  // The rule is written beside the target and renamed over it, so a failed
+  // save never leaves a cut rule behind. The leading "." keeps a leftover out
+  // of every listing of the directory.
+  const std::string temporary = RULES_DIRECTORY + "." + name + ".tmp";
+
+  unsigned char bytes[RULE_FILE_SIZE];
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
+    bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
+  }
+
+  switch (dos_replace_file(path, temporary, bytes, RULE_FILE_SIZE)) {
+  case FileReplace::DONE: return;
+  case FileReplace::WRITE_FAILED: fail("Cannot Write Rule File");
+  case FileReplace::CLOSE_FAILED: fail("Cannot Close Rule File");
+  // A target that cannot be replaced (a directory of that name, say) is
+  // the situation in which opening it for writing would have failed.
+  case FileReplace::OPEN_FAILED:
+  case FileReplace::RENAME_FAILED: fail("Error: Cannot Open Rule File");
+  }
+}
+
 void rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULES_DIRECTORY + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
@@ -83,20 +69,25 @@ void rule_file_read(const char* name, int16_t chromosome) {
     fail("Cannot Read Rule File");
   }
   if (!dos_close(file)) fail("Cannot Close Rule File");
-  const std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
-  if (got != RULE_FILE_SIZE && rule_text_recognised(text)) {
-    RuleGenes genes;
-    std::string problem;
-    if (got > RULE_FILE_SIZE)
-      problem = "too long";
-    else if (rule_text_read(text, genes, problem)) {
-      rule_genes_store(chromosome, genes);
-      return;
-    }
+  RuleGenes genes;
+  std::string problem;
+  if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,
+                        problem)) {
     refuse_rule_text(name, problem);
     return;
   }
-  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-    chromosome_set_gene_behaviour(chromosome, gene, gene < got ? int16_t{bytes[gene]} : BEHAVIOUR_OFF);
+  rule_genes_store(chromosome, genes);
+}
+
+bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem) {
+  if (content.size() != RULE_FILE_SIZE && rule_text_recognised(content)) {
+    if (content.size() > RULE_FILE_SIZE) {
+      problem = "too long";
+      return false;
+    }
+    return rule_text_read(content, genes, problem);
   }
+  for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    genes[gene] = gene < content.size() ? int16_t{static_cast<signed char>(content[gene])} : BEHAVIOUR_OFF;
+  return true;
 }
