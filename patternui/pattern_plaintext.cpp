@@ -1,7 +1,6 @@
 // Plaintext: "!" lines are comments, every other line a row of cells, "O"
 // alive and "." dead; the rows are centred on the grid.
 #include "patternui/pattern_readers.h"
-#include "platform/dos.h"
 
 namespace {
 
@@ -9,21 +8,17 @@ namespace {
 // the first bad line, so that the next pass can centre them.
 void read_rows(const std::string& path, PatternPlacer* placer, PatternReading& reading, long long& width,
                long long& height) {
-  PatternLineReader line(dos_open_read(path));
-  long line_number = 0;
-  bool line_start = true;
+  NumberedPieces line(path);
   bool in_comment = false;
   long long col = 0;
   long long row = 0;
   while (line.next()) {
-    if (line_start) {
-      ++line_number;
+    if (line.starts_line()) {
       col = 0;
       in_comment = line.text()[0] == '!';
       if (in_comment && placer != nullptr)
         pattern_add_comment(reading, line.text() + 1);
     }
-    line_start = line.ends_line();
     if (in_comment)
       continue;
     for (int k = 0; k < line.length(); ++k, ++col) {
@@ -32,13 +27,13 @@ void read_rows(const std::string& path, PatternPlacer* placer, PatternReading& r
         if (placer != nullptr && !placer->live_run(col, row, 1))
           return;
       } else if (ch != '.' && ch != ' ' && ch != '\t') {
-        reading.bad_line = line_number;
+        reading.bad_line = line.line_number();
         return;
       }
     }
     if (col > width)
       width = col;
-    if (line_start) {
+    if (line.ends_line()) {
       ++row;
       height = row;
     }

@@ -1,12 +1,40 @@
 #include "patternui/pattern_readers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include "engine/grid.h"
 #include "patternui/pattern_file.h"
+#include "platform/dos.h"
 
 long long pattern_clamp(long long value) {
   return std::clamp(value, -PATTERN_COORDINATE_LIMIT, PATTERN_COORDINATE_LIMIT);
+}
+
+NumberedPieces::NumberedPieces(const std::string& path) : reader_(dos_open_read(path)) {}
+
+bool NumberedPieces::next() {
+  // The previous piece ended its line, so this one begins the next.
+  starts_line_ = line_number_ == 0 || reader_.ends_line();
+  if (!reader_.next())
+    return false;
+  if (starts_line_)
+    ++line_number_;
+  return true;
+}
+
+bool pattern_read_number(const char*& p, long long& value) {
+  const char* start = p;
+  while (*start == ' ' || *start == '\t') ++start;
+  if (*start != '-' && *start != '+' && !std::isdigit(static_cast<unsigned char>(*start)))
+    return false;
+  char* end = nullptr;
+  value = pattern_clamp(std::strtoll(start, &end, 10));
+  if (end == start)
+    return false;
+  p = end;
+  return true;
 }
 
 bool PatternPlacer::live_run(long long x, long long y, long long length) {

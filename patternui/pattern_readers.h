@@ -8,6 +8,24 @@
 #include "patternui/pattern_formats.h"
 #include "patternui/pattern_lines.h"
 
+// The line pieces of a file with the number of the line each belongs to.
+class NumberedPieces {
+public:
+  explicit NumberedPieces(const std::string& path);
+  bool next();
+  const char* text() const { return reader_.text(); }
+  int length() const { return reader_.length(); }
+  long line_number() const { return line_number_; }
+  // Whether the piece begins its line, and whether it ends it.
+  bool starts_line() const { return starts_line_; }
+  bool ends_line() const { return reader_.ends_line(); }
+
+private:
+  PatternLineReader reader_;
+  long line_number_ = 0;
+  bool starts_line_ = true;
+};
+
 class PatternPlacer {
 public:
   PatternPlacer(PatternCellSink& sink, PatternReading& reading) : sink_(sink), reading_(reading) {}
@@ -33,6 +51,9 @@ private:
 // so a sum of a few of them never overflows.
 constexpr long long PATTERN_COORDINATE_LIMIT = 1LL << 40;
 long long pattern_clamp(long long value);
+// A decimal number with an optional sign, after blanks, held by
+// pattern_clamp; false, with p where it was, when none is there.
+bool pattern_read_number(const char*& p, long long& value);
 
 // An RLE header line, "x = W, y = H" and anything after; false for any
 // other line.

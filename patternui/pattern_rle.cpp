@@ -2,11 +2,9 @@
 // cells ("b" or "." dead, "o" or another state letter alive, "$" ends a
 // row, a number before any of them repeats it) up to "!".
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "patternui/pattern_readers.h"
-#include "platform/dos.h"
 
 namespace {
 
@@ -22,25 +20,13 @@ bool take(const char*& p, char ch) {
   return true;
 }
 
-bool read_number(const char*& p, long long& value) {
-  skip_blanks(p);
-  if (*p != '-' && *p != '+' && !std::isdigit(static_cast<unsigned char>(*p)))
-    return false;
-  char* end = nullptr;
-  value = pattern_clamp(std::strtoll(p, &end, 10));
-  if (end == p)
-    return false;
-  p = end;
-  return true;
-}
-
 // "#CXRLE Pos=X,Y": the pattern's top left cell, from the grid's centre.
 bool read_position(const char* line, long long& x, long long& y) {
   const char* p = std::strstr(line, "Pos=");
   if (p == nullptr)
     return false;
   p += 4;
-  return read_number(p, x) && take(p, ',') && read_number(p, y);
+  return pattern_read_number(p, x) && take(p, ',') && pattern_read_number(p, y);
 }
 
 // The cells of the lines after the header, as one stream of runs.
@@ -102,8 +88,8 @@ private:
 
 bool pattern_rle_header(const char* line, long long& width, long long& height) {
   const char* p = line;
-  return take(p, 'x') && take(p, '=') && read_number(p, width) && take(p, ',') && take(p, 'y') && take(p, '=') &&
-         read_number(p, height);
+  return take(p, 'x') && take(p, '=') && pattern_read_number(p, width) && take(p, ',') && take(p, 'y') && take(p, '=') &&
+         pattern_read_number(p, height);
 }
 
 PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) {
@@ -111,19 +97,14 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
   reading.format_name = "RLE";
   PatternPlacer placer(sink, reading);
   RleCells cells(placer, reading);
-  PatternLineReader line(dos_open_read(path));
-  long line_number = 0;
-  bool line_start = true;
-  bool in_comment = false; // in the later pieces of a long "#" line
+  NumberedPieces line(path);
+  bool in_comment = false; // also in the later pieces of a long "#" line
   bool header_read = false;
   bool positioned = false;
   long long x = 0;
   long long y = 0;
   while (line.next()) {
-    const bool starts = line_start;
-    line_start = line.ends_line();
-    if (starts) {
-      ++line_number;
+    if (line.starts_line()) {
       in_comment = line.text()[0] == '#';
       if (in_comment) {
         const char* text = line.text();
@@ -143,7 +124,7 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
       long long width = 0;
       long long height = 0;
       if (!pattern_rle_header(line.text(), width, height)) {
-        reading.bad_line = line_number;
+        reading.bad_line = line.line_number();
         break;
       }
       header_read = true;
@@ -156,7 +137,7 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
     }
     const RleCells::Outcome outcome = cells.read(line.text());
     if (outcome == RleCells::Outcome::BAD)
-      reading.bad_line = line_number;
+      reading.bad_line = line.line_number();
     if (outcome != RleCells::Outcome::MORE)
       break;
   }

@@ -183,6 +183,13 @@ bool totalistic(const NeighbourhoodSet& set) {
   return true;
 }
 
+// The genes whose code is one of the two.
+NeighbourhoodSet genes_with(const RuleGenes& genes, int16_t code, int16_t other) {
+  NeighbourhoodSet set;
+  for (std::size_t gene = 0; gene < GENE_COUNT; ++gene) set[gene] = genes[gene] == code || genes[gene] == other;
+  return set;
+}
+
 std::string half_text(const NeighbourhoodSet& set) {
   std::string text;
   for (int count = 0; count <= 8; ++count)
@@ -221,22 +228,12 @@ bool rule_text_read(std::string_view text, RuleGenes& genes, std::string& proble
 }
 
 NeighbourhoodSet rule_births(const RuleGenes& genes) {
-  NeighbourhoodSet set;
-  for (int gene = 1; gene < GENE_COUNT; ++gene) {
-    const int16_t code = genes[static_cast<std::size_t>(gene)];
-    set[static_cast<std::size_t>(gene)] = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
-  }
+  NeighbourhoodSet set = genes_with(genes, BEHAVIOUR_ON, BEHAVIOUR_FLIP);
+  set[0] = false;
   return set;
 }
 
-NeighbourhoodSet rule_survivals(const RuleGenes& genes) {
-  NeighbourhoodSet set;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int16_t code = genes[static_cast<std::size_t>(gene)];
-    set[static_cast<std::size_t>(gene)] = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
-  }
-  return set;
-}
+NeighbourhoodSet rule_survivals(const RuleGenes& genes) { return genes_with(genes, BEHAVIOUR_ON, BEHAVIOUR_KEEP); }
 
 bool rule_is_totalistic(const RuleGenes& genes) {
   // Gene 0 never gives birth, so it cannot break the count of nought.
