@@ -13,7 +13,7 @@
 #include "patternui/pattern_writers.h"
 #include "ruletools/birth_survival.h"
 #include "ruletools/rule_text.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/convert_runner.h"
 

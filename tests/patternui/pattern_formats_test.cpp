@@ -12,7 +12,7 @@
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
 #include "screen/items.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -13,21 +13,15 @@
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
 #include "tests/support/birth_survival_oracle.h"
+#include "tests/support/conway.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/permissions_apply.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
-#include "pc_text.h"
 
 namespace {
 
 constexpr int16_t CHROMOSOME = 0;
-
-// Conway's Life as gene codes: born on 3, survives on 2 and 3.
-int16_t conway_code(int gene) {
-  const int neighbours = __builtin_popcount(static_cast<unsigned>(gene));
-  if (neighbours == 3) return BEHAVIOUR_ON;
-  if (neighbours == 2) return BEHAVIOUR_KEEP;
-  return BEHAVIOUR_OFF;
-}
 
 void fill(int16_t code) {
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) chromosome_set_gene_behaviour(CHROMOSOME, gene, code);
@@ -198,10 +192,7 @@ TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {
 // Rule text in a rule file: the keys answer the refusal, if one comes.
 RunResult run_with_keys(void (*entry)(), const char* name, const std::string& keys) {
   rule_name = name;
-  std::vector<ScriptStep> steps;
-  EXPECT_FALSE(key_script_parse(keys, KeyScriptComments::NONE, steps).has_value()) << keys;
-  HeadlessBackend backend(std::move(steps), DumpPaths{});
-  const int status = platform_run(backend, entry);
+  const int status = run_headless(entry, keys);
   return {status, screen_line(20)};
 }
 
