@@ -79,17 +79,6 @@ std::vector<FormatCase> cases() {
 
 class PatternFormats : public EngineTest {
 protected:
-  std::vector<Cell> listed() {
-    list_set_list_end(UPDATE_LIST);
-    list_reset_list_index(UPDATE_LIST);
-    std::vector<Cell> cells;
-    while (list_index(UPDATE_LIST) != list_end(UPDATE_LIST)) {
-      Cell cell;
-      list_next_update(cell.first, cell.second);
-      cells.push_back(cell);
-    }
-    return cells;
-  }
   TempDir dir_;
 };
 
