@@ -65,15 +65,16 @@ private:
 
 std::string pattern_write_rle(const std::vector<PatternCell>& cells, const PatternText& text, const std::string& rule) {
   const Box box = box_of(cells);
+  // The position first, where Golly writes it.
   std::string out;
+  if (!cells.empty())
+    out += "#CXRLE Pos=" + std::to_string(box.left - PATTERN_COL_OFFSET) + "," +
+           std::to_string(box.top - PATTERN_ROW_OFFSET) + "\n";
   if (!text.name.empty())
     out += "#N" + text.name + "\n";
   if (!text.author.empty())
     out += "#O" + text.author + "\n";
   for (const std::string& comment : text.comments) out += "#C" + comment + "\n";
-  if (!cells.empty())
-    out += "#CXRLE Pos=" + std::to_string(box.left - PATTERN_COL_OFFSET) + "," +
-           std::to_string(box.top - PATTERN_ROW_OFFSET) + "\n";
   out += "x = " + std::to_string(std::max(box.width(), 0)) + ", y = " + std::to_string(std::max(box.height(), 0));
   if (!rule.empty())
     out += ", rule = " + rule;

@@ -19,8 +19,8 @@ struct PatternText {
 
 // Each writer takes the cells sorted by row, then column, without repeats.
 
-// "#N", "#O" and "#C" lines, "#CXRLE Pos=X,Y" with the top left cell from
-// the grid's centre, the header (with "rule = R" when `rule` is not empty)
+// "#CXRLE Pos=X,Y" with the top left cell from the grid's centre, "#N",
+// "#O" and "#C" lines, the header (with "rule = R" when `rule` is not empty)
 // and rows of at most 70 characters.
 std::string pattern_write_rle(const std::vector<PatternCell>& cells, const PatternText& text, const std::string& rule);
 // "#Life 1.05", the text as "#D" lines, then blocks of at most

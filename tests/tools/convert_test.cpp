@@ -176,7 +176,7 @@ TEST(ConvertPattern, RleByDefaultWithItsPositionAndTheRuleAsked) {
   dir.write("G.LIF", "#D A glider.\n#P 10 -3\n.*.\n..*\n***\n");
   const CommandResult result = run_convert("pattern " + dir.file("G.LIF") + " --rule b36s23");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "#C A glider.\n#CXRLE Pos=10,-3\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+  EXPECT_EQ(result.out, "#CXRLE Pos=10,-3\n#C A glider.\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
 }
 
 } // namespace
