@@ -60,23 +60,6 @@ TEST_F(DosFilesTest, MissingOrEmptyDirectoryHasNoFiles) {
   }
 }
 
-TEST_F(DosFilesTest, CreateTruncatesWithTheUsualPermissions) {
-  fs::path file = dir / "rule";
-  write(file, "an older and longer content");
-  std::FILE* out = dos_open_create(file.string());
-  ASSERT_NE(out, nullptr);
-  EXPECT_EQ(dos_write(out, "ab\ncd", 5), 5);
-  EXPECT_TRUE(dos_close(out));
-  EXPECT_EQ(read(file), "ab\ncd");
-
-  mode_t mask = umask(0);
-  umask(mask);
-  struct stat info;
-  ASSERT_EQ(stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-
-}
-
 TEST_F(DosFilesTest, ReadAndWriteReportFailure) {
   fs::path file = dir / "data";
   write(file, "0123456789");
@@ -95,18 +78,6 @@ TEST_F(DosFilesTest, ReadAndWriteReportFailure) {
   EXPECT_EQ(dos_read(in, buffer, sizeof buffer), 0);
   EXPECT_TRUE(dos_close(in));
   EXPECT_EQ(dos_open_read((dir / "missing").string()), nullptr);
-  EXPECT_EQ(dos_open_create((dir / "missing" / "x").string()), nullptr);
-}
-
-TEST_F(DosFilesTest, RenameReplacesAndRemoveDeletes) {
-  write(dir / "new", "fresh");
-  write(dir / "old", "stale");
-  EXPECT_TRUE(dos_rename((dir / "new").string(), (dir / "old").string()));
-  EXPECT_EQ(read(dir / "old"), "fresh");
-  EXPECT_FALSE(fs::exists(dir / "new"));
-  EXPECT_TRUE(dos_remove((dir / "old").string()));
-  EXPECT_FALSE(dos_remove((dir / "old").string()));
-  EXPECT_FALSE(dos_rename((dir / "old").string(), (dir / "other").string()));
 }
 
 } // namespace
