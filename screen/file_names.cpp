@@ -9,6 +9,7 @@ std::vector<std::string> file_names_list(const std::string& directory, SortedIte
   // Sorted as Strings by the real bytes first; only then does each item take
   // its shown text, which may sort differently.
   for (const std::string& name : dos_find_files(directory)) shown.add(ListItem(name.c_str()));
+  shown.keep_first(FILE_NAMES_MAX);
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(shown.count()));
   for (int i = 0; i < shown.count(); ++i) {
