@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include <csignal>
+
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -19,6 +21,11 @@ void platform_reset() {
 }
 
 int platform_run(Backend& backend, void (*entry)()) {
+  // A write past the file size limit or into a closed pipe fails with its
+  // error (EFBIG, EPIPE), which the writer reports, instead of ending the
+  // program on the spot.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   platform_reset();
   platform_set_backend(&backend);
   int status = 0;

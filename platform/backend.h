@@ -28,7 +28,8 @@ void platform_set_backend(Backend* backend);
 Backend* platform_backend();
 
 // Runs the program's entry on this backend from a fresh emulated PC and
-// returns the program's exit status (0 when the entry returns).
+// returns the program's exit status (0 when the entry returns). SIGPIPE and
+// SIGXFSZ are ignored from then on: such a write fails like any other.
 int platform_run(Backend& backend, void (*entry)());
 
 // Back to the state at program start: console, frame, keyboard, input.

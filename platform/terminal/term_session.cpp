@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,8 +19,12 @@ namespace {
 constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr char LEAVE_SEQUENCE[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGSEGV,
-                                  SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+// Every signal whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which the program ignores (a failed write reports them).
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP,    SIGSEGV, SIGBUS,
+                                  SIGFPE,  SIGILL,    SIGABRT, SIGTRAP,   SIGSYS,  SIGXCPU,
+                                  SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT,
+                                  SIGPWR};
 constexpr int OTHER_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int SIGNAL_COUNT =
     sizeof ENDING_SIGNALS / sizeof(int) + sizeof OTHER_SIGNALS / sizeof(int);
@@ -226,8 +231,8 @@ void term_session_size(int& rows, int& cols) {
   winsize size{};
   if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0) {
-    rows = size.ws_row;
-    cols = size.ws_col;
+    rows = std::min(int{size.ws_row}, TERM_SIZE_MAX);
+    cols = std::min(int{size.ws_col}, TERM_SIZE_MAX);
   } else {
     rows = 25;
     cols = 80;
