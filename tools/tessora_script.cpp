@@ -3,6 +3,7 @@
 
 #include "app/main_program.h"
 #include "platform/backend.h"
+#include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
 
 #include <unistd.h>
@@ -49,9 +50,26 @@ struct Options {
   std::vector<std::string> keys;
 };
 
+// Control bytes of a message, which may quote a token or a path as given,
+// written as \xNN, so that nothing read from a file acts on the terminal.
+std::string escape_controls(const std::string& message) {
+  std::string out;
+  for (const char ch : message) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // One line on standard error, as for every refusal before the program runs.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "tessora-script: %s\n", message.c_str());
+  std::fprintf(stderr, "tessora-script: %s\n", escape_controls(message).c_str());
   return STATUS_USAGE;
 }
 
@@ -88,19 +106,25 @@ std::optional<std::string> parse_arguments(int argc, char** argv, Options& optio
   return std::nullopt;
 }
 
+// Far more than any script needs; a larger file is refused unread.
+constexpr std::size_t KEYS_FILE_MAX = 16 * 1024 * 1024;
+
 std::optional<std::string> read_file(const std::string& path, std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A name that is there but no regular file is refused without an errno.
+  errno = 0;
+  std::FILE* file = dos_open_read(path);
   if (!file)
-    return "cannot read keys file " + path + ": " + std::strerror(errno);
+    return "cannot read keys file " + path + ": " + (errno ? std::strerror(errno) : "not a regular file");
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
+  long got;
+  while ((got = dos_read(file, buffer, sizeof buffer)) > 0 && contents.size() <= KEYS_FILE_MAX)
+    contents.append(buffer, static_cast<std::size_t>(got));
   const int saved_errno = errno;
-  std::fclose(file);
-  if (failed)
+  dos_close(file);
+  if (got < 0)
     return "cannot read keys file " + path + ": " + std::strerror(saved_errno);
+  if (contents.size() > KEYS_FILE_MAX)
+    return "keys file " + path + " is larger than 16 MB";
   return std::nullopt;
 }
 
