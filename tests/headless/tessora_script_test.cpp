@@ -1,13 +1,17 @@
 // The tessora-script binary, run as a user runs it, on the whole program.
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -116,6 +120,7 @@ TEST(TessoraScript, DirAndKeysFileWithPathsFromTheStartingDirectory) {
 }
 
 TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
+  Watchdog watchdog;
   TempDir dir;
   const struct {
     std::vector<std::string> args;
@@ -128,17 +133,30 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--keys", "absent.txt"}, "absent.txt"},
       {{"--keys", "."}, "."},
       {{"--keys", "bad.txt"}, "\"CTRL-\""},
+      // Neither a device nor a pipe is read, and a file no script needs is
+      // refused unread.
+      {{"--keys", "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"--keys", "pipe"}, "pipe: not a regular file"},
+      {{"--keys", "huge.txt"}, "huge.txt is larger than 16 MB"},
+      // Control bytes of the input are shown escaped.
+      {{"--keys", "escape.txt"}, "\"\\x1b[2J\\x07\""},
+      {{"\x1b]0;title\x07"}, "\"\\x1b]0;title\\x07\""},
       {{"--text", "no/such/dir/out.txt"}, "no/such/dir/out.txt"},
       {{"--dir", "no-such-dir"}, "no-such-dir"},
       {{"--text"}, "--text"},
       {{"--dir", "a", "--dir", "b"}, "--dir"},
   };
   write_file(dir.file("bad.txt"), "ENTER\nCTRL-\n");
+  write_file(dir.file("escape.txt"), "ENTER \x1b[2J\x07\n");
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  write_file(dir.file("huge.txt"), "");
+  std::filesystem::resize_file(dir.file("huge.txt"), 16 * 1024 * 1024 + 1);
   for (const auto& c : cases) {
     const ScriptRun run = run_script(dir.path(), c.args);
     EXPECT_EQ(run.status, 2) << c.names;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }), 0) << run.err;
     EXPECT_EQ(run.out, "") << c.names;
   }
   // Nothing of the program ran: no dump of a refused run is left behind.
