@@ -247,6 +247,16 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"term", SIGTERM, nullptr, 128 + SIGTERM},
       {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
       {"crash", SIGSEGV, nullptr, 128 + SIGSEGV},
+      {"xcpu", SIGXCPU, nullptr, 128 + SIGXCPU},
+      {"usr1", SIGUSR1, nullptr, 128 + SIGUSR1},
+      {"usr2", SIGUSR2, nullptr, 128 + SIGUSR2},
+      {"alrm", SIGALRM, nullptr, 128 + SIGALRM},
+      {"vtalrm", SIGVTALRM, nullptr, 128 + SIGVTALRM},
+      {"prof", SIGPROF, nullptr, 128 + SIGPROF},
+      {"sys", SIGSYS, nullptr, 128 + SIGSYS},
+      {"trap", SIGTRAP, nullptr, 128 + SIGTRAP},
+      {"stkflt", SIGSTKFLT, nullptr, 128 + SIGSTKFLT},
+      {"pwr", SIGPWR, nullptr, 128 + SIGPWR},
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
@@ -269,6 +279,24 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
     if (HasFailure())
       return; // the later ways would only fail in its wake
   }
+}
+
+// SIGPIPE and SIGXFSZ only make a write fail: the program goes on, and
+// ends as usual afterwards.
+TEST_F(Tmux, BrokenPipeAndFileSizeSignalsAreIgnored) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+  const pid_t pid = program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGPIPE), 0);
+  ASSERT_EQ(kill(pid, SIGXFSZ), 0);
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Conway's Life"}));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  expect_end("ignored", 128 + SIGTERM);
+  expect_terminal_given_back("ignored");
 }
 
 TEST_F(Tmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
