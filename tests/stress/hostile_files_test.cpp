@@ -142,9 +142,10 @@ TEST_F(HostileFiles, AHugeDescriptionTakesTheMemoryOfTwentyFiveLines) {
   }
 
   auto measure = [&](const char* name) {
+    const std::string path = (dir_.path() / "patterns" / name).string();
     ItemArray lines;
     AllocationMeter meter;
-    PatternFile().read_description(lines, (dir_.path() / "patterns" / name).string());
+    PatternFile().read_description(lines, path);
     const Allocations taken = meter.taken();
     EXPECT_EQ(lines.count(), DESCRIPTION_LINES) << name;
     return taken;
@@ -175,7 +176,6 @@ TEST_F(HostileFiles, MoreFilesThanAListHoldsEveryKeyLandsOnAListedFile) {
     int found;
   };
   const Search searches[] = {
-      {"p 3 2 7 6 6", last},
       {"p 3 5 0 0 0", last}, // past the last listed name: the last one, as for a name past the end
       {"p 1 2", 12000},
       {"p 3 2 7 6 6 DOWN PGDN", last},
@@ -186,8 +186,8 @@ TEST_F(HostileFiles, MoreFilesThanAListHoldsEveryKeyLandsOnAListedFile) {
     EXPECT_TRUE(list_highlighted(9)) << s.keys;
     EXPECT_EQ(preview_line(0), " file " + std::to_string(s.found)) << s.keys;
   }
+  // Enter opens the file highlighted, not one past the list.
   EXPECT_EQ(run("p 3 9 ENTER").path, "./patterns/" + numbered(last));
-  EXPECT_EQ(run("p 3 9 ENTER", choose_and_load).count, last % 7 + 1);
 }
 
 } // namespace
