@@ -20,12 +20,13 @@ void platform_reset() {
   dos_reset_input();
 }
 
-int platform_run(Backend& backend, void (*entry)()) {
-  // A write past the file size limit or into a closed pipe fails with its
-  // error (EFBIG, EPIPE), which the writer reports, instead of ending the
-  // program on the spot.
+void platform_ignore_write_signals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+}
+
+int platform_run(Backend& backend, void (*entry)()) {
+  platform_ignore_write_signals();
   platform_reset();
   platform_set_backend(&backend);
   int status = 0;

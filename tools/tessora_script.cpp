@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/script_message.h"
 
 #include <unistd.h>
 
@@ -50,26 +51,9 @@ struct Options {
   std::vector<std::string> keys;
 };
 
-// Control bytes of a message, which may quote a token or a path as given,
-// written as \xNN, so that nothing read from a file acts on the terminal.
-std::string escape_controls(const std::string& message) {
-  std::string out;
-  for (const char ch : message) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
 // One line on standard error, as for every refusal before the program runs.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "tessora-script: %s\n", escape_controls(message).c_str());
+  script_message(message);
   return STATUS_USAGE;
 }
 
@@ -174,6 +158,8 @@ std::optional<std::string> create_dumps(const DumpPaths& dumps) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Even a refusal of the command line must not die on a closed stderr.
+  platform_ignore_write_signals();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help") {
       std::fputs(USAGE, stdout);

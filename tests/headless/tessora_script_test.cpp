@@ -141,6 +141,7 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       // Control bytes of the input are shown escaped.
       {{"--keys", "escape.txt"}, "\"\\x1b[2J\\x07\""},
       {{"\x1b]0;title\x07"}, "\"\\x1b]0;title\\x07\""},
+      {{"--text", "no\x1b[2J/out.txt"}, "no\\x1b[2J/out.txt"},
       {{"--text", "no/such/dir/out.txt"}, "no/such/dir/out.txt"},
       {{"--dir", "no-such-dir"}, "no-such-dir"},
       {{"--text"}, "--text"},
@@ -163,6 +164,28 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
   const ScriptRun refused = run_script(dir.path(), {"--text", "out.txt", "--dir", "no-such-dir"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
+}
+
+// A message into a pipe that nobody reads fails as a write; the status is
+// still the runner's own.
+TEST(TessoraScript, AClosedStandardErrorDoesNotEndItBySignal) {
+  Watchdog watchdog;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(fds[1], 2) < 0)
+      _exit(127);
+    const char* argv[] = {TESSORA_SCRIPT_PATH, "--bogus", nullptr};
+    execv(argv[0], const_cast<char**>(argv));
+    _exit(127);
+  }
+  close(fds[1]);
+  int wait_status = 0;
+  ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(wait_status)) << "signal " << WTERMSIG(wait_status);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 2);
 }
 
 TEST(TessoraScript, HelpShowsTheUsage) {
