@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -140,13 +141,15 @@ protected:
               quote("echo $$ > ../pid; exec " + quote(PROGRAM)));
   }
 
-  // Once the program has given the terminal back: its exit status and
+  // Once the program has given the terminal back: its exit status (as
+  // status_of tells it) and
   // whether the modes are as before, each marked with the tag (the shell's
   // screen keeps what earlier runs printed). A separate command line, as a
   // shell abandons the rest of a line whose command Ctrl+C ended.
-  void expect_end(const std::string& tag, int status) {
+  // `status` is how the shell tells the program's exit status.
+  void expect_end(const std::string& tag, int status, const std::string& status_of = "$?") {
     ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
-    type_line("echo \"" + tag + " status=$?\"; stty -g > ../after; "
+    type_line("echo \"" + tag + " status=" + status_of + "\"; stty -g > ../after; "
               "cmp -s ../before ../after && echo " + tag + " modes-as-before");
     EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
                           "\n" + tag + " modes-as-before"}));
@@ -297,6 +300,52 @@ TEST_F(Tmux, BrokenPipeAndFileSizeSignalsAreIgnored) {
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   expect_end("ignored", 128 + SIGTERM);
   expect_terminal_given_back("ignored");
+}
+
+// Real triggers of the write signals: a save under "ulimit -f 0", and the
+// fatal message of a failed save (a directory holds the name) written into
+// a pipe that nobody reads. Each ends with status 1, the terminal given back
+// and the rules as they were.
+TEST_F(Tmux, AFailedWriteEndsTheProgramWithTheTerminalGivenBack) {
+  struct Way {
+    const char* tag;
+    std::string command; // runs the program, its pid in ../pid
+    std::string status_of;
+    const char* name;    // saved under
+  };
+  const std::string pid_then = "echo $$ > ../pid; ";
+  const Way ways[] = {
+      {"file-size", "sh -c " + quote(pid_then + "ulimit -f 0; exec " + quote(PROGRAM)), "$?", "SAVED"},
+      {"broken-pipe",
+       "exec 3>&1; { sh -c " + quote(pid_then + "exec " + quote(PROGRAM) + " 2>&1 >&3 3>&-") +
+           "; echo $? > ../status; } | true",
+       "$(cat ../status)", "TAKEN"},
+  };
+  make_fixture(work_);
+  write_file(work_ / "rules" / "SAVED", std::string(256, '\1'));
+  fs::create_directories(work_ / "rules" / "TAKEN");
+  start_shell();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    type_line("ulimit -c 0; stty -g > ../before; " + way.command);
+    ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Save Rule"}));
+    keys("Down Enter"); // past the disabled entry to Save Rule
+    ASSERT_TRUE(wait_for({"Enter filename for rule:"}));
+    tmux("send-keys -t t -l " + std::string(way.name));
+    keys("Enter");
+    expect_end(way.tag, 1, way.status_of);
+    expect_terminal_given_back(way.tag);
+    EXPECT_EQ(root_dir_.read("work/rules/SAVED"), std::string(256, '\1'));
+    std::vector<std::string> rules = root_dir_.names_in("work/rules");
+    std::sort(rules.begin(), rules.end());
+    EXPECT_EQ(rules, (std::vector<std::string>{"OFF.RUL", "SAVED", "TAKEN"}));
+    if (HasFailure())
+      return;
+  }
 }
 
 TEST_F(Tmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
