@@ -4,10 +4,11 @@
 
 #include "engine/chromosome.h"
 #include "platform/dos.h"
+#include "screen/file_names.h"
 
 namespace {
 
-const std::string RULES_DIRECTORY = "./rules/";
+const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 
 [[noreturn]] void fail(const char* message) {
   dos_print("%s", message);
@@ -16,7 +17,7 @@ const std::string RULES_DIRECTORY = "./rules/";
 
 } // namespace
 
-bool rule_file_can_replace(const char* name) { return dos_can_replace(RULES_DIRECTORY + name); }
+bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 
 void rule_file_write(int16_t chromosome, const char* name) {
   unsigned char bytes[RULE_FILE_SIZE];
@@ -26,7 +27,7 @@ void rule_file_write(int16_t chromosome, const char* name) {
 
   // Written beside the target and renamed over it, so a failed save never
   // leaves a cut rule behind; a failure removes the temporary file.
-  DosReplacement replacement(RULES_DIRECTORY + name);
+  DosReplacement replacement(RULE_PATH_PREFIX + name);
   std::FILE* file = replacement.file();
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Committed before the rename, so the new name never points at a rule
@@ -40,7 +41,7 @@ void rule_file_write(int16_t chromosome, const char* name) {
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {
-  std::FILE* file = dos_open_read(RULES_DIRECTORY + name);
+  std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
   // other.

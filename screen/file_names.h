@@ -7,6 +7,10 @@
 
 #include "screen/items.h"
 
+// The working directory's directories of rule files and of pattern files.
+inline const std::string RULES_DIRECTORY = "./rules";
+inline const std::string PATTERNS_DIRECTORY = "./patterns";
+
 // A list pane counts its items in 16 bits: a directory is listed up to this
 // many files.
 constexpr int FILE_NAMES_MAX = INT16_MAX;

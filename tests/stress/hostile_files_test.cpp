@@ -16,7 +16,7 @@
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
 #include "screen/file_names.h"
-#include "tests/patterns/browser_fixture.h"
+#include "tests/patternui/browser_fixture.h"
 #include "tests/stress/allocation_meter.h"
 #include "tests/support/watchdog.h"
 
