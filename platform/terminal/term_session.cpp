@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,7 +36,11 @@ volatile sig_atomic_t session_open = 0;  // between begin and end
 volatile sig_atomic_t terminal_taken = 0; // raw mode and alternate screen on
 volatile sig_atomic_t redraw_needed = 0;
 
-// Standard error while the session lasts, and where it went before.
+// Standard error while the session lasts (the read end of a pipe that
+// keeps it), and where it went before. A pipe rather than a file, so that
+// neither a file size limit nor a flood of messages can touch it: what does
+// not fit is dropped.
+constexpr int STDERR_KEPT = 1 << 20;
 int stderr_capture = -1;
 int stderr_saved = -1;
 
@@ -85,7 +88,6 @@ void replay_stderr() {
   dup2(stderr_saved, STDERR_FILENO);
   close(stderr_saved);
   stderr_saved = -1;
-  lseek(capture, 0, SEEK_SET);
   char buffer[4096];
   char last = '\n';
   ssize_t n;
@@ -106,18 +108,23 @@ void replay_stderr() {
 void capture_stderr() {
   if (!isatty(STDERR_FILENO))
     return; // going to a file or a pipe already: nothing hides it
-  int capture = memfd_create("tessora-stderr", MFD_CLOEXEC);
-  if (capture < 0)
+  // Non-blocking at both ends: a full pipe fails the write instead of
+  // stopping the program, and the replay reads until it is empty.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     return;
+  fcntl(ends[1], F_SETPIPE_SZ, STDERR_KEPT); // the default size when refused
   stderr_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (stderr_saved < 0 || dup2(capture, STDERR_FILENO) < 0) {
+  if (stderr_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
     if (stderr_saved >= 0)
       close(stderr_saved);
     stderr_saved = -1;
-    close(capture);
+    close(ends[0]);
+    close(ends[1]);
     return;
   }
-  stderr_capture = capture;
+  close(ends[1]);
+  stderr_capture = ends[0];
 }
 
 void install(int sig, void (*handler)(int), int flags, int slot) {

@@ -305,21 +305,22 @@ TEST_F(Tmux, BrokenPipeAndFileSizeSignalsAreIgnored) {
 // Real triggers of the write signals: a save under "ulimit -f 0", and the
 // fatal message of a failed save (a directory holds the name) written into
 // a pipe that nobody reads. Each ends with status 1, the terminal given back
-// and the rules as they were.
+// and the rules as they were; the message of the first is shown after.
 TEST_F(Tmux, AFailedWriteEndsTheProgramWithTheTerminalGivenBack) {
   struct Way {
     const char* tag;
     std::string command; // runs the program, its pid in ../pid
     std::string status_of;
     const char* name;    // saved under
+    const char* shown;   // on the terminal afterwards, or nullptr
   };
   const std::string pid_then = "echo $$ > ../pid; ";
   const Way ways[] = {
-      {"file-size", "sh -c " + quote(pid_then + "ulimit -f 0; exec " + quote(PROGRAM)), "$?", "SAVED"},
+      {"file-size", "sh -c " + quote(pid_then + "ulimit -f 0; exec " + quote(PROGRAM)), "$?", "SAVED", "Cannot Write Rule File"},
       {"broken-pipe",
        "exec 3>&1; { sh -c " + quote(pid_then + "exec " + quote(PROGRAM) + " 2>&1 >&3 3>&-") +
            "; echo $? > ../status; } | true",
-       "$(cat ../status)", "TAKEN"},
+       "$(cat ../status)", "TAKEN", nullptr},
   };
   make_fixture(work_);
   write_file(work_ / "rules" / "SAVED", std::string(256, '\1'));
@@ -339,6 +340,9 @@ TEST_F(Tmux, AFailedWriteEndsTheProgramWithTheTerminalGivenBack) {
     keys("Enter");
     expect_end(way.tag, 1, way.status_of);
     expect_terminal_given_back(way.tag);
+    if (way.shown) {
+      EXPECT_TRUE(wait_for({way.shown}));
+    }
     EXPECT_EQ(root_dir_.read("work/rules/SAVED"), std::string(256, '\1'));
     std::vector<std::string> rules = root_dir_.names_in("work/rules");
     std::sort(rules.begin(), rules.end());
