@@ -84,25 +84,38 @@ protected:
   }
 
   // A plain shell in a detached 100 x 30 session, in the working directory.
-  void start_shell() {
+  void start_shell() { open_shell("main", work_); }
+
+  // A plain shell in a window of its own (the first one opens the session),
+  // in `dir`: the pane that the helpers below act on until another is
+  // opened or selected. Programs in several windows run side by side.
+  void open_shell(const std::string& name, const fs::path& dir) {
+    const std::string shell = quote("env -u ENV PS1='$ ' sh -i");
     auto [out, status] =
-        tmux("new-session -d -s t -x 100 -y 30 -c " + quote(work_.string()) + " " +
-             quote("env -u ENV PS1='$ ' sh -i"));
+        session_open_ ? tmux("new-window -d -t t: -n " + name + " -c " + quote(dir.string()) + " " + shell)
+                      : tmux("new-session -d -s t -n " + name + " -x 100 -y 30 -c " + quote(dir.string()) +
+                             " " + shell);
     ASSERT_EQ(status, 0) << out;
+    session_open_ = true;
+    select(name, dir);
     ASSERT_TRUE(wait_for({"$"}));
+  }
+  void select(const std::string& name, const fs::path& dir) {
+    target_ = quote("t:" + name);
+    pane_dir_ = dir;
   }
 
   // Types a command line into the shell.
   void type_line(const std::string& line) {
-    tmux("send-keys -t t -l " + quote(line));
-    tmux("send-keys -t t Enter");
+    tmux("send-keys -t " + target_ + " -l " + quote(line));
+    tmux("send-keys -t " + target_ + " Enter");
   }
 
-  void keys(const std::string& names) { tmux("send-keys -t t " + names); }
+  void keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
 
-  std::string screen() { return tmux("capture-pane -p -t t").first; }
+  std::string screen() { return tmux("capture-pane -p -t " + target_).first; }
   std::string pane_flag(const std::string& format) {
-    std::string out = tmux("display-message -p -t t " + quote(format)).first;
+    std::string out = tmux("display-message -p -t " + target_ + " " + quote(format)).first;
     return out.substr(0, out.find('\n'));
   }
 
@@ -135,18 +148,17 @@ protected:
   }
 
   // Runs the program with its pid written down and the terminal's modes
-  // saved before.
+  // saved before, each in the parent of the pane's directory.
   void start_program() {
     type_line("ulimit -c 0; stty -g > ../before; sh -c " +
               quote("echo $$ > ../pid; exec " + quote(PROGRAM)));
   }
 
-  // Once the program has given the terminal back: its exit status (as
-  // status_of tells it) and
-  // whether the modes are as before, each marked with the tag (the shell's
-  // screen keeps what earlier runs printed). A separate command line, as a
-  // shell abandons the rest of a line whose command Ctrl+C ended.
-  // `status` is how the shell tells the program's exit status.
+  // Once the program has given the terminal back: its exit status (as the
+  // shell expression status_of tells it) and whether the modes are as
+  // before, each marked with the tag (the shell's screen keeps what earlier
+  // runs printed). A separate command line, as a shell abandons the rest of
+  // a line whose command Ctrl+C ended.
   void expect_end(const std::string& tag, int status, const std::string& status_of = "$?") {
     ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
     type_line("echo \"" + tag + " status=" + status_of + "\"; stty -g > ../after; "
@@ -157,7 +169,7 @@ protected:
 
   pid_t program_pid() {
     for (int attempt = 0; attempt < 200; ++attempt) {
-      std::ifstream in(root_ / "pid");
+      std::ifstream in(pane_dir_.parent_path() / "pid");
       long pid = 0;
       if (in >> pid && pid > 0)
         return pid_t(pid);
@@ -179,6 +191,9 @@ protected:
   fs::path root_, work_;
   std::string socket_;
   std::string last_;
+  bool session_open_ = false;
+  std::string target_; // the pane the helpers act on
+  fs::path pane_dir_;
 };
 
 TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
@@ -263,12 +278,16 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
-  make_fixture(work_);
-  start_shell();
+  // Each way in a window of its own, all at once.
+  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
+  for (const Way& way : ways) {
+    make_fixture(dir_of(way));
+    open_shell(way.tag, dir_of(way));
+    start_program();
+  }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
-    fs::remove(root_ / "pid");
-    start_program();
+    select(way.tag, dir_of(way));
     ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
     if (way.keys) {
       keys(way.keys);
@@ -277,10 +296,12 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       ASSERT_GT(pid, 0);
       ASSERT_EQ(kill(pid, way.signal), 0);
     }
+  }
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
     expect_end(way.tag, way.status);
     expect_terminal_given_back(way.tag);
-    if (HasFailure())
-      return; // the later ways would only fail in its wake
   }
 }
 
