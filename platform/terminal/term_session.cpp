@@ -18,15 +18,21 @@ namespace {
 constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr char LEAVE_SEQUENCE[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// Every signal whose default action ends the process, but SIGPIPE and
-// SIGXFSZ, which the program ignores (a failed write reports them).
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP,    SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,    SIGABRT, SIGTRAP,   SIGSYS,  SIGXCPU,
-                                  SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT,
-                                  SIGPWR};
+// The signals whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which the program ignores (a failed write reports them), and the
+// real-time signals, whose numbers are known only at run time.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO};
 constexpr int OTHER_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int SIGNAL_COUNT =
-    sizeof ENDING_SIGNALS / sizeof(int) + sizeof OTHER_SIGNALS / sizeof(int);
+
+// Calls f with every signal that would end the process.
+template <typename F> void each_ending_signal(F f) {
+  for (int sig : ENDING_SIGNALS)
+    f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    f(sig);
+}
 
 int input_fd = -1;
 int output_fd = -1;
@@ -44,7 +50,7 @@ constexpr int STDERR_KEPT = 1 << 20;
 int stderr_capture = -1;
 int stderr_saved = -1;
 
-struct sigaction previous_actions[SIGNAL_COUNT];
+struct sigaction previous_actions[_NSIG]; // by signal number
 stack_t previous_stack;
 // Room to restore the terminal after a stack overflow.
 alignas(16) char signal_stack[64 * 1024];
@@ -127,12 +133,13 @@ void capture_stderr() {
   stderr_capture = ends[0];
 }
 
-void install(int sig, void (*handler)(int), int flags, int slot) {
+// keep: the action in force is kept for the session's end.
+void install(int sig, void (*handler)(int), int flags, bool keep) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, slot >= 0 ? &previous_actions[slot] : nullptr);
+  sigaction(sig, &action, keep ? &previous_actions[sig] : nullptr);
 }
 
 void on_ending_signal(int sig) {
@@ -154,7 +161,7 @@ void on_stop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP); // stopped here until continued (SIGCONT takes over)
-  install(SIGTSTP, on_stop, SA_RESTART, -1);
+  install(SIGTSTP, on_stop, SA_RESTART, false);
   errno = saved_errno;
 }
 
@@ -197,12 +204,10 @@ bool term_session_begin(int in_fd, int out_fd) {
   stack.ss_sp = signal_stack;
   stack.ss_size = sizeof signal_stack;
   sigaltstack(&stack, &previous_stack);
-  int slot = 0;
-  for (int sig : ENDING_SIGNALS)
-    install(sig, on_ending_signal, SA_ONSTACK, slot++);
-  install(SIGTSTP, on_stop, SA_RESTART, slot++);
-  install(SIGCONT, on_continue, SA_RESTART, slot++);
-  install(SIGWINCH, on_resize, SA_RESTART, slot++);
+  each_ending_signal([](int sig) { install(sig, on_ending_signal, SA_ONSTACK, true); });
+  install(SIGTSTP, on_stop, SA_RESTART, true);
+  install(SIGCONT, on_continue, SA_RESTART, true);
+  install(SIGWINCH, on_resize, SA_RESTART, true);
   if (!exit_hook_installed) {
     std::atexit(at_exit);
     exit_hook_installed = true;
@@ -225,11 +230,9 @@ void term_session_end() {
   session_open = 0;
   give_back_terminal(true);
   replay_stderr();
-  int slot = 0;
-  for (int sig : ENDING_SIGNALS)
-    sigaction(sig, &previous_actions[slot++], nullptr);
+  each_ending_signal([](int sig) { sigaction(sig, &previous_actions[sig], nullptr); });
   for (int sig : OTHER_SIGNALS)
-    sigaction(sig, &previous_actions[slot++], nullptr);
+    sigaction(sig, &previous_actions[sig], nullptr);
   sigaltstack(&previous_stack, nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }

@@ -275,6 +275,9 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"trap", SIGTRAP, nullptr, 128 + SIGTRAP},
       {"stkflt", SIGSTKFLT, nullptr, 128 + SIGSTKFLT},
       {"pwr", SIGPWR, nullptr, 128 + SIGPWR},
+      {"io", SIGIO, nullptr, 128 + SIGIO},
+      {"rtmin", SIGRTMIN, nullptr, 128 + SIGRTMIN},
+      {"rtmax", SIGRTMAX, nullptr, 128 + SIGRTMAX},
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
