@@ -139,9 +139,10 @@ int create_temporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-// The signals the program can catch that would end it from outside; the
-// faults stay deliverable, as blocking them cannot stop them.
-sigset_t ending_signals() {
+// What a replacement holds back: every signal that can be caught and could
+// end the program from outside; faults stay deliverable, as blocking them
+// cannot stop them.
+sigset_t held_signals() {
   sigset_t set;
   sigfillset(&set);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
@@ -152,7 +153,7 @@ sigset_t ending_signals() {
 } // namespace
 
 DosReplacement::DosReplacement(const std::string& path) : target_(replaced_file(path)) {
-  const sigset_t blocked = ending_signals();
+  const sigset_t blocked = held_signals();
   sigprocmask(SIG_BLOCK, &blocked, &saved_mask_);
   const int fd = create_temporary(target_, temporary_);
   if (fd < 0)
