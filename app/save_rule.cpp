@@ -1,8 +1,10 @@
 #include "app/save_rule.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/dos.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
@@ -30,5 +32,13 @@ void user_if_save_rule(int16_t chromosome) {
     screen_refuse("Not saved: no \"/\" or leading \".\" allowed. Press a key");
     return;
   }
-  rule_file_write(chromosome, name);
+  // The name is typed in code page 437 and written as the host's UTF-8, so
+  // that it reads the same in the rule chooser and outside the program.
+  const std::string file_name = cp437_to_host_text(name);
+  if (!rule_file_can_replace(file_name.c_str())) {
+    const std::string refusal = std::string("Not saved: rules/") + name + " is read-only. Press a key";
+    screen_refuse(refusal.c_str());
+    return;
+  }
+  rule_file_write(chromosome, file_name.c_str());
 }

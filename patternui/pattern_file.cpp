@@ -89,7 +89,8 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
     }
   } else {
     PatternLineReader line(dos_open_read(path));
-    while (line.next()) {
+    // The preview shows no more lines than these, so reading stops there.
+    while (n < DESCRIPTION_LINES && line.next()) {
       if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
         break;
       if (begins(line, '#', 'D')) {

@@ -35,27 +35,27 @@ void refuse_rule_text(const char* name, const std::string& problem) {
 
 } // namespace
 
-void rule_file_write(int16_t chromosome, const char* name) {
-  const std::string path = RULE_PATH_PREFIX + name;
-  // The rule is written beside the target and renamed over it, so a failed
-  // save never leaves a cut rule behind. The leading "." keeps a leftover out
-  // of every listing of the directory.
-  const std::string temporary = RULE_PATH_PREFIX + "." + name + ".tmp";
+bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 
+void rule_file_write(int16_t chromosome, const char* name) {
   unsigned char bytes[RULE_FILE_SIZE];
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
     bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
   }
 
-  switch (dos_replace_file(path, temporary, bytes, RULE_FILE_SIZE)) {
-  case FileReplace::DONE: return;
-  case FileReplace::WRITE_FAILED: fail("Cannot Write Rule File");
-  case FileReplace::CLOSE_FAILED: fail("Cannot Close Rule File");
-  // A target that cannot be replaced (a directory of that name, say) is
-  // the situation in which opening it for writing would have failed.
-  case FileReplace::OPEN_FAILED:
-  case FileReplace::RENAME_FAILED: fail("Error: Cannot Open Rule File");
-  }
+  // Written beside the target and renamed over it, so a failed save never
+  // leaves a cut rule behind; a failure removes the temporary file.
+  DosReplacement replacement(RULE_PATH_PREFIX + name);
+  std::FILE* file = replacement.file();
+  if (file == nullptr) fail("Error: Cannot Open Rule File");
+  // Committed before the rename, so the new name never points at a rule
+  // that a crash of the machine could still lose.
+  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
+    fail("Cannot Write Rule File");
+  if (!replacement.close()) fail("Cannot Close Rule File");
+  // The target cannot be replaced (a directory of that name, say): the same
+  // situation in which opening it for writing would have failed.
+  if (!replacement.put_in_place()) fail("Error: Cannot Open Rule File");
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {

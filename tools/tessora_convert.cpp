@@ -44,16 +44,13 @@ bool read_start(const std::string& path, std::size_t limit, std::string& bytes) 
   return true;
 }
 
-// Beside the target, hidden, so the rename stays on its file system and a
-// leftover never shows in a listing.
-std::string temporary_for(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + ".tmp";
-}
-
+// Written whole to a fresh temporary beside the target and put in its
+// place, or not at all.
 int write_output(const std::string& path, std::string_view bytes) {
-  if (dos_replace_file(path, temporary_for(path), bytes.data(), bytes.size()) != FileReplace::DONE)
+  DosReplacement replacement(path);
+  std::FILE* file = replacement.file();
+  if (file == nullptr || dos_write(file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()) ||
+      !dos_commit(file) || !replacement.close() || !replacement.put_in_place())
     return fail(path + ": cannot write");
   return 0;
 }
