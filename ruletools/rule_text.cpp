@@ -100,37 +100,25 @@ bool take(std::string_view& text, char upper) {
 
 bool read_birth_survival(std::string_view text, NeighbourhoodSet& born, NeighbourhoodSet& survives,
                          std::string& problem) {
-  if (take(text, 'B')) {
-    if (!read_counts(text, born, problem))
-      return false;
-    take(text, '/');
-    if (!take(text, 'S')) {
-      problem = "no S part";
-      return false;
-    }
-    if (!read_counts(text, survives, problem))
-      return false;
-  } else if (take(text, 'S')) {
-    if (!read_counts(text, survives, problem))
-      return false;
-    take(text, '/');
-    if (!take(text, 'B')) {
-      problem = "no B part";
-      return false;
-    }
-    if (!read_counts(text, born, problem))
-      return false;
-  } else {
-    // The older form: survival, a slash, birth.
-    if (!read_counts(text, survives, problem))
-      return false;
-    if (!take(text, '/')) {
-      problem = "not rule text";
-      return false;
-    }
-    if (!read_counts(text, born, problem))
-      return false;
+  // "B..S.." or "S..B..", a slash between the halves or not; or the older
+  // form, survival, a slash and birth.
+  const bool birth_first = take(text, 'B');
+  const bool lettered = birth_first || take(text, 'S');
+  NeighbourhoodSet& first = birth_first ? born : survives;
+  NeighbourhoodSet& second = birth_first ? survives : born;
+  if (!read_counts(text, first, problem))
+    return false;
+  const bool slash = take(text, '/');
+  if (lettered && !take(text, birth_first ? 'S' : 'B')) {
+    problem = birth_first ? "no S part" : "no B part";
+    return false;
   }
+  if (!lettered && !slash) {
+    problem = "not rule text";
+    return false;
+  }
+  if (!read_counts(text, second, problem))
+    return false;
   if (!text.empty()) {
     const char ch = text.front();
     problem = ch > ' ' && ch < 127 ? std::string("unexpected ") + ch : "unexpected character";
