@@ -128,6 +128,8 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
         break;
       }
       header_read = true;
+      // The rest of a long header line (a long rule) is passed over.
+      in_comment = true;
       if (!positioned) {
         x = -(width / 2);
         y = -(height / 2);

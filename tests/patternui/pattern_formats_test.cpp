@@ -56,6 +56,8 @@ std::vector<FormatCase> cases() {
        {{99, 126}, {100, 126}}, {" a gun", "line 4: not RLE, rest ignored"}},
       {"RLE runs continue across a long line", "G", "x = 161, y = 1\n" + std::string(160, 'b') + "o!\n", F,
        {{100, 207}}, {}},
+      {"RLE with a header longer than a line piece", "G", "x = 3, y = 3, rule = " + std::string(200, 'B') + "\nbo$2bo$3o!\n", F,
+       glider, {}},
       {"RLE with a * is Life 1.05", "G.rle", "x = 1, y = 1\n*\n", D, {{101, 127}}, {}},
       // Plaintext
       {"plaintext by its ! line", "G", "!Name: Glider\n!\n.O.\n..O\nOOO\n", P, glider, {"Name: Glider", ""}},
