@@ -2,10 +2,34 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 
 namespace {
 Backend* current_backend;
+FrontEndTools* current_front_end;
+}
+
+void platform_set_front_end(FrontEndTools* tools) { current_front_end = tools; }
+
+FrontEndTools* platform_front_end() { return current_front_end; }
+
+bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms) {
+  // The BIOS scan codes of F4, F8 and F9.
+  static constexpr struct {
+    uint8_t scan;
+    FrontEndKey key;
+  } KEYS[] = {{62, FrontEndKey::PLOT}, {66, FrontEndKey::SNAPSHOT}, {67, FrontEndKey::RECORD}};
+  if (!current_front_end || key.ch != 0)
+    return false;
+  for (const auto& entry : KEYS) {
+    if (entry.scan == key.scan) {
+      if (!repeat)
+        current_front_end->key(entry.key, now_ms);
+      return true;
+    }
+  }
+  return false;
 }
 
 void platform_set_backend(Backend* backend) { current_backend = backend; }

@@ -139,3 +139,10 @@ void term_compose_graphics(const uint8_t* frame, TermScreen& out) {
   else if (out.rows >= 1 && out.cols >= 1)
     compose_reduced_picture(frame, out);
 }
+
+void term_compose_notice(TermScreen& out, bool graphics, const char* text) {
+  if (out.rows < 1)
+    return;
+  const int below = graphics ? TERM_FULL_PICTURE_ROWS : CONSOLE_LINES;
+  put_notice(out, std::min(below, out.rows - 1), text);
+}

@@ -27,3 +27,8 @@ void term_compose_text(const TermTextScreen& text, TermScreen& out);
 // frame: the 320 x 200 picture bytes. A terminal smaller than 320 x 100
 // shows the picture reduced, with no pixel of a live cell lost.
 void term_compose_graphics(const uint8_t* frame, TermScreen& out);
+
+// A line of the front end's own under the PC's picture (text screen or full
+// graphics picture) where the terminal has room for it, else on its last
+// line; cut at the terminal's width.
+void term_compose_notice(TermScreen& out, bool graphics, const char* text);

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
@@ -68,10 +69,13 @@ private:
   void read_input(int64_t now);
   void deliver_keys();
   bool picture_changed() const {
-    return invalid_ || display_version() != drawn_version_;
+    const FrontEndTools* tools = platform_front_end();
+    return invalid_ || display_version() != drawn_version_ ||
+           (tools && tools->notice() != drawn_notice_);
   }
   void present(int64_t now);
   void compose();
+  void compose_notice();
 
   TermKeyParser parser_;
   uint8_t bytes_[256];
@@ -89,6 +93,7 @@ private:
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
+  std::string drawn_notice_;
   int64_t next_frame_ms_ = 0;
 };
 
@@ -129,8 +134,11 @@ void TerminalBackend::take_redraw() {
 }
 
 void TerminalBackend::deliver_keys() {
-  while (parser_.pending() && !keyboard_full())
-    keyboard_push(parser_.take());
+  while (parser_.pending() && !keyboard_full()) {
+    const Keystroke key = parser_.take();
+    if (!front_end_take_key(key, false, now_ms()))
+      keyboard_push(key);
+  }
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -173,15 +181,26 @@ void TerminalBackend::compose() {
   term_compose_text(text_, next_);
 }
 
+// The front-end tools' notice goes under the picture; a change of it is a
+// change of the picture.
+void TerminalBackend::compose_notice() {
+  const FrontEndTools* tools = platform_front_end();
+  if (tools && !tools->notice().empty())
+    term_compose_notice(next_, console_mode() == VIDEO_MODE_GRAPHICS, tools->notice().c_str());
+}
+
 void TerminalBackend::present(int64_t now) {
   if (!picture_changed() || now < next_frame_ms_)
     return;
   next_frame_ms_ = now + FRAME_INTERVAL_MS;
   drawn_version_ = display_version();
+  if (const FrontEndTools* tools = platform_front_end())
+    drawn_notice_ = tools->notice();
   if (invalid_)
     shown_.reset(0, 0);
   invalid_ = false;
   compose();
+  compose_notice();
   // Terminals that know synchronized output show the picture whole; the
   // others ignore the request.
   out_.assign("\x1b[?2026h");
@@ -192,6 +211,8 @@ void TerminalBackend::present(int64_t now) {
     term_session_write(out_.data(), out_.size());
   }
   std::swap(shown_, next_);
+  if (FrontEndTools* tools = platform_front_end())
+    tools->presented(now);
 }
 
 } // namespace

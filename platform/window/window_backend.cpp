@@ -4,6 +4,7 @@
 #include "platform/display/render.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
@@ -86,7 +87,19 @@ private:
       return false;
     window_video_show(pixels_.data(), changes, count, stale_);
     stale_ = false;
+    if (FrontEndTools* tools = platform_front_end()) {
+      tools->presented(static_cast<int64_t>(now));
+      show_notice(*tools);
+    }
     return true;
+  }
+
+  // The front-end tools' notice goes in the title.
+  void show_notice(const FrontEndTools& tools) {
+    if (tools.notice() == shown_notice_)
+      return;
+    shown_notice_ = tools.notice();
+    window_video_set_title(shown_notice_.empty() ? "TESSORA" : "TESSORA - " + shown_notice_);
   }
 
   void present_if_changed(uint64_t now) {
@@ -179,6 +192,11 @@ private:
       return;
     }
     const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
+    if (stroke.present &&
+        front_end_take_key(stroke.key, event.repeat != 0, static_cast<int64_t>(coarse_ms()))) {
+      show_notice(*platform_front_end());
+      return;
+    }
     if (stroke.present)
       keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
     swallow_text_ = stroke.eats_text;
@@ -239,6 +257,7 @@ private:
   }
 
   std::vector<uint32_t> pixels_; // the picture as the window shows it
+  std::string shown_notice_;
   PictureChanges changes_;
   bool open_ = true;
   bool stale_ = true; // nothing shown yet
