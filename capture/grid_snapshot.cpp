@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int GENES_PER_LINE = 32;
+// The widest row the loader reads as one row: a line that fills a whole
+// piece comes back with an empty piece after it, which is a row of its own.
+constexpr int BLOCK_WIDTH = PATTERN_PIECE_MAX - 1;
 
 NumberedNames snapshot_names("patterns/SNAP%04d.LIF");
 
@@ -71,8 +74,8 @@ std::string snapshot_life_text(const std::vector<std::string>& description) {
       }
     }
   }
-  for (int first = left; first <= right; first += PATTERN_PIECE_MAX)
-    append_block(text, top, bottom, first, std::min(right, first + PATTERN_PIECE_MAX - 1));
+  for (int first = left; first <= right; first += BLOCK_WIDTH)
+    append_block(text, top, bottom, first, std::min(right, first + BLOCK_WIDTH - 1));
   return text;
 }
 

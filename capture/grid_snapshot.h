@@ -8,9 +8,9 @@
 
 // The live cells of the grid as the text of a Life 1.05 file: its header,
 // a "#D" line for each description line, then the cells round their
-// bounding box. The box is one "#P" block when it is at most
-// PATTERN_PIECE_MAX columns wide (the loader reads a longer line as several
-// rows), else side-by-side blocks of at most that width.
+// bounding box. The box is one "#P" block when it is narrower than the
+// loader's line pieces (it reads a longer line as several rows), else
+// side-by-side blocks of that width.
 std::string snapshot_life_text(const std::vector<std::string>& description);
 
 // The description of a snapshot: the generation and the rule, its 256 gene
