@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +236,61 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   keys("Up Enter");
   expect_end("run", 0);
   expect_terminal_given_back("run");
+}
+
+// The front-end keys on the run screen: F8 saves the grid as a pattern file,
+// F9 starts and stops a recording; each says so on the notice line.
+TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+  keys("Enter"); // Conway's Life
+  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Load pattern file"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Reduced picture"}));
+  keys("Up Up Up F8");
+  ASSERT_TRUE(wait_for({"grid saved as patterns/SNAP0001.LIF"}));
+  const std::string snapshot = [&] {
+    std::ifstream in(work_ / "patterns" / "SNAP0001.LIF");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
+  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
+
+  keys("F9");
+  ASSERT_TRUE(wait_for({"recording tessora-rec-0001.gif (F9 stops)"}));
+  keys("Right");
+  keys("F9");
+  ASSERT_TRUE(wait_for({"tessora-rec-0001.gif saved"}));
+  std::ifstream gif(work_ / "tessora-rec-0001.gif", std::ios::binary);
+  char header[6] = {};
+  gif.read(header, 6);
+  EXPECT_EQ(std::string(header, 6), "GIF89a");
+
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  // The pattern browser lists the snapshot at once.
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Load pattern file"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF", "SNAP0001.LIF"}));
+  keys("Down");
+  ASSERT_TRUE(wait_for({" TESSORA snapshot of generation "}));
+  keys("Enter");
+  // The notice line, still saying what the last key did, takes the place
+  // of the reduced picture's.
+  ASSERT_TRUE(wait_for({"\u2580\u2580\u2580", "tessora-rec-0001.gif saved"}));
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  keys("Up Enter");
+  expect_end("capture", 0);
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
