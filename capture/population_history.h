@@ -47,10 +47,12 @@ private:
   void keep(const PopulationRow& row);
 
   uint8_t alive_[GRID_CELLS];          // the grid as last taken
-  uint32_t checked_[GRID_CELLS];       // the comparison that last looked at a cell
-  uint32_t comparison_ = 0;
-  std::vector<int> live_;              // offsets of the live cells, as last taken
-  std::vector<int> next_live_;
+  // Offsets of the live cells as last taken, and of those being found.
+  int live_cells_[GRID_CELLS];
+  int next_live_cells_[GRID_CELLS];
+  int* live_ = live_cells_;
+  int* next_live_ = next_live_cells_;
+  int live_count_ = 0;
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};
   int32_t stride_ = 1;

@@ -216,7 +216,9 @@ int main(int argc, char** argv) {
     return refuse(why);
 
   HeadlessBackend backend(std::move(steps), options.dumps);
-  platform_set_front_end(&capture);
+  const CaptureOptions& wanted = options.capture;
+  if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())
+    platform_set_front_end(&capture);
   const int status = platform_run(backend, tessora_main);
   platform_set_front_end(nullptr);
   const bool captured = capture.finish("tessora-script");
