@@ -46,7 +46,7 @@ void draw_legend() {
   PLFLT legend_width, legend_height;
   pllegend(&legend_width, &legend_height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
            PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, BACKGROUND,
-           INK, 1, 0, 0, CURVE_COUNT, options, 1.0, 1.0, 1.5, 1.0, text_colours, labels, nullptr,
+           INK, 1, 0, 0, CURVE_COUNT, options, 1.0, 1.0, 1.5, 0.0, text_colours, labels, nullptr,
            nullptr, nullptr, nullptr, colours, styles, widths, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -77,8 +77,8 @@ bool population_plot(const PopulationHistory& history, std::FILE* file, int widt
   set_colours();
   plinit();
   plcol0(INK);
-  plenv(first, last, 0, top * 1.1, 0, 0);
-  pllab("generation", "cells", "Population");
+  plenv(first, last, 0, top * 1.35, 0, 0); // room for the legend above the curves
+  pllab("generation", "cells", "Population of the run");
   plwidth(2.0);
   for (const Curve& curve : CURVES) {
     for (std::size_t i = 0; i < rows.size(); ++i)
