@@ -174,6 +174,28 @@ protected:
     EXPECT_TRUE(wait_for({"$ echo " + tag + "-usable-$((6*7))", "\n" + tag + "-usable-42"}));
   }
 
+  // From the program's start to generation 0 of the fixture's glider under
+  // Conway's Life.
+  void run_glider_under_life() {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+  keys("Enter");
+  // The run screen is graphics: a reduced picture in this terminal.
+  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
+                        "characters (this one is 100 x 30)",
+                        "\u2580\u2580\u2580"}));
+  }
+
   TempDir root_dir_;
   fs::path root_, work_;
   std::string socket_;
@@ -213,23 +235,7 @@ TEST_F(Tmux, MenusAreDrivenWithKeys) {
 }
 
 TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
-  make_fixture(work_);
-  start_shell();
-  start_program();
-  ASSERT_TRUE(wait_for({"Version 1.1"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
-  keys("Down Enter");
-  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
-  keys("Enter");
-  // The run screen is graphics: a reduced picture in this terminal.
-  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
-                        "characters (this one is 100 x 30)",
-                        "\u2580\u2580\u2580"}));
+  ASSERT_NO_FATAL_FAILURE(run_glider_under_life());
   keys("Right");
   keys("Escape");
   ASSERT_TRUE(wait_for({"Main Menu", "Setup new starting pattern"}));
@@ -241,20 +247,7 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
 // The front-end keys on the run screen: F8 saves the grid as a pattern file,
 // F9 starts and stops a recording; each says so on the notice line.
 TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
-  make_fixture(work_);
-  start_shell();
-  start_program();
-  ASSERT_TRUE(wait_for({"Version 1.1"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-  keys("Enter"); // Conway's Life
-  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Load pattern file"}));
-  keys("Down Enter");
-  ASSERT_TRUE(wait_for({"GLIDER.LIF"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Reduced picture"}));
+  ASSERT_NO_FATAL_FAILURE(run_glider_under_life());
   keys("Up Up Up F8");
   ASSERT_TRUE(wait_for({"grid saved as patterns/SNAP0001.LIF"}));
   const std::string snapshot = [&] {
