@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/front_end.h"
@@ -15,15 +16,16 @@ void platform_set_front_end(FrontEndTools* tools) { current_front_end = tools; }
 FrontEndTools* platform_front_end() { return current_front_end; }
 
 bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms) {
-  // The BIOS scan codes of F4, F8 and F9.
   static constexpr struct {
-    uint8_t scan;
+    Keystroke stroke;
     FrontEndKey key;
-  } KEYS[] = {{62, FrontEndKey::PLOT}, {66, FrontEndKey::SNAPSHOT}, {67, FrontEndKey::RECORD}};
-  if (!current_front_end || key.ch != 0)
+  } KEYS[] = {{bios_function_key(4), FrontEndKey::PLOT},
+              {bios_function_key(8), FrontEndKey::SNAPSHOT},
+              {bios_function_key(9), FrontEndKey::RECORD}};
+  if (!current_front_end)
     return false;
   for (const auto& entry : KEYS) {
-    if (entry.scan == key.scan) {
+    if (entry.stroke.ch == key.ch && entry.stroke.scan == key.scan) {
       if (!repeat)
         current_front_end->key(entry.key, now_ms);
       return true;

@@ -2,12 +2,22 @@
 // front-end tools (F4 plot, F8 snapshot, F9 recording).
 #include "app/main_program.h"
 #include "capture/capture_tools.h"
+#include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
 
+#include <cstdio>
+#include <string>
+
 int main() {
+  std::string why;
+  std::unique_ptr<Backend> terminal = terminal_backend_open(why);
+  if (!terminal) {
+    std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
+    return 1;
+  }
   CaptureTools capture;
   platform_set_front_end(&capture);
-  const int status = run_in_terminal(tessora_main);
+  const int status = platform_run(*terminal, tessora_main);
   platform_set_front_end(nullptr);
   capture.finish("tessora-term");
   return status;

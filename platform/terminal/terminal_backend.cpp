@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -61,6 +62,9 @@ public:
 
   void wait_for_key() override { service(true, now_ms()); }
 
+  // The terminal comes back at the end of the program, or at the latest
+  // when the backend goes; a second end does nothing.
+  ~TerminalBackend() override { term_session_end(); }
   void finish(int) override { term_session_end(); }
 
 private:
@@ -217,23 +221,19 @@ void TerminalBackend::present(int64_t now) {
 
 } // namespace
 
-int run_in_terminal(void (*entry)()) {
+std::unique_ptr<Backend> terminal_backend_open(std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("TESSORA: standard input and output must be a terminal\n", stderr);
-    return 1;
+    why = "standard input and output must be a terminal";
+    return nullptr;
   }
   if (!term_session_begin(STDIN_FILENO, STDOUT_FILENO)) {
-    std::fputs("TESSORA: the terminal's modes cannot be set\n", stderr);
-    return 1;
+    why = "the terminal's modes cannot be set";
+    return nullptr;
   }
-  int status;
   try {
-    TerminalBackend backend;
-    status = platform_run(backend, entry);
+    return std::make_unique<TerminalBackend>();
   } catch (...) {
     term_session_end();
     throw;
   }
-  term_session_end();
-  return status;
 }

@@ -1,6 +1,7 @@
 // tessora-script's recordings of a whole scripted run: the GIF of the
 // generations, the population CSV and the plot.
-#include "tests/app/script_runner.h"
+#include "tests/support/menu_keys.h"
+#include "tests/support/script_runner.h"
 #include "tests/capture/gif_read.h"
 #include "tests/support/temp_dir.h"
 
@@ -10,22 +11,16 @@
 
 namespace {
 
-// A working directory with Conway's Life and a glider.
+// A working directory with a rule and a glider.
 void make_fixture(const TempDir& dir) {
-  std::string life(256, '\2');
-  for (int gene = 0; gene < 256; ++gene) {
-    const int n = __builtin_popcount(unsigned(gene));
-    life[gene] = n == 3 ? '\1' : n == 2 ? '\3' : '\2';
-  }
-  dir.write("rules/LIFE", life);
+  dir.write("rules/OFF", std::string(256, '\2'));
   dir.write("patterns/GLIDER.LIF", "#D A glider\n#P -1 -1\n.*.\n..*\n***\n");
 }
 
-// About, Load Rule from file (LIFE), Setup, Load pattern file (GLIDER),
-// generation 0, then Right and `generations` more.
+// Under Conway's Life the fixture's glider at generation 0, then Right and
+// `generations` more.
 std::string run_keys(int generations) {
-  return "ENTER DOWN DOWN DOWN ENTER ENTER ENTER DOWN ENTER ENTER IDLE:2 RIGHT IDLE:" +
-         std::to_string(generations);
+  return START + SETUP + LOAD_PATTERN + "ENTER IDLE:2 RIGHT IDLE:" + std::to_string(generations);
 }
 
 class CaptureEndToEnd : public testing::Test {

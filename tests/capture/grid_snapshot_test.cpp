@@ -4,13 +4,12 @@
 
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_lines.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <random>
 #include <set>
 
@@ -91,10 +90,8 @@ TEST_F(GridSnapshotTest, SaysTheGenerationAndTheRuleInItsDescription) {
   EXPECT_EQ(text.rfind("#Life 1.05\n#D TESSORA snapshot of generation 42\n", 0), 0u) << text;
   // Genes 0-31 of Life: 3 (three neighbours) on, 2 kept, the rest off.
   std::string genes;
-  for (int gene = 0; gene < 32; ++gene) {
-    const int n = std::popcount(unsigned(gene));
-    genes += n == 3 ? "01" : n == 2 ? "03" : "02";
-  }
+  for (int gene = 0; gene < 32; ++gene)
+    genes += "0" + std::to_string(conway_code(gene));
   EXPECT_NE(text.find("#D 000-031 " + genes + "\n"), std::string::npos) << text;
   // Every line is shorter than a piece of the loader, so none is split.
   for (size_t start = 0, end; start < text.size(); start = end + 1) {

@@ -3,7 +3,7 @@
 // grids, generation by generation.
 #include "capture/population_history.h"
 
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

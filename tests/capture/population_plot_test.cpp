@@ -1,7 +1,7 @@
 // The plot is a PNG of the size asked for (its look is checked by eye).
 #include "capture/population_plot.h"
 
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

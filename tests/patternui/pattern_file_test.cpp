@@ -9,7 +9,7 @@
 #include "patternui/pattern_file.h"
 #include "screen/items.h"
 #include "tests/support/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
-#include "tests/app/pc_text.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -46,12 +47,9 @@ protected:
   RuleChooser() : here_(dir_.path()) { dir_.make_dir("rules"); }
 
   int run(void (*entry)(), const std::string& keys) {
-    std::vector<ScriptStep> steps;
-    EXPECT_EQ(key_script_parse(keys, KeyScriptComments::NONE, steps), std::nullopt);
     chosen.clear();
     returned = false;
-    HeadlessBackend backend(std::move(steps), DumpPaths{});
-    return platform_run(backend, entry);
+    return run_headless(entry, keys);
   }
   std::string choose_with(const std::string& keys) {
     EXPECT_EQ(run(choose, keys), 0) << keys;

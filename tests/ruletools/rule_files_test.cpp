@@ -11,21 +11,14 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
+#include "tests/support/conway.h"
 #include "tests/support/permissions_apply.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
-#include "pc_text.h"
 
 namespace {
 
 constexpr int16_t CHROMOSOME = 0;
-
-// Conway's Life as gene codes: born on 3, survives on 2 and 3.
-int16_t conway_code(int gene) {
-  const int neighbours = __builtin_popcount(static_cast<unsigned>(gene));
-  if (neighbours == 3) return BEHAVIOUR_ON;
-  if (neighbours == 2) return BEHAVIOUR_KEEP;
-  return BEHAVIOUR_OFF;
-}
 
 void fill(int16_t code) {
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) chromosome_set_gene_behaviour(CHROMOSOME, gene, code);

@@ -13,8 +13,8 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
-#include "tests/app/pc_text.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
 constexpr uint8_t WHITE_ON_RED = 0x4F;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/app/script_runner.h"
+#include "tests/support/script_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

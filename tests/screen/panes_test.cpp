@@ -7,22 +7,23 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/items.h"
 #include "screen/list_pane.h"
 #include "screen/text_pane.h"
-#include "tests/app/pc_text.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
-constexpr Keystroke UP{0, 72};
-constexpr Keystroke DOWN{0, 80};
-constexpr Keystroke PGUP{0, 73};
-constexpr Keystroke PGDN{0, 81};
-constexpr Keystroke END{0, 79}; // reads as no key
-constexpr Keystroke ENTER{13, 28};
-constexpr Keystroke ESC{27, 1};
+constexpr Keystroke UP = bios_key::UP;
+constexpr Keystroke DOWN = bios_key::DOWN;
+constexpr Keystroke PGUP = bios_key::PGUP;
+constexpr Keystroke PGDN = bios_key::PGDN;
+constexpr Keystroke END = bios_key::END; // reads as no key
+constexpr Keystroke ENTER = bios_key::ENTER;
+constexpr Keystroke ESC = bios_key::ESC;
 
 constexpr uint8_t WHITE_ON_RED = 0x4F;
 constexpr uint8_t GREY_ON_RED = 0x47;

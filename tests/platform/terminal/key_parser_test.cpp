@@ -1,3 +1,4 @@
+#include "platform/bios_keys.h"
 #include "platform/terminal/key_parser.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,11 @@ std::ostream& operator<<(std::ostream& os, Keystroke k) {
 
 namespace {
 
-Keystroke ext(int scan) { return {0, uint8_t(scan)}; }
 Keystroke chr(int ch) { return {uint8_t(ch), 0}; }
-const Keystroke ENTER = {13, 28}, ESC = {27, 1}, BKSP = {8, 14}, TAB = {9, 15},
-                SPACE = {32, 57};
-const Keystroke UP = ext(72), DOWN = ext(80), LEFT = ext(75), RIGHT = ext(77),
-                PGUP = ext(73), PGDN = ext(81), HOME = ext(71), END = ext(79),
-                INS = ext(82), DEL = ext(83);
-Keystroke f(int n) { return ext(n <= 10 ? 58 + n : 122 + n); } // F11 133, F12 134
+using namespace bios_key;
+const Keystroke BKSP = BACKSPACE;
+Keystroke f(int n) { return bios_function_key(n); }
+Keystroke ctrl(char letter) { return bios_ctrl_letter(letter - 'a'); }
 
 // Feeds as a backend does: a byte only when no keystroke waits to be taken.
 std::vector<Keystroke> parse(TermKeyParser& parser, const std::string& bytes) {
@@ -95,9 +93,9 @@ const std::vector<Case> CASES = {
     {"tab", "\t", {TAB}},
     {"space", " ", {SPACE}},
     {"letter", "a", {chr('a')}},
-    {"ctrl+q reaches the program", "\x11", {chr(17)}},
-    {"ctrl+s reaches the program", "\x13", {chr(19)}},
-    {"ctrl+p", "\x10", {chr(16)}},
+    {"ctrl+q reaches the program", "\x11", {ctrl('q')}},
+    {"ctrl+s reaches the program", "\x13", {ctrl('s')}},
+    {"ctrl+p", "\x10", {ctrl('p')}},
     {"nul dropped", std::string(1, '\0'), {}},
     // Esc before other input
     {"esc then a sequence", "\x1b\x1b[A", {ESC, UP}},

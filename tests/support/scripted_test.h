@@ -8,15 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bios_keys.h"
 #include "tests/support/scripted_backend.h"
 
-constexpr Keystroke KEYSTROKE_ENTER{13, 28};
-constexpr Keystroke KEYSTROKE_UP{0, 72};
-constexpr Keystroke KEYSTROKE_DOWN{0, 80};
-constexpr Keystroke KEYSTROKE_LEFT{0, 75};
-constexpr Keystroke KEYSTROKE_END{0, 79};
-constexpr Keystroke KEYSTROKE_F1{0, 59};
-constexpr Keystroke KEYSTROKE_ESC{27, 1};
+constexpr Keystroke KEYSTROKE_ENTER = bios_key::ENTER;
+constexpr Keystroke KEYSTROKE_UP = bios_key::UP;
+constexpr Keystroke KEYSTROKE_DOWN = bios_key::DOWN;
+constexpr Keystroke KEYSTROKE_LEFT = bios_key::LEFT;
+constexpr Keystroke KEYSTROKE_END = bios_key::END;
+constexpr Keystroke KEYSTROKE_F1 = bios_function_key(1);
+constexpr Keystroke KEYSTROKE_ESC = bios_key::ESC;
 
 class ScriptedTest : public testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/script_runner.h"
+#include "tests/support/script_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

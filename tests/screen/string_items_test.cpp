@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/items.h"
-#include "tests/app/pc_text.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 

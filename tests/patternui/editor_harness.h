@@ -17,6 +17,8 @@
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/view.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/screen_text.h"
 
 constexpr int KEYS_EXHAUSTED = HEADLESS_KEYS_EXHAUSTED;
 
@@ -36,18 +38,9 @@ inline std::string repeat(const std::string& token, int times) {
   return keys;
 }
 
-inline std::vector<ScriptStep> parse_keys(const std::string& keys) {
-  std::vector<ScriptStep> steps;
-  EXPECT_FALSE(key_script_parse(keys, KeyScriptComments::NONE, steps).has_value()) << keys;
-  return steps;
-}
-
 // The program's exit status: 0 when the entry returns, KEYS_EXHAUSTED when
 // it waited for a key after the last one.
-inline int run_with_keys(void (*entry)(), const std::string& keys) {
-  HeadlessBackend backend(parse_keys(keys), DumpPaths{});
-  return platform_run(backend, entry);
-}
+inline int run_with_keys(void (*entry)(), const std::string& keys) { return run_headless(entry, keys); }
 
 // The update list's entries from its start to its index (it is still being
 // filled), read through the list operations; the list is left closed.
@@ -76,9 +69,3 @@ inline unsigned cell_colour(int16_t row, int16_t col) { return frame_load(view_c
 
 inline unsigned pixel(int x, int y) { return frame_load(static_cast<uint16_t>(y * FRAME_WIDTH + x)); }
 
-// Characters of the console (the mode-19 shadow in graphics mode), 0-based.
-inline std::string screen_text(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(console_cell(row, column + i).ch));
-  return text;
-}

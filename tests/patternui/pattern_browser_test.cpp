@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/patterns/browser_fixture.h"
+#include "tests/patternui/browser_fixture.h"
 
 namespace {
 

@@ -15,18 +15,9 @@
 #include "engine/lists.h"
 #include "platform/backend.h"
 #include "screen/view.h"
+#include "tests/support/conway.h"
 
 using Cell = std::pair<int16_t, int16_t>;
-
-// Conway's Life as a chromosome: born with three live neighbours, kept with
-// two, off otherwise.
-inline void set_life(int16_t chromosome) {
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    int neighbours = std::popcount(static_cast<unsigned>(gene));
-    int16_t code = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-    chromosome_set_gene_behaviour(chromosome, gene, code);
-  }
-}
 
 inline void set_all(int16_t chromosome, int16_t code) {
   for (int gene = 0; gene < GENE_COUNT; ++gene)
