@@ -177,23 +177,23 @@ protected:
   // From the program's start to generation 0 of the fixture's glider under
   // Conway's Life.
   void run_glider_under_life() {
-  make_fixture(work_);
-  start_shell();
-  start_program();
-  ASSERT_TRUE(wait_for({"Version 1.1"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
-  keys("Down Enter");
-  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
-  keys("Enter");
-  // The run screen is graphics: a reduced picture in this terminal.
-  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
-                        "characters (this one is 100 x 30)",
-                        "\u2580\u2580\u2580"}));
+    make_fixture(work_);
+    start_shell();
+    start_program();
+    ASSERT_TRUE(wait_for({"Version 1.1"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+    keys("Enter");
+    // The run screen is graphics: a reduced picture in this terminal.
+    ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
+                          "characters (this one is 100 x 30)",
+                          "\u2580\u2580\u2580"}));
   }
 
   TempDir root_dir_;
