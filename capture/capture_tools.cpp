@@ -4,6 +4,7 @@
 #include "capture/grid_snapshot.h"
 #include "capture/population_csv.h"
 #include "capture/population_plot.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display/palette.h"
 #include "platform/frame.h"
@@ -171,7 +172,7 @@ bool CaptureTools::finish(const char* program) {
     ok = false;
   };
   std::string why;
-  if (recorder_->recording() && !recorder_->stop(capture_clock_ms(), why))
+  if (recorder_->recording() && !recorder_->stop(platform_clock_ms(), why))
     complain("recording not saved: " + why);
   if (stats_) {
     const bool closed = std::fclose(stats_) == 0;

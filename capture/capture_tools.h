@@ -14,19 +14,10 @@
 #include "capture/population_history.h"
 #include "platform/front_end.h"
 
-#include <ctime>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
-
-// The clock of the interactive backends' times, in milliseconds.
-inline int64_t capture_clock_ms() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // What a scripted run records; an empty path asks for nothing.
 struct CaptureOptions {

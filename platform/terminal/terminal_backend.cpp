@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/front_end.h"
@@ -37,14 +37,6 @@ constexpr int FRAME_INTERVAL_MS = 33;
 // has its input read: often enough for keys, rare enough to cost nothing.
 constexpr int INPUT_INTERVAL_MS = 2;
 
-// The coarse clock is read without a system call, so every poll can afford
-// it; its few milliseconds of resolution are plenty here.
-int64_t now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class TerminalBackend final : public Backend {
 public:
   TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
@@ -53,14 +45,14 @@ public:
   }
 
   void poll(bool queue_empty, bool idle) override {
-    int64_t now = now_ms();
+    int64_t now = platform_clock_ms();
     bool waiting = queue_empty && idle;
     if (!waiting && now < next_input_ms_)
       return;
     service(waiting, now);
   }
 
-  void wait_for_key() override { service(true, now_ms()); }
+  void wait_for_key() override { service(true, platform_clock_ms()); }
 
   // The terminal comes back at the end of the program, or at the latest
   // when the backend goes; a second end does nothing.
@@ -122,7 +114,7 @@ void TerminalBackend::service(bool may_wait, int64_t now) {
       raise(SIGHUP);
     }
     input_ready = ready > 0 || parser_.awaiting_more();
-    now = now_ms();
+    now = platform_clock_ms();
     take_redraw();
   }
   if (input_ready)
@@ -140,7 +132,7 @@ void TerminalBackend::take_redraw() {
 void TerminalBackend::deliver_keys() {
   while (parser_.pending() && !keyboard_full()) {
     const Keystroke key = parser_.take();
-    if (!front_end_take_key(key, false, now_ms()))
+    if (!front_end_take_key(key, false, platform_clock_ms()))
       keyboard_push(key);
   }
 }

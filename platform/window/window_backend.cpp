@@ -1,5 +1,6 @@
 #include "platform/window/window_backend.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display/render.h"
 #include "platform/dos.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -32,12 +32,7 @@ constexpr uint64_t IDLE_WAIT_MS = 500;
 // time, however slow the renderer is.
 constexpr uint64_t PRESENT_SHARE = 40;
 
-// Cheap enough for every poll of a running automaton.
-uint64_t coarse_ms() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
-}
+uint64_t coarse_ms() { return static_cast<uint64_t>(platform_clock_ms()); }
 
 class WindowBackend final : public Backend {
 public:
