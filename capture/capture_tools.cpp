@@ -165,12 +165,9 @@ void CaptureTools::say(const std::string& message) {
     notice_ += (notice_.empty() ? "" : "; ") + message_;
 }
 
-bool CaptureTools::finish(const char* program) {
-  bool ok = true;
-  auto complain = [&](const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", program, what.c_str());
-    ok = false;
-  };
+std::vector<std::string> CaptureTools::finish() {
+  std::vector<std::string> failures;
+  auto complain = [&](const std::string& what) { failures.push_back(what); };
   std::string why;
   if (recorder_->recording() && !recorder_->stop(platform_clock_ms(), why))
     complain("recording not saved: " + why);
@@ -195,5 +192,5 @@ bool CaptureTools::finish(const char* program) {
     else if (!population_plot(*history_, file, PLOT_WIDTH, PLOT_HEIGHT, why))
       complain("cannot plot " + options_.plot + ": " + why);
   }
-  return ok;
+  return failures;
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What a scripted run records; an empty path asks for nothing.
 struct CaptureOptions {
@@ -36,10 +37,9 @@ public:
   // Opens the files asked for (a path that cannot be written stops the run
   // before it starts); false with the reason in why.
   bool begin(const CaptureOptions& options, std::string& why);
-  // After the run: finishes what is open. False (after one line on standard
-  // error for each failure, prefixed with `program`) when something could
-  // not be written.
-  bool finish(const char* program);
+  // After the run: finishes what is open. Returns a line for each thing
+  // that could not be written (none when all went well).
+  std::vector<std::string> finish();
 
   void observe() override;
   void presented(int64_t now_ms) override;

@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include <csignal>
+
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -44,7 +46,13 @@ void platform_reset() {
   dos_reset_input();
 }
 
+void platform_ignore_write_signals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 int platform_run(Backend& backend, void (*entry)()) {
+  platform_ignore_write_signals();
   platform_reset();
   platform_set_backend(&backend);
   int status = 0;

@@ -38,6 +38,8 @@ int main() {
   platform_set_front_end(&capture);
   const int status = run();
   platform_set_front_end(nullptr);
-  capture.finish("tessora");
+  // The display has been given back: the reasons can be read.
+  for (const std::string& failure : capture.finish())
+    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
   return status;
 }

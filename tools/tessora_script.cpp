@@ -4,7 +4,9 @@
 #include "app/main_program.h"
 #include "capture/capture_tools.h"
 #include "platform/backend.h"
+#include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/script_message.h"
 
 #include <unistd.h>
 
@@ -63,7 +65,7 @@ struct Options {
 
 // One line on standard error, as for every refusal before the program runs.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "tessora-script: %s\n", message.c_str());
+  script_message(message);
   return STATUS_USAGE;
 }
 
@@ -125,19 +127,25 @@ std::optional<std::string> parse_counts(Options& options) {
   return parse_count("--gif-delay", options.gif_delay, 65535, options.capture.gif_delay_cs);
 }
 
+// Far more than any script needs; a larger file is refused unread.
+constexpr std::size_t KEYS_FILE_MAX = 16 * 1024 * 1024;
+
 std::optional<std::string> read_file(const std::string& path, std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A name that is there but no regular file is refused without an errno.
+  errno = 0;
+  std::FILE* file = dos_open_read(path);
   if (!file)
-    return "cannot read keys file " + path + ": " + std::strerror(errno);
+    return "cannot read keys file " + path + ": " + (errno ? std::strerror(errno) : "not a regular file");
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
+  long got;
+  while ((got = dos_read(file, buffer, sizeof buffer)) > 0 && contents.size() <= KEYS_FILE_MAX)
+    contents.append(buffer, static_cast<std::size_t>(got));
   const int saved_errno = errno;
-  std::fclose(file);
-  if (failed)
+  dos_close(file);
+  if (got < 0)
     return "cannot read keys file " + path + ": " + std::strerror(saved_errno);
+  if (contents.size() > KEYS_FILE_MAX)
+    return "keys file " + path + " is larger than 16 MB";
   return std::nullopt;
 }
 
@@ -189,6 +197,8 @@ std::optional<std::string> create_dumps(const DumpPaths& dumps) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Even a refusal of the command line must not die on a closed stderr.
+  platform_ignore_write_signals();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help") {
       std::fputs(USAGE, stdout);
@@ -221,6 +231,8 @@ int main(int argc, char** argv) {
     platform_set_front_end(&capture);
   const int status = platform_run(backend, tessora_main);
   platform_set_front_end(nullptr);
-  const bool captured = capture.finish("tessora-script");
-  return backend.dumps_written() && captured ? status : STATUS_USAGE;
+  const std::vector<std::string> failures = capture.finish();
+  for (const std::string& failure : failures)
+    script_message(failure);
+  return backend.dumps_written() && failures.empty() ? status : STATUS_USAGE;
 }

@@ -19,6 +19,8 @@ int main() {
   platform_set_front_end(&capture);
   const int status = platform_run(*terminal, tessora_main);
   platform_set_front_end(nullptr);
-  capture.finish("tessora-term");
+  // The display has been given back: the reasons can be read.
+  for (const std::string& failure : capture.finish())
+    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
   return status;
 }

@@ -39,7 +39,10 @@ constexpr int INPUT_INTERVAL_MS = 2;
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
+  TerminalBackend()
+      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))),
+        glyphs_(term_glyphs_from_env(std::getenv("TERM"), std::getenv("LC_ALL"),
+                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
   }
@@ -71,7 +74,6 @@ private:
   }
   void present(int64_t now);
   void compose();
-  void compose_notice();
 
   TermKeyParser parser_;
   uint8_t bytes_[256];
@@ -81,11 +83,16 @@ private:
   int64_t next_input_ms_ = 0;
 
   TermColourDepth depth_;
+  TermGlyphs glyphs_;
+  // The front end's facts for the notice line; the picture's own (reduced,
+  // fallen back) are added by the composer.
+  TermNotice facts_;
   int rows_ = 25;
   int cols_ = 80;
   TermScreen shown_; // what the terminal shows; empty: not known
   TermScreen next_;
   TermTextScreen text_{};
+  TermGraphicsScreen graphics_{};
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
@@ -165,38 +172,31 @@ void TerminalBackend::compose() {
   if (next_.rows != rows_ || next_.cols != cols_)
     next_.reset(rows_, cols_);
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
-    term_compose_graphics(frame_bytes(), next_);
+    term_graphics_screen_capture(graphics_);
+    term_compose_graphics(graphics_, glyphs_, facts_, next_);
     return;
   }
-  for (int r = 0; r < CONSOLE_LINES; ++r)
-    for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
-      text_.cells[r][c] = console_cell(r, c);
-  text_.cursor_visible = console_cursor_visible();
-  text_.cursor_row = console_cursor_row();
-  text_.cursor_col = console_cursor_column();
-  term_compose_text(text_, next_);
+  term_text_screen_capture(text_);
+  term_compose_text(text_, glyphs_, facts_, next_);
 }
 
-// The front-end tools' notice goes under the picture; a change of it is a
-// change of the picture.
-void TerminalBackend::compose_notice() {
-  const FrontEndTools* tools = platform_front_end();
-  if (tools && !tools->notice().empty())
-    term_compose_notice(next_, console_mode() == VIDEO_MODE_GRAPHICS, tools->notice().c_str());
-}
 
 void TerminalBackend::present(int64_t now) {
   if (!picture_changed() || now < next_frame_ms_)
     return;
   next_frame_ms_ = now + FRAME_INTERVAL_MS;
   drawn_version_ = display_version();
-  if (const FrontEndTools* tools = platform_front_end())
+  // The front-end tools' notice is the first fact of the notice line; a
+  // change of it is a change of the picture.
+  facts_.clear();
+  if (const FrontEndTools* tools = platform_front_end()) {
     drawn_notice_ = tools->notice();
+    facts_.add(drawn_notice_);
+  }
   if (invalid_)
     shown_.reset(0, 0);
   invalid_ = false;
   compose();
-  compose_notice();
   // Terminals that know synchronized output show the picture whole; the
   // others ignore the request.
   out_.assign("\x1b[?2026h");

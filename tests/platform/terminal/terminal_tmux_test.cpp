@@ -1,6 +1,6 @@
-// tessora-term end to end, in a detached tmux session of 100 x 30 whose
-// screen is read back with capture-pane. Waiting for another process to draw
-// is unavoidable here: every wait polls for an expected text, a bounded
+// tessora-term end to end, in a detached tmux session (100 x 30 unless a
+// test needs another size) whose screen is read back with capture-pane.
+// Waiting for another process to draw is unavoidable here: every wait polls for an expected text, a bounded
 // number of times, and nothing is asserted about timing.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <span>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/display/utf8.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +66,14 @@ void make_fixture(const fs::path& dir) {
              "#Life 1.05\n#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n");
 }
 
+// The line's text from a column on, trailing blanks cut.
+std::string text_from(const std::u32string& line, size_t col) {
+  std::string t;
+  for (size_t c = col; c < line.size(); ++c)
+    t += line[c] < 0x80 ? char(line[c]) : '#';
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
 class Tmux : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -84,26 +95,41 @@ protected:
     return run("tmux -u -S " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
   }
 
-  // A plain shell in a detached 100 x 30 session, in the working directory.
-  void start_shell() {
+  // A plain shell in a detached session, in the working directory, in a
+  // UTF-8 locale whatever the one the tests run in.
+  void start_shell(int cols = 100, int rows = 30) { open_shell("main", work_, cols, rows); }
+
+  // A plain shell in a window of its own, in `dir` (the first one opens the
+  // session, of cols x rows): the pane that the helpers below act on until
+  // another is opened or selected. Programs in several windows run side by
+  // side.
+  void open_shell(const std::string& name, const fs::path& dir, int cols = 100, int rows = 30) {
+    const std::string shell = quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i");
     auto [out, status] =
-        tmux("new-session -d -s t -x 100 -y 30 -c " + quote(work_.string()) + " " +
-             quote("env -u ENV PS1='$ ' sh -i"));
+        session_open_ ? tmux("new-window -d -t t: -n " + name + " -c " + quote(dir.string()) + " " + shell)
+                      : tmux("new-session -d -s t -n " + name + " -x " + std::to_string(cols) + " -y " +
+                             std::to_string(rows) + " -c " + quote(dir.string()) + " " + shell);
     ASSERT_EQ(status, 0) << out;
+    session_open_ = true;
+    select(name, dir);
     ASSERT_TRUE(wait_for({"$"}));
+  }
+  void select(const std::string& name, const fs::path& dir) {
+    target_ = quote("t:" + name);
+    pane_dir_ = dir;
   }
 
   // Types a command line into the shell.
   void type_line(const std::string& line) {
-    tmux("send-keys -t t -l " + quote(line));
-    tmux("send-keys -t t Enter");
+    tmux("send-keys -t " + target_ + " -l " + quote(line));
+    tmux("send-keys -t " + target_ + " Enter");
   }
 
-  void keys(const std::string& names) { tmux("send-keys -t t " + names); }
+  void keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
 
-  std::string screen() { return tmux("capture-pane -p -t t").first; }
+  std::string screen() { return tmux("capture-pane -p -t " + target_).first; }
   std::string pane_flag(const std::string& format) {
-    std::string out = tmux("display-message -p -t t " + quote(format)).first;
+    std::string out = tmux("display-message -p -t " + target_ + " " + quote(format)).first;
     return out.substr(0, out.find('\n'));
   }
 
@@ -136,27 +162,81 @@ protected:
   }
 
   // Runs the program with its pid written down and the terminal's modes
-  // saved before.
-  void start_program() {
+  // saved before, each in the parent of the pane's directory; `env`:
+  // variables to set for it ("NAME=value ...").
+  void start_program(const std::string& env = "") {
     type_line("ulimit -c 0; stty -g > ../before; sh -c " +
-              quote("echo $$ > ../pid; exec " + quote(PROGRAM)));
+              quote("echo $$ > ../pid; exec env " + env + " " + quote(PROGRAM)));
   }
 
-  // Once the program has given the terminal back: its exit status and
-  // whether the modes are as before, each marked with the tag (the shell's
-  // screen keeps what earlier runs printed). A separate command line, as a
-  // shell abandons the rest of a line whose command Ctrl+C ended.
-  void expect_end(const std::string& tag, int status) {
+  // Once the program has given the terminal back: its exit status (as the
+  // shell expression status_of tells it) and whether the modes are as
+  // before, each marked with the tag (the shell's screen keeps what earlier
+  // runs printed). A separate command line, as a shell abandons the rest of
+  // a line whose command Ctrl+C ended.
+  void expect_end(const std::string& tag, int status, const std::string& status_of = "$?") {
     ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
-    type_line("echo \"" + tag + " status=$?\"; stty -g > ../after; "
+    type_line("echo \"" + tag + " status=" + status_of + "\"; stty -g > ../after; "
               "cmp -s ../before ../after && echo " + tag + " modes-as-before");
     EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
                           "\n" + tag + " modes-as-before"}));
   }
 
+  // From the program's start, through the menus to the run screen with the
+  // fixture's glider loaded.
+  void load_glider() {
+    ASSERT_TRUE(wait_for({"Version 1.1"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+    keys("Enter");
+  }
+
+  // The screen's lines, each as its characters.
+  std::vector<std::u32string> screen_cells() {
+    std::vector<std::u32string> lines(1);
+    std::string text = screen();
+    for (std::string_view rest = text; !rest.empty();) {
+      Utf8Char c = utf8_decode(rest);
+      rest.remove_prefix(c.length);
+      if (c.valid && c.code == U'\n')
+        lines.emplace_back();
+      else
+        lines.back() += c.valid ? c.code : U'?';
+    }
+    return lines;
+  }
+
+  // Up to about ten seconds for each line to read its text from `col` on.
+  bool wait_for_lines(std::span<const std::pair<int, std::string>> want, size_t col) {
+    std::vector<std::u32string> lines;
+    auto all = [&] {
+      for (const auto& [row, text] : want)
+        if (size_t(row) >= lines.size() || text_from(lines[row], col) != text)
+          return false;
+      return true;
+    };
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      lines = screen_cells();
+      if (all())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto& [row, text] : want)
+      ADD_FAILURE() << "line " << row << " reads \""
+                    << (size_t(row) < lines.size() ? text_from(lines[row], col) : "")
+                    << "\", not \"" << text << "\"";
+    return false;
+  }
+
   pid_t program_pid() {
     for (int attempt = 0; attempt < 200; ++attempt) {
-      std::ifstream in(root_ / "pid");
+      std::ifstream in(pane_dir_.parent_path() / "pid");
       long pid = 0;
       if (in >> pid && pid > 0)
         return pid_t(pid);
@@ -174,32 +254,13 @@ protected:
     EXPECT_TRUE(wait_for({"$ echo " + tag + "-usable-$((6*7))", "\n" + tag + "-usable-42"}));
   }
 
-  // From the program's start to generation 0 of the fixture's glider under
-  // Conway's Life.
-  void run_glider_under_life() {
-    make_fixture(work_);
-    start_shell();
-    start_program();
-    ASSERT_TRUE(wait_for({"Version 1.1"}));
-    keys("Enter");
-    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-    keys("Enter");
-    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-    keys("Enter");
-    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
-    keys("Down Enter");
-    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
-    keys("Enter");
-    // The run screen is graphics: a reduced picture in this terminal.
-    ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
-                          "characters (this one is 100 x 30)",
-                          "\u2580\u2580\u2580"}));
-  }
-
   TempDir root_dir_;
   fs::path root_, work_;
   std::string socket_;
   std::string last_;
+  bool session_open_ = false;
+  std::string target_; // the pane the helpers act on
+  fs::path pane_dir_;
 };
 
 TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
@@ -213,6 +274,22 @@ TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
   keys("Enter");
   expect_end("empty", 0);
   expect_terminal_given_back("empty");
+}
+
+TEST_F(Tmux, OutsideAUtf8LocaleEverythingIsAscii) {
+  make_fixture(work_);
+  start_shell();
+  start_program("LANG=C");
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue",
+                        "ASCII only: the locale is not UTF-8"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options", "Load Rule from file"}));
+  keys("Enter Enter Enter"); // Conway's Life, set up, draw a pattern
+  ASSERT_TRUE(wait_for({"row:100", "col:127", "ENTER.", "ASCII only: the locale is not UTF-8"}));
+  for (unsigned char c : screen())
+    ASSERT_LT(c, 0x80) << screen();
+  keys("C-c");
+  expect_terminal_given_back("ascii");
 }
 
 TEST_F(Tmux, MenusAreDrivenWithKeys) {
@@ -235,7 +312,14 @@ TEST_F(Tmux, MenusAreDrivenWithKeys) {
 }
 
 TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
-  ASSERT_NO_FATAL_FAILURE(run_glider_under_life());
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The run screen is graphics: a reduced picture in braille in this
+  // terminal, its texts as characters.
+  ASSERT_TRUE(wait_for({"Reduced: full resolution at 160 x 50",
+                        "\u28c0\u28c0\u28c0", "Time:-", "Cells:-", "ESC Menu"}));
   keys("Right");
   keys("Escape");
   ASSERT_TRUE(wait_for({"Main Menu", "Setup new starting pattern"}));
@@ -247,7 +331,11 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
 // The front-end keys on the run screen: F8 saves the grid as a pattern file,
 // F9 starts and stops a recording; each says so on the notice line.
 TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
-  ASSERT_NO_FATAL_FAILURE(run_glider_under_life());
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
   keys("Up Up Up F8");
   ASSERT_TRUE(wait_for({"grid saved as patterns/SNAP0001.LIF"}));
   const std::string snapshot = [&] {
@@ -277,13 +365,72 @@ TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
   keys("Down");
   ASSERT_TRUE(wait_for({" TESSORA snapshot of generation "}));
   keys("Enter");
-  // The notice line, still saying what the last key did, takes the place
-  // of the reduced picture's.
-  ASSERT_TRUE(wait_for({"\u2580\u2580\u2580", "tessora-rec-0001.gif saved"}));
+  // The notice line still says what the last front-end key did.
+  ASSERT_TRUE(wait_for({"Time:-", "tessora-rec-0001.gif saved"}));
   keys("Escape");
   ASSERT_TRUE(wait_for({"Main Menu"}));
   keys("Up Enter");
   expect_end("capture", 0);
+}
+
+TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
+  make_fixture(work_);
+  start_shell(80, 25);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The grid in braille at half resolution fills the terminal; the text
+  // column starts at terminal column 64, text row r on line r.
+  // The counters are printed after the labels: wait for the screen whole.
+  const std::pair<int, std::string> run_screen[] = {
+      {0, "  Time:-"}, {1, "        0"}, {3, "  Cells:-"}, {4, "        5"},
+      {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"},  {18, "ESC Menu"}, {24, "Screen"}};
+  EXPECT_TRUE(wait_for_lines(run_screen, 64));
+  keys("Up"); // one generation
+  const std::pair<int, std::string> stepped[] = {{1, "        1"}, {4, "        5"}};
+  EXPECT_TRUE(wait_for_lines(stepped, 64));
+  keys("C-c");
+  expect_terminal_given_back("small");
+}
+
+TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
+  make_fixture(work_);
+  start_shell(160, 50);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  // The grid's pixels at full resolution, 2 x 4 to a braille character:
+  // the dots set inside the border are the glider's cells (row 100, column
+  // 128 and below), no more.
+  std::vector<std::u32string> lines;
+  std::vector<std::pair<int, int>> dots;
+  const std::vector<std::pair<int, int>> glider = {
+      {128, 100}, {129, 101}, {127, 102}, {128, 102}, {129, 102}};
+  for (int attempt = 0; attempt < 200 && dots != glider; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = screen_cells();
+    dots.clear();
+    for (int row = 1; row < 49 && row < int(lines.size()); ++row)
+      for (int col = 1; col < 127 && col < int(lines[row].size()); ++col) {
+        char32_t g = lines[row][col];
+        ASSERT_TRUE(g == U' ' || (g >= U'\u2800' && g <= U'\u28ff'))
+            << "line " << row << " column " << col;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            static const int DOT_BIT[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+            if (g != U' ' && ((g - U'\u2800') >> DOT_BIT[dy][dx] & 1))
+              dots.push_back({2 * col + dx, 4 * row + dy});
+          }
+      }
+    std::sort(dots.begin(), dots.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+  }
+  EXPECT_EQ(dots, glider) << screen();
+  const std::pair<int, std::string> time[] = {{0, "Time:-"}, {2, "        0"}};
+  EXPECT_TRUE(wait_for_lines(time, 132));
+  keys("C-c");
+  expect_terminal_given_back("full");
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
@@ -297,15 +444,32 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"term", SIGTERM, nullptr, 128 + SIGTERM},
       {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
       {"crash", SIGSEGV, nullptr, 128 + SIGSEGV},
+      {"xcpu", SIGXCPU, nullptr, 128 + SIGXCPU},
+      {"usr1", SIGUSR1, nullptr, 128 + SIGUSR1},
+      {"usr2", SIGUSR2, nullptr, 128 + SIGUSR2},
+      {"alrm", SIGALRM, nullptr, 128 + SIGALRM},
+      {"vtalrm", SIGVTALRM, nullptr, 128 + SIGVTALRM},
+      {"prof", SIGPROF, nullptr, 128 + SIGPROF},
+      {"sys", SIGSYS, nullptr, 128 + SIGSYS},
+      {"trap", SIGTRAP, nullptr, 128 + SIGTRAP},
+      {"stkflt", SIGSTKFLT, nullptr, 128 + SIGSTKFLT},
+      {"pwr", SIGPWR, nullptr, 128 + SIGPWR},
+      {"io", SIGIO, nullptr, 128 + SIGIO},
+      {"rtmin", SIGRTMIN, nullptr, 128 + SIGRTMIN},
+      {"rtmax", SIGRTMAX, nullptr, 128 + SIGRTMAX},
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
-  make_fixture(work_);
-  start_shell();
+  // Each way in a window of its own, all at once.
+  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
+  for (const Way& way : ways) {
+    make_fixture(dir_of(way));
+    open_shell(way.tag, dir_of(way));
+    start_program();
+  }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
-    fs::remove(root_ / "pid");
-    start_program();
+    select(way.tag, dir_of(way));
     ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
     if (way.keys) {
       keys(way.keys);
@@ -314,10 +478,80 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       ASSERT_GT(pid, 0);
       ASSERT_EQ(kill(pid, way.signal), 0);
     }
+  }
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
     expect_end(way.tag, way.status);
     expect_terminal_given_back(way.tag);
+  }
+}
+
+// SIGPIPE and SIGXFSZ only make a write fail: the program goes on, and
+// ends as usual afterwards.
+TEST_F(Tmux, BrokenPipeAndFileSizeSignalsAreIgnored) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+  const pid_t pid = program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGPIPE), 0);
+  ASSERT_EQ(kill(pid, SIGXFSZ), 0);
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Conway's Life"}));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  expect_end("ignored", 128 + SIGTERM);
+  expect_terminal_given_back("ignored");
+}
+
+// Real triggers of the write signals: a save under "ulimit -f 0", and the
+// fatal message of a failed save (a directory holds the name) written into
+// a pipe that nobody reads. Each ends with status 1, the terminal given back
+// and the rules as they were; the message of the first is shown after.
+TEST_F(Tmux, AFailedWriteEndsTheProgramWithTheTerminalGivenBack) {
+  struct Way {
+    const char* tag;
+    std::string command; // runs the program, its pid in ../pid
+    std::string status_of;
+    const char* name;    // saved under
+    const char* shown;   // on the terminal afterwards, or nullptr
+  };
+  const std::string pid_then = "echo $$ > ../pid; ";
+  const Way ways[] = {
+      {"file-size", "sh -c " + quote(pid_then + "ulimit -f 0; exec " + quote(PROGRAM)), "$?", "SAVED", "Cannot Write Rule File"},
+      {"broken-pipe",
+       "exec 3>&1; { sh -c " + quote(pid_then + "exec " + quote(PROGRAM) + " 2>&1 >&3 3>&-") +
+           "; echo $? > ../status; } | true",
+       "$(cat ../status)", "TAKEN", nullptr},
+  };
+  make_fixture(work_);
+  write_file(work_ / "rules" / "SAVED", std::string(256, '\1'));
+  fs::create_directories(work_ / "rules" / "TAKEN");
+  start_shell();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    type_line("ulimit -c 0; stty -g > ../before; " + way.command);
+    ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Save Rule"}));
+    keys("Down Enter"); // past the disabled entry to Save Rule
+    ASSERT_TRUE(wait_for({"Enter filename for rule:"}));
+    tmux("send-keys -t " + target_ + " -l " + std::string(way.name));
+    keys("Enter");
+    expect_end(way.tag, 1, way.status_of);
+    expect_terminal_given_back(way.tag);
+    if (way.shown) {
+      EXPECT_TRUE(wait_for({way.shown}));
+    }
+    EXPECT_EQ(root_dir_.read("work/rules/SAVED"), std::string(256, '\1'));
+    std::vector<std::string> rules = root_dir_.names_in("work/rules");
+    std::sort(rules.begin(), rules.end());
+    EXPECT_EQ(rules, (std::vector<std::string>{"OFF.RUL", "SAVED", "TAKEN"}));
     if (HasFailure())
-      return; // the later ways would only fail in its wake
+      return;
   }
 }
 
