@@ -24,8 +24,12 @@ int64_t GifRecorder::clock_cs(int64_t now_ms) const {
 bool GifRecorder::start(const uint32_t* palette, int64_t now_ms, std::string& name,
                         std::string& why) {
   const int fd = recording_names.create(name, why);
-  if (fd < 0 || !writer_.open(fd, name, palette, why))
+  if (fd < 0)
     return false;
+  if (!writer_.open(fd, name, palette, why)) {
+    unlink(name.c_str());
+    return false;
+  }
   name_ = name;
   has_pending_ = false;
   paused_ = true; // until the graphics screen is presented
