@@ -2,6 +2,7 @@
 // the command line and a keys file, and writes dumps of the display at the end.
 
 #include "app/main_program.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +26,9 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr const char* USAGE =
     "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
-    "                      [--frame-raw FILE] [--screen FILE.png] [KEY ...]\n"
+    "                      [--frame-raw FILE] [--screen FILE.png] [--gif FILE.gif]\n"
+    "                      [--gif-every K] [--gif-delay CS] [--stats FILE.csv]\n"
+    "                      [--plot FILE.png] [KEY ...]\n"
     "\n"
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
@@ -40,6 +44,11 @@ constexpr const char* USAGE =
     "  --frame FILE      the 320 x 200 frame as a PNG\n"
     "  --frame-raw FILE  all 65,536 frame bytes\n"
     "  --screen FILE     a PNG of the 640 x 400 picture a window would show\n"
+    "  --gif FILE        an animated GIF of the generations on the graphics screen\n"
+    "  --gif-every K     only every K-th generation (default 1)\n"
+    "  --gif-delay CS    each shown for CS hundredths of a second (default 4)\n"
+    "  --stats FILE      generation,cells,births,deaths of every generation (CSV)\n"
+    "  --plot FILE       a PNG plot of cells, births and deaths over the generations\n"
     "\n"
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
@@ -48,6 +57,9 @@ struct Options {
   std::string dir;
   std::string keys_file;
   DumpPaths dumps;
+  CaptureOptions capture;
+  std::string gif_every;
+  std::string gif_delay;
   std::vector<std::string> keys;
 };
 
@@ -64,6 +76,11 @@ std::string* option_value(Options& options, std::string_view name) {
   if (name == "--frame") return &options.dumps.frame;
   if (name == "--frame-raw") return &options.dumps.frame_raw;
   if (name == "--screen") return &options.dumps.screen;
+  if (name == "--gif") return &options.capture.gif;
+  if (name == "--gif-every") return &options.gif_every;
+  if (name == "--gif-delay") return &options.gif_delay;
+  if (name == "--stats") return &options.capture.stats;
+  if (name == "--plot") return &options.capture.plot;
   return nullptr;
 }
 
@@ -88,6 +105,26 @@ std::optional<std::string> parse_arguments(int argc, char** argv, Options& optio
     *value = argv[++i];
   }
   return std::nullopt;
+}
+
+// A whole number from 1 to max, or the default when not given.
+std::optional<std::string> parse_count(const char* option, const std::string& text, int max,
+                                       int& value) {
+  if (text.empty())
+    return std::nullopt;
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > max)
+    return std::string(option) + " needs a whole number from 1 to " + std::to_string(max) +
+           ", not " + text;
+  value = number;
+  return std::nullopt;
+}
+
+std::optional<std::string> parse_counts(Options& options) {
+  if (auto error = parse_count("--gif-every", options.gif_every, 1 << 30, options.capture.gif_every))
+    return error;
+  return parse_count("--gif-delay", options.gif_delay, 65535, options.capture.gif_delay_cs);
 }
 
 // Far more than any script needs; a larger file is refused unread.
@@ -126,9 +163,11 @@ std::optional<std::string> read_keys(const Options& options, std::vector<ScriptS
   return std::nullopt;
 }
 
-// Dumps are named from where the runner was started, not from --dir.
-std::optional<std::string> anchor_dumps(DumpPaths& dumps) {
-  for (std::string* path : {&dumps.text, &dumps.frame, &dumps.frame_raw, &dumps.screen}) {
+// Dumps and recordings are named from where the runner was started, not
+// from --dir.
+std::optional<std::string> anchor_paths(DumpPaths& dumps, CaptureOptions& capture) {
+  for (std::string* path : {&dumps.text, &dumps.frame, &dumps.frame_raw, &dumps.screen,
+                            &capture.gif, &capture.stats, &capture.plot}) {
     if (path->empty())
       continue;
     std::error_code failure;
@@ -173,14 +212,27 @@ int main(int argc, char** argv) {
     return refuse(*error);
   if (auto error = read_keys(options, steps))
     return refuse(*error);
-  if (auto error = anchor_dumps(options.dumps))
+  if (auto error = parse_counts(options))
+    return refuse(*error);
+  if (auto error = anchor_paths(options.dumps, options.capture))
     return refuse(*error);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0)
     return refuse("cannot run in " + options.dir + ": " + std::strerror(errno));
   if (auto error = create_dumps(options.dumps))
     return refuse(*error);
+  CaptureTools capture;
+  std::string why;
+  if (!capture.begin(options.capture, why))
+    return refuse(why);
 
   HeadlessBackend backend(std::move(steps), options.dumps);
+  const CaptureOptions& wanted = options.capture;
+  if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())
+    platform_set_front_end(&capture);
   const int status = platform_run(backend, tessora_main);
-  return backend.dumps_written() ? status : STATUS_USAGE;
+  platform_set_front_end(nullptr);
+  const std::vector<std::string> failures = capture.finish();
+  for (const std::string& failure : failures)
+    script_message(failure);
+  return backend.dumps_written() && failures.empty() ? status : STATUS_USAGE;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <span>
 #include <string_view>
@@ -325,6 +326,51 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   keys("Up Enter");
   expect_end("run", 0);
   expect_terminal_given_back("run");
+}
+
+// The front-end keys on the run screen: F8 saves the grid as a pattern file,
+// F9 starts and stops a recording; each says so on the notice line.
+TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  keys("Up Up Up F8");
+  ASSERT_TRUE(wait_for({"grid saved as patterns/SNAP0001.LIF"}));
+  const std::string snapshot = [&] {
+    std::ifstream in(work_ / "patterns" / "SNAP0001.LIF");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
+  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
+
+  keys("F9");
+  ASSERT_TRUE(wait_for({"recording tessora-rec-0001.gif (F9 stops)"}));
+  keys("Right");
+  keys("F9");
+  ASSERT_TRUE(wait_for({"tessora-rec-0001.gif saved"}));
+  std::ifstream gif(work_ / "tessora-rec-0001.gif", std::ios::binary);
+  char header[6] = {};
+  gif.read(header, 6);
+  EXPECT_EQ(std::string(header, 6), "GIF89a");
+
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  // The pattern browser lists the snapshot at once.
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Load pattern file"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF", "SNAP0001.LIF"}));
+  keys("Down");
+  ASSERT_TRUE(wait_for({" TESSORA snapshot of generation "}));
+  keys("Enter");
+  // The notice line still says what the last front-end key did.
+  ASSERT_TRUE(wait_for({"Time:-", "tessora-rec-0001.gif saved"}));
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  keys("Up Enter");
+  expect_end("capture", 0);
 }
 
 TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
