@@ -7,15 +7,6 @@
 #include "patternui/pattern_file.h"
 #include "screen/items.h"
 
-namespace {
-
-class NoCells : public PatternCellSink {
-public:
-  bool cell(int16_t, int16_t) override { return true; }
-};
-
-} // namespace
-
 PatternContent pattern_content(const std::string& path) {
   PatternContent content;
   content.format = pattern_format_of(path);
@@ -25,7 +16,7 @@ PatternContent pattern_content(const std::string& path) {
     for (int i = 0; i < lines.count(); ++i) content.text.comments.emplace_back(lines.at(i).text());
     while (!content.text.comments.empty() && content.text.comments.back().empty()) content.text.comments.pop_back();
   } else {
-    NoCells none;
+    PatternNoCells none;
     content.reading = pattern_read(content.format, path, none);
     content.text = {content.reading.name, content.reading.author, content.reading.comments};
   }

@@ -33,12 +33,6 @@ public:
   uint16_t count = 0;
 };
 
-// The preview's end: the cells are not wanted.
-class NoSink : public PatternCellSink {
-public:
-  bool cell(int16_t, int16_t) override { return true; }
-};
-
 } // namespace
 
 uint16_t PatternFile::load(const std::string& path) {
@@ -82,7 +76,7 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
   int n = 0;
   const PatternFormat format = pattern_format_of(path);
   if (format != PatternFormat::LIFE_105) {
-    NoSink none;
+    PatternNoCells none;
     for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
       lines.add(ListItem(text.c_str()));
       ++n;

@@ -25,6 +25,12 @@ public:
   virtual bool cell(int16_t row, int16_t col) = 0;
 };
 
+// For a reading that wants only the text: takes every cell and keeps none.
+class PatternNoCells : public PatternCellSink {
+public:
+  bool cell(int16_t, int16_t) override { return true; }
+};
+
 // What a reader found besides the cells.
 struct PatternReading {
   std::string name;                  // RLE "#N"
