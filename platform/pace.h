@@ -74,3 +74,22 @@ struct PaceDecision {
 // tick or when a key comes, whichever is first.
 PaceDecision pace_decide(int speed, int64_t last_tick, int64_t now_us, bool drew,
                          bool key_waiting);
+
+// A front end's pace: the speed chosen and the tick of the run in progress,
+// decided on pace_now_us().
+class Pacer {
+public:
+  explicit Pacer(int speed) : choice_(speed) {}
+
+  PaceChoice& choice() { return choice_; }
+  int speed() const { return choice_.speed(); }
+  PaceDecision decide(bool drew, bool key_waiting) {
+    const PaceDecision d = pace_decide(choice_.speed(), last_tick_, pace_now_us(), drew, key_waiting);
+    last_tick_ = d.last_tick;
+    return d;
+  }
+
+private:
+  PaceChoice choice_;
+  int64_t last_tick_ = PACE_NO_TICK;
+};

@@ -4,7 +4,9 @@
 #include "platform/display/render.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_title.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_screenshot.h"
@@ -40,24 +42,31 @@ uint64_t coarse_ms() {
 
 class WindowBackend final : public Backend {
 public:
-  WindowBackend() : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT) {}
+  explicit WindowBackend(int speed) : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT), pacer_(speed) {
+    show_title();
+  }
   ~WindowBackend() override { close(); }
 
+  // A computing program is held to its pace here; a key (or a change of
+  // pace) during the wait ends it.
   void poll(bool /*queue_empty*/, bool idle) override {
-    if (idle) {
-      wait_for_events();
-      return;
+    for (;;) {
+      const PaceDecision pace = pacer_.decide(!idle, keyboard_queued() > 0);
+      switch (pace.kind) {
+      case PaceDecision::RETURN:
+        keep_up();
+        return;
+      case PaceDecision::SLEEP_UNTIL_INPUT:
+        wait_for_events(IDLE_WAIT_MS);
+        return;
+      case PaceDecision::WAIT:
+        wait_for_events(static_cast<uint64_t>((pace.wait_us + 999) / 1000));
+        break;
+      }
     }
-    const uint64_t now = coarse_ms();
-    if (now - last_pump_ >= PUMP_MS) {
-      last_pump_ = now;
-      handle_events();
-    }
-    if (now >= next_busy_present_)
-      present_if_changed(now);
   }
 
-  void wait_for_key() override { wait_for_events(); }
+  void wait_for_key() override { wait_for_events(IDLE_WAIT_MS); }
 
   void finish(int) override { close(); }
 
@@ -102,12 +111,25 @@ private:
     next_busy_present_ = now + std::max<uint64_t>(FRAME_MS, PRESENT_SHARE * cost);
   }
 
-  // The program waits: show what changed, then sleep until an event comes,
-  // the cursor's next blink or a deferred picture is due.
-  void wait_for_events() {
+  // Between generations that follow each other without pause: events and
+  // pictures only as often as they are due.
+  void keep_up() {
+    const uint64_t now = coarse_ms();
+    if (now - last_pump_ >= PUMP_MS) {
+      last_pump_ = now;
+      handle_events();
+    }
+    if (now >= next_busy_present_)
+      present_if_changed(now);
+  }
+
+  // The program waits (for a key, or for its pace): show what changed, then
+  // sleep until an event comes, the cursor's next blink or a deferred
+  // picture is due, or `limit` milliseconds have passed.
+  void wait_for_events(uint64_t limit) {
     uint64_t now = coarse_ms();
     present_if_changed(now);
-    uint64_t timeout = IDLE_WAIT_MS;
+    uint64_t timeout = limit;
     if (blinking())
       timeout = std::min(timeout, BLINK_MS - now % BLINK_MS);
     if (next_present_ > now && changed(now))
@@ -208,9 +230,27 @@ private:
     case WindowHotkey::SCREENSHOT:
       screenshot();
       break;
+    case WindowHotkey::PACE_SLOWER:
+      pacer_.choice().slower();
+      show_title();
+      break;
+    case WindowHotkey::PACE_FASTER:
+      pacer_.choice().faster();
+      show_title();
+      break;
+    case WindowHotkey::PACE_UNLIMITED:
+      pacer_.choice().toggle_unlimited();
+      show_title();
+      break;
     case WindowHotkey::NONE:
       break;
     }
+  }
+
+  void show_title() {
+    char title[FRONT_TITLE_SIZE];
+    front_title({pacer_.speed()}, title);
+    window_video_set_title(title);
   }
 
   // What the window shows, brought up to date first so the shot holds the
@@ -240,6 +280,7 @@ private:
 
   std::vector<uint32_t> pixels_; // the picture as the window shows it
   PictureChanges changes_;
+  Pacer pacer_;
   bool open_ = true;
   bool stale_ = true; // nothing shown yet
   bool swallow_text_ = false;
@@ -252,8 +293,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> window_backend_open(std::string& why) {
+std::unique_ptr<Backend> window_backend_open(int speed, std::string& why) {
   if (!window_video_open(why))
     return nullptr;
-  return std::make_unique<WindowBackend>();
+  return std::make_unique<WindowBackend>(speed);
 }

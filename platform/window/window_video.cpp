@@ -171,6 +171,8 @@ bool window_video_open(std::string& why) {
   return true;
 }
 
+void window_video_set_title(const char* title) { SDL_SetWindowTitle(window, title); }
+
 void window_video_close() {
   window_surface_close();
   if (enlarged)

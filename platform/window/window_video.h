@@ -16,6 +16,8 @@
 bool window_video_open(std::string& why);
 void window_video_close();
 
+void window_video_set_title(const char* title);
+
 // Shows the picture (SCREEN_WIDTH * SCREEN_HEIGHT values 0xRRGGBB). `all`
 // when the window must be drawn afresh (first picture, new size, exposure,
 // other layout); else only the changed rectangles of the picture differ from

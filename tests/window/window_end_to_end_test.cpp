@@ -177,7 +177,7 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   // Enter ends the program.
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{xdotool->string(), "search", "--sync", "--onlyvisible", "--name",
-                                 "^TESSORA$", "windowfocus", "--sync"},
+                                 "^TESSORA", "windowfocus", "--sync"},
         std::vector<std::string>{xdotool->string(), "key", "--delay", "100", "F12", "Return"}}) {
     Child xdo(command, display, fs::path());
     const auto xdo_status = xdo.wait();
