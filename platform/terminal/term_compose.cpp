@@ -72,7 +72,7 @@ void compose_full_picture(const uint8_t* frame, TermScreen& out) {
   }
 }
 
-void compose_reduced_picture(const uint8_t* frame, TermScreen& out) {
+int compose_reduced_picture(const uint8_t* frame, TermScreen& out) {
   int picture_rows = out.rows - 1; // the last line holds the notice
   // The largest picture of the frame's shape that fits, in half-block
   // pixels; every source pixel falls in exactly one reduced pixel.
@@ -103,11 +103,12 @@ void compose_reduced_picture(const uint8_t* frame, TermScreen& out) {
                 TERM_FULL_PICTURE_COLUMNS, TERM_FULL_PICTURE_ROWS, out.cols,
                 out.rows);
   put_notice(out, height / 2, notice);
+  return height / 2 + 1;
 }
 
 } // namespace
 
-void term_compose_text(const TermTextScreen& text, TermScreen& out) {
+int term_compose_text(const TermTextScreen& text, TermScreen& out) {
   blank(out);
   int rows = std::min(out.rows, CONSOLE_LINES);
   int cols = std::min(out.cols, CONSOLE_TEXT_COLUMNS);
@@ -128,14 +129,23 @@ void term_compose_text(const TermTextScreen& text, TermScreen& out) {
                "TESSORA needs a terminal of at least 80 x 25 characters");
     if (out.cursor_row == out.rows - 1)
       out.cursor_visible = false;
+    return out.rows;
   }
+  return CONSOLE_LINES;
 }
 
-void term_compose_graphics(const uint8_t* frame, TermScreen& out) {
+int term_compose_graphics(const uint8_t* frame, TermScreen& out) {
   blank(out);
-  if (out.rows >= TERM_FULL_PICTURE_ROWS &&
-      out.cols >= TERM_FULL_PICTURE_COLUMNS)
+  if (out.rows >= TERM_FULL_PICTURE_ROWS && out.cols >= TERM_FULL_PICTURE_COLUMNS) {
     compose_full_picture(frame, out);
-  else if (out.rows >= 1 && out.cols >= 1)
-    compose_reduced_picture(frame, out);
+    return TERM_FULL_PICTURE_ROWS;
+  }
+  if (out.rows >= 1 && out.cols >= 1)
+    return compose_reduced_picture(frame, out);
+  return out.rows;
+}
+
+void term_compose_status(TermScreen& out, int row, const char* text) {
+  if (row < out.rows)
+    put_notice(out, row, text);
 }

@@ -14,9 +14,12 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
+#include "platform/front_title.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
+#include "platform/terminal/term_hotkeys.h"
 #include "platform/terminal/term_render.h"
 #include "platform/terminal/term_session.h"
 
@@ -45,30 +48,46 @@ int64_t now_ms() {
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
+  explicit TerminalBackend(int speed)
+      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))), pacer_(speed) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
+    compose_title();
   }
 
-  void poll(bool queue_empty, bool idle) override {
-    int64_t now = now_ms();
-    bool waiting = queue_empty && idle;
-    if (!waiting && now < next_input_ms_)
-      return;
-    service(waiting, now);
+  // A computing program is held to its pace here; a key (or a change of
+  // pace) during the wait ends it.
+  void poll(bool /*queue_empty*/, bool idle) override {
+    for (;;) {
+      const PaceDecision pace = pacer_.decide(!idle, keyboard_queued() > 0);
+      switch (pace.kind) {
+      case PaceDecision::RETURN:
+        if (now_ms() >= next_input_ms_)
+          service(0, now_ms());
+        return;
+      case PaceDecision::SLEEP_UNTIL_INPUT:
+        service(IDLE_WAIT_MS, now_ms());
+        return;
+      case PaceDecision::WAIT:
+        service((pace.wait_us + 999) / 1000, now_ms());
+        break;
+      }
+    }
   }
 
-  void wait_for_key() override { service(true, now_ms()); }
+  void wait_for_key() override { service(IDLE_WAIT_MS, now_ms()); }
 
   void finish(int) override { term_session_end(); }
 
 private:
-  void service(bool may_wait, int64_t now);
+  void service(int64_t wait_limit, int64_t now);
   void take_redraw();
   void read_input(int64_t now);
   void deliver_keys();
+  void act(TermHotkey hotkey);
+  void compose_title();
   bool picture_changed() const {
-    return invalid_ || display_version() != drawn_version_;
+    return invalid_ || title_stale_ || display_version() != drawn_version_;
   }
   void present(int64_t now);
   void compose();
@@ -90,17 +109,25 @@ private:
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
   int64_t next_frame_ms_ = 0;
+
+  Pacer pacer_;
+  char title_[FRONT_TITLE_SIZE] = {};
+  char status_[FRONT_TITLE_SIZE + 48] = {}; // the line below the picture
+  bool title_stale_ = true;                 // the terminal's title is not yet title_
 };
 
-void TerminalBackend::service(bool may_wait, int64_t now) {
+// wait_limit: how long the program may wait for input (0: not at all).
+void TerminalBackend::service(int64_t wait_limit, int64_t now) {
   next_input_ms_ = now + INPUT_INTERVAL_MS;
   take_redraw();
   bool input_ready = true;
-  if (may_wait && keyboard_queued() == 0 && !parser_.pending() && byte_pos_ == byte_count_) {
-    // Waiting for the user: show the picture, then sleep until a byte comes
-    // (or a signal), or the lone-Esc wait or the next picture is due.
+  if (wait_limit > 0 && keyboard_queued() == 0 && !parser_.pending() &&
+      byte_pos_ == byte_count_) {
+    // Waiting for the user or the pace: show the picture, then sleep until
+    // a byte comes (or a signal), or the lone-Esc wait or the next picture
+    // is due.
     present(now);
-    int64_t wait = IDLE_WAIT_MS;
+    int64_t wait = wait_limit;
     if (parser_.awaiting_more())
       wait = std::min(wait, std::max<int64_t>(0, last_byte_ms_ + ESC_WAIT_MS - now));
     if (picture_changed())
@@ -125,12 +152,42 @@ void TerminalBackend::take_redraw() {
   if (term_session_take_redraw()) {
     term_session_size(rows_, cols_);
     invalid_ = true;
+    title_stale_ = true; // a stop gave the terminal its own title back
   }
 }
 
 void TerminalBackend::deliver_keys() {
-  while (parser_.pending() && !keyboard_full())
-    keyboard_push(parser_.take());
+  while (parser_.pending() && !keyboard_full()) {
+    const Keystroke key = parser_.take();
+    const TermHotkey hotkey = term_hotkey(key);
+    if (hotkey == TermHotkey::NONE)
+      keyboard_push(key);
+    else
+      act(hotkey);
+  }
+}
+
+void TerminalBackend::act(TermHotkey hotkey) {
+  switch (hotkey) {
+  case TermHotkey::PACE_SLOWER:
+    pacer_.choice().slower();
+    break;
+  case TermHotkey::PACE_FASTER:
+    pacer_.choice().faster();
+    break;
+  case TermHotkey::PACE_UNLIMITED:
+    pacer_.choice().toggle_unlimited();
+    break;
+  case TermHotkey::NONE:
+    break;
+  }
+  compose_title();
+}
+
+void TerminalBackend::compose_title() {
+  front_title({pacer_.speed()}, title_);
+  std::snprintf(status_, sizeof status_, "%s   F5 slower  F6 faster  F7 unlimited", title_);
+  title_stale_ = true;
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -160,17 +217,19 @@ void TerminalBackend::read_input(int64_t now) {
 void TerminalBackend::compose() {
   if (next_.rows != rows_ || next_.cols != cols_)
     next_.reset(rows_, cols_);
+  int below = 0;
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
-    term_compose_graphics(frame_bytes(), next_);
-    return;
+    below = term_compose_graphics(frame_bytes(), next_);
+  } else {
+    for (int r = 0; r < CONSOLE_LINES; ++r)
+      for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
+        text_.cells[r][c] = console_cell(r, c);
+    text_.cursor_visible = console_cursor_visible();
+    text_.cursor_row = console_cursor_row();
+    text_.cursor_col = console_cursor_column();
+    below = term_compose_text(text_, next_);
   }
-  for (int r = 0; r < CONSOLE_LINES; ++r)
-    for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
-      text_.cells[r][c] = console_cell(r, c);
-  text_.cursor_visible = console_cursor_visible();
-  text_.cursor_row = console_cursor_row();
-  text_.cursor_col = console_cursor_column();
-  term_compose_text(text_, next_);
+  term_compose_status(next_, below, status_);
 }
 
 void TerminalBackend::present(int64_t now) {
@@ -186,6 +245,10 @@ void TerminalBackend::present(int64_t now) {
   // others ignore the request.
   out_.assign("\x1b[?2026h");
   size_t start = out_.size();
+  if (title_stale_) {
+    out_.append("\x1b]2;").append(title_).append("\x07");
+    title_stale_ = false;
+  }
   term_render_diff(shown_, next_, term_colour_map(), depth_, out_);
   if (out_.size() > start) {
     out_ += "\x1b[?2026l";
@@ -196,7 +259,7 @@ void TerminalBackend::present(int64_t now) {
 
 } // namespace
 
-int run_in_terminal(void (*entry)()) {
+int run_in_terminal(void (*entry)(), int speed) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("TESSORA: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -207,7 +270,7 @@ int run_in_terminal(void (*entry)()) {
   }
   int status;
   try {
-    TerminalBackend backend;
+    TerminalBackend backend(speed);
     status = platform_run(backend, entry);
   } catch (...) {
     term_session_end();

@@ -2,7 +2,8 @@
 // instance).
 #pragma once
 
-// Runs the program's entry with the terminal as its display and keyboard and
+// Runs the program's entry with the terminal as its display and keyboard,
+// its runs paced at `speed` (generations a second, or PACE_UNLIMITED), and
 // returns its exit status. When standard input or output is not a terminal
 // it prints a one-line message to standard error and returns 1.
-int run_in_terminal(void (*entry)());
+int run_in_terminal(void (*entry)(), int speed);
