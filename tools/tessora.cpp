@@ -3,6 +3,7 @@
 #include "app/main_program.h"
 #include "platform/backend.h"
 #include "platform/window/window_backend.h"
+#include "tools/front_start.h"
 
 #if TESSORA_HAVE_TERMINAL
 #include "platform/terminal/terminal_backend.h"
@@ -11,12 +12,17 @@
 #include <cstdio>
 #include <string>
 
-int main() {
+int main(int argc, char** argv) {
+  const FrontEnd front = {"tessora", FRONT_WINDOW_KEYS,
+                          "Without a display TESSORA runs in the terminal: see tessora-term --help.\n"};
+  int speed;
+  if (const auto status = front_start(argc, argv, front, speed))
+    return *status;
   std::string why;
-  if (std::unique_ptr<Backend> window = window_backend_open(why))
+  if (std::unique_ptr<Backend> window = window_backend_open(speed, why))
     return platform_run(*window, tessora_main);
 #if TESSORA_HAVE_TERMINAL
-  return run_in_terminal(tessora_main);
+  return run_in_terminal(tessora_main, speed);
 #else
   std::fprintf(stderr, "tessora: no display could be opened (%s) and this build has no terminal\n",
                why.c_str());
