@@ -68,8 +68,10 @@ PaceDecision pace_decide(int speed, int64_t last_tick, int64_t now_us, bool drew
   if (speed == PACE_UNLIMITED)
     return {PaceDecision::RETURN, 0, PACE_NO_TICK};
   const int64_t interval = 1000000 / speed;
-  if (last_tick == PACE_NO_TICK) // the first generation of a run: its tick starts now
-    return {PaceDecision::WAIT, interval, now_us};
+  // The first poll of a run (the first generation after Go, the start of
+  // the run screen) returns at once, and the run's ticks count from it.
+  if (last_tick == PACE_NO_TICK)
+    return {PaceDecision::RETURN, 0, now_us};
   const int64_t tick = last_tick + interval;
   if (now_us < tick)
     return {PaceDecision::WAIT, tick - now_us, last_tick};

@@ -5,8 +5,11 @@
 // end gives a pace back: while the program is computing (it drew or printed
 // since its previous poll), a poll that finds no key returns no sooner than
 // the next tick of the chosen speed, and a key that arrives meanwhile ends
-// the wait at once. While the program only waits for a key, the front end
-// sleeps until input, as it always did. The headless runner is never paced.
+// the wait at once. The first computing poll after the program waited
+// returns at once (the first generation after Go is not delayed), and the
+// run's ticks count from it. While the program only waits for a key, the
+// front end sleeps until input, as it always did. The headless runner is
+// never paced.
 //
 // Everything here is pure apart from pace_now_us(): the speed ladder, the
 // chosen speed with the F5/F6/F7 steps, and the decision of how long a poll

@@ -15,4 +15,4 @@ for sub in rules patterns; do
   cp -rn "$build/demo/$sub/." "$run_dir/$sub/"
 done
 cd "$run_dir"
-exec "$build/tools/tessora"
+exec "$build/tools/tessora" "$@"

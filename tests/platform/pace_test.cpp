@@ -91,8 +91,8 @@ TEST(Pace, DecisionOfAPoll) {
       {"a key waiting while idle returns too", 1, PACE_NO_TICK, T, false, true, K::RETURN, 0,
        PACE_NO_TICK},
       {"unlimited never waits", PACE_UNLIMITED, T, T, true, false, K::RETURN, 0, PACE_NO_TICK},
-      {"the first generation of a run: a whole interval from now", 10, PACE_NO_TICK, T, true,
-       false, K::WAIT, 100000, T},
+      {"the first computing poll after an idle one returns at once and starts the ticks", 10,
+       PACE_NO_TICK, T, true, false, K::RETURN, 0, T},
       {"before the tick: waits for the rest", 10, T, T + 30000, true, false, K::WAIT, 70000, T},
       {"at the tick: returns, the tick moves on", 10, T, T + 100000, true, false, K::RETURN, 0,
        T + 100000},
@@ -190,7 +190,8 @@ TEST_F(PaceRunTest, UnlimitedRunsAtTheProgramsOwnSpeed) {
 TEST_F(PaceRunTest, AProgramThatDrawsNothingSleepsUntilInput) {
   keyboard_key_waiting();
   keyboard_key_waiting();
-  EXPECT_EQ(backend.sleeps_until_input, 1); // the first poll cannot know
+  keyboard_key_waiting();
+  EXPECT_EQ(backend.sleeps_until_input, 2); // the first poll cannot know
   EXPECT_EQ(backend.last_tick, PACE_NO_TICK);
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/graphics_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,49 @@ void make_fixture(const fs::path& dir) {
   write_file(dir / "rules" / "OFF.RUL", rule);
   write_file(dir / "patterns" / "GLIDER.LIF",
              "#Life 1.05\n#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n");
+}
+
+// The colours of each cell of a capture-pane -e screen, as the SGR codes
+// last set for the foreground and the background (39 and 49: the defaults).
+struct CellColours {
+  int fg = 39, bg = 49;
+};
+std::vector<std::vector<CellColours>> cell_colours(const std::string& screen) {
+  std::vector<std::vector<CellColours>> lines(1);
+  CellColours now;
+  for (size_t i = 0; i < screen.size();) {
+    const unsigned char c = static_cast<unsigned char>(screen[i]);
+    if (c == '\n') {
+      lines.emplace_back();
+      ++i;
+    } else if (c == 0x1b && i + 1 < screen.size() && screen[i + 1] == '[') {
+      size_t end = screen.find_first_of("ABCDEFGHJKSTfmhlr", i + 2);
+      if (end == std::string::npos)
+        break;
+      if (screen[end] == 'm') {
+        std::vector<int> params;
+        size_t p = i + 2;
+        while (p <= end) {
+          params.push_back(std::atoi(screen.c_str() + p));
+          p = screen.find_first_of(";m", p) + 1;
+        }
+        for (size_t k = 0; k < params.size(); ++k) {
+          const int n = params[k];
+          if (n == 0) now = CellColours{};
+          else if ((n >= 30 && n <= 39) || (n >= 90 && n <= 97)) now.fg = n;
+          else if ((n >= 40 && n <= 49) || (n >= 100 && n <= 107)) now.bg = n;
+          if ((n == 38 || n == 48) && k + 1 < params.size())
+            k += params[k + 1] == 5 ? 2 : 4; // 256 colours or RGB: not used here
+        }
+      }
+      i = end + 1;
+    } else {
+      lines.back().push_back(now);
+      // One cell for each UTF-8 character.
+      i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    }
+  }
+  return lines;
 }
 
 class Tmux : public ::testing::Test {
@@ -289,6 +333,63 @@ TEST_F(Tmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
   EXPECT_TRUE(wait_for({"Rule Specification Options"}));
   keys("C-c");
   expect_terminal_given_back("resumed");
+}
+
+// Started from elsewhere with its directory named and a slow pace; in a
+// terminal big enough for the whole picture, so the run screen's counter
+// can be read back from its half blocks.
+TEST_F(Tmux, RunsArePacedAndF5F6F7ChangeThePace) {
+  make_fixture(work_);
+  auto [out, status] =
+      tmux("new-session -d -s t -x 330 -y 110 -c " + quote(root_.string()) + " " +
+           quote(quote(PROGRAM) + " --speed 10 " + quote(work_.string())));
+  ASSERT_EQ(status, 0) << out;
+  ASSERT_TRUE(wait_for({"Version 1.1"}));
+  EXPECT_EQ(pane_flag("#{pane_title}"), "TESSORA - 10 generations/s");
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Pattern Specification Options"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"\u2580\u2580\u2580", "TESSORA - 10 generations/s   F5 slower"}));
+  // The first generation has been computed and shown; once the program
+  // waits for Go (after at most one tick), two seconds of a run at 10
+  // generations a second. An unpaced run would be thousands of generations
+  // on; a stalled one would not have moved.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  keys("Right");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  keys("Left");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto cells = cell_colours(tmux("capture-pane -e -p -t t").first);
+  const auto lit = [&](int x, int y) {
+    if (y / 2 >= static_cast<int>(cells.size()) || x >= static_cast<int>(cells[y / 2].size()))
+      return false;
+    const CellColours& cell = cells[y / 2][x];
+    return y % 2 == 0 ? cell.fg == 97 : cell.bg == 107; // the counters' white
+  };
+  const std::string counter = read_graphics_text(lit, 1, 34, 5);
+  const int generation = std::atoi(counter.c_str());
+  EXPECT_GE(generation, 5) << "counter '" << counter << "'";
+  EXPECT_LE(generation, 100) << "counter '" << counter << "'";
+
+  const std::pair<const char*, const char*> steps[] = {
+      {"F6", "TESSORA - 20 generations/s"},
+      {"F7", "TESSORA - unlimited"},
+      {"F7", "TESSORA - 20 generations/s"},
+      {"F5", "TESSORA - 10 generations/s"},
+  };
+  for (const auto& [key, title] : steps) {
+    keys(key);
+    EXPECT_TRUE(wait_for_flag("#{pane_title}", title));
+    EXPECT_TRUE(wait_for({std::string(title) + "   F5 slower"}));
+  }
+  // The keys never reached the program: still halted where it was.
+  EXPECT_EQ(read_graphics_text(lit, 1, 34, 5), counter);
 }
 
 TEST(TerminalEndToEnd, WithoutATerminalAOneLineMessageAndStatusOne) {
