@@ -87,7 +87,10 @@ public:
   PaceChoice& choice() { return choice_; }
   int speed() const { return choice_.speed(); }
   PaceDecision decide(bool drew, bool key_waiting) {
-    const PaceDecision d = pace_decide(choice_.speed(), last_tick_, pace_now_us(), drew, key_waiting);
+    // Unlimited needs no clock, and on some machines reading it costs a
+    // system call, a fair part of a fast generation.
+    const int64_t now = choice_.speed() == PACE_UNLIMITED ? 0 : pace_now_us();
+    const PaceDecision d = pace_decide(choice_.speed(), last_tick_, now, drew, key_waiting);
     last_tick_ = d.last_tick;
     return d;
   }

@@ -61,10 +61,12 @@ public:
     for (;;) {
       const PaceDecision pace = pacer_.decide(!idle, keyboard_queued() > 0);
       switch (pace.kind) {
-      case PaceDecision::RETURN:
-        if (now_ms() >= next_input_ms_)
-          service(0, now_ms());
+      case PaceDecision::RETURN: {
+        const int64_t now = now_ms();
+        if (now >= next_input_ms_)
+          service(0, now);
         return;
+      }
       case PaceDecision::SLEEP_UNTIL_INPUT:
         service(IDLE_WAIT_MS, now_ms());
         return;
