@@ -221,11 +221,13 @@ bool run_here(Front front, int speed, Run& run_state, std::string& why) {
     platform_run(*window, steered_main);
     return true;
   }
-  case Front::TERMINAL:
-    if (run_in_terminal(steered_main, speed) == 0)
-      return true;
-    why = "no terminal";
-    return false;
+  case Front::TERMINAL: {
+    std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why);
+    if (!terminal)
+      return false;
+    platform_run(*terminal, steered_main);
+    return true;
+  }
   }
   return false;
 }

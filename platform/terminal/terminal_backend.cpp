@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -49,17 +50,21 @@ int64_t now_ms() {
 class TerminalBackend final : public Backend {
 public:
   explicit TerminalBackend(int speed)
-      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))), pacer_(speed) {
+      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))),
+        glyphs_(term_glyphs_from_env(std::getenv("TERM"), std::getenv("LC_ALL"),
+                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))),
+        pacer_(speed) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
-    compose_title();
+    compose_facts();
   }
 
   // A computing program is held to its pace here; a key (or a change of
   // pace) during the wait ends it.
-  void poll(bool /*queue_empty*/, bool idle) override {
+  void poll(bool /*queue_empty*/, bool /*idle*/) override {
     for (;;) {
-      const PaceDecision pace = pacer_.decide(!idle, keyboard_queued() > 0);
+      const PaceDecision pace =
+          pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
       switch (pace.kind) {
       case PaceDecision::RETURN: {
         const int64_t now = now_ms();
@@ -79,6 +84,9 @@ public:
 
   void wait_for_key() override { service(IDLE_WAIT_MS, now_ms()); }
 
+  // The terminal comes back at the end of the program, or at the latest
+  // when the backend goes; a second end does nothing.
+  ~TerminalBackend() override { term_session_end(); }
   void finish(int) override { term_session_end(); }
 
 private:
@@ -87,7 +95,7 @@ private:
   void read_input(int64_t now);
   void deliver_keys();
   void act(TermHotkey hotkey);
-  void compose_title();
+  void compose_facts();
   bool picture_changed() const {
     return invalid_ || title_stale_ || display_version() != drawn_version_;
   }
@@ -102,11 +110,16 @@ private:
   int64_t next_input_ms_ = 0;
 
   TermColourDepth depth_;
+  TermGlyphs glyphs_;
+  // The front end's facts for the notice line; the picture's own (reduced,
+  // fallen back) are added by the composer.
+  TermNotice facts_;
   int rows_ = 25;
   int cols_ = 80;
   TermScreen shown_; // what the terminal shows; empty: not known
   TermScreen next_;
   TermTextScreen text_{};
+  TermGraphicsScreen graphics_{};
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
@@ -114,8 +127,7 @@ private:
 
   Pacer pacer_;
   char title_[FRONT_TITLE_SIZE] = {};
-  char status_[FRONT_TITLE_SIZE + 48] = {}; // the line below the picture
-  bool title_stale_ = true;                 // the terminal's title is not yet title_
+  bool title_stale_ = true; // the terminal's title is not yet title_
 };
 
 // wait_limit: how long the program may wait for input (0: not at all).
@@ -183,13 +195,20 @@ void TerminalBackend::act(TermHotkey hotkey) {
   case TermHotkey::NONE:
     break;
   }
-  compose_title();
+  compose_facts();
 }
 
-void TerminalBackend::compose_title() {
+// The title, and the front end's facts for the notice line below the
+// picture: the pace and its keys.
+void TerminalBackend::compose_facts() {
   front_title({pacer_.speed()}, title_);
-  std::snprintf(status_, sizeof status_, "%s   F5 slower  F6 faster  F7 unlimited", title_);
   title_stale_ = true;
+  char pace[PACE_TEXT_SIZE + 48];
+  char speed[PACE_TEXT_SIZE];
+  pace_text(pacer_.speed(), speed);
+  std::snprintf(pace, sizeof pace, "%s (F5 slower, F6 faster, F7 unlimited)", speed);
+  facts_.clear();
+  facts_.add(pace);
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -219,19 +238,13 @@ void TerminalBackend::read_input(int64_t now) {
 void TerminalBackend::compose() {
   if (next_.rows != rows_ || next_.cols != cols_)
     next_.reset(rows_, cols_);
-  int below = 0;
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
-    below = term_compose_graphics(frame_bytes(), next_);
-  } else {
-    for (int r = 0; r < CONSOLE_LINES; ++r)
-      for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
-        text_.cells[r][c] = console_cell(r, c);
-    text_.cursor_visible = console_cursor_visible();
-    text_.cursor_row = console_cursor_row();
-    text_.cursor_col = console_cursor_column();
-    below = term_compose_text(text_, next_);
+    term_graphics_screen_capture(graphics_);
+    term_compose_graphics(graphics_, glyphs_, facts_, next_);
+    return;
   }
-  term_compose_status(next_, below, status_);
+  term_text_screen_capture(text_);
+  term_compose_text(text_, glyphs_, facts_, next_);
 }
 
 void TerminalBackend::present(int64_t now) {
@@ -261,23 +274,19 @@ void TerminalBackend::present(int64_t now) {
 
 } // namespace
 
-int run_in_terminal(void (*entry)(), int speed) {
+std::unique_ptr<Backend> terminal_backend_open(int speed, std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("TESSORA: standard input and output must be a terminal\n", stderr);
-    return 1;
+    why = "standard input and output must be a terminal";
+    return nullptr;
   }
   if (!term_session_begin(STDIN_FILENO, STDOUT_FILENO)) {
-    std::fputs("TESSORA: the terminal's modes cannot be set\n", stderr);
-    return 1;
+    why = "the terminal's modes cannot be set";
+    return nullptr;
   }
-  int status;
   try {
-    TerminalBackend backend(speed);
-    status = platform_run(backend, entry);
+    return std::make_unique<TerminalBackend>(speed);
   } catch (...) {
     term_session_end();
     throw;
   }
-  term_session_end();
-  return status;
 }

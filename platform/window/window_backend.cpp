@@ -49,9 +49,10 @@ public:
 
   // A computing program is held to its pace here; a key (or a change of
   // pace) during the wait ends it.
-  void poll(bool /*queue_empty*/, bool idle) override {
+  void poll(bool /*queue_empty*/, bool /*idle*/) override {
     for (;;) {
-      const PaceDecision pace = pacer_.decide(!idle, keyboard_queued() > 0);
+      const PaceDecision pace =
+          pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
       switch (pace.kind) {
       case PaceDecision::RETURN:
         keep_up();

@@ -130,10 +130,11 @@ public:
   int64_t last_tick = PACE_NO_TICK;
   int sleeps_until_input = 0;
 
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty, bool /*idle*/) override {
     now += generation_cost_us;
     for (;;) {
-      const PaceDecision d = pace_decide(speed, last_tick, now, !idle, !queue_empty);
+      const PaceDecision d =
+          pace_decide(speed, last_tick, now, keyboard_drew_since_last_poll(), !queue_empty);
       last_tick = d.last_tick;
       if (d.kind == PaceDecision::RETURN)
         return;
@@ -191,7 +192,7 @@ TEST_F(PaceRunTest, AProgramThatDrawsNothingSleepsUntilInput) {
   keyboard_key_waiting();
   keyboard_key_waiting();
   keyboard_key_waiting();
-  EXPECT_EQ(backend.sleeps_until_input, 2); // the first poll cannot know
+  EXPECT_EQ(backend.sleeps_until_input, 2); // the first poll counts as drawn
   EXPECT_EQ(backend.last_tick, PACE_NO_TICK);
 }
 
