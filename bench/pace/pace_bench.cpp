@@ -125,7 +125,7 @@ private:
       start_generation_ = run_screen_generation();
     }
     if (send_left_) {
-      // Half a tick into the run, whatever the pace.
+      // In the middle of a wait for the next tick at 1 generation a second.
       sent_ = false;
       sender_ = std::thread([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -208,28 +208,17 @@ bool run_here(Front front, int speed, Run& run_state, std::string& why) {
     return false;
   }
   current_run = &run_state;
-  switch (front) {
-  case Front::HEADLESS: {
+  if (front == Front::HEADLESS) {
     HeadlessBackend backend({ScriptIdle{UINT32_MAX}}, DumpPaths{});
     platform_run(backend, steered_main);
     return true;
   }
-  case Front::WINDOW: {
-    std::unique_ptr<Backend> window = window_backend_open(speed, why);
-    if (!window)
-      return false;
-    platform_run(*window, steered_main);
-    return true;
-  }
-  case Front::TERMINAL: {
-    std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why);
-    if (!terminal)
-      return false;
-    platform_run(*terminal, steered_main);
-    return true;
-  }
-  }
-  return false;
+  std::unique_ptr<Backend> backend = front == Front::WINDOW ? window_backend_open(speed, why)
+                                                            : terminal_backend_open(speed, why);
+  if (!backend)
+    return false;
+  platform_run(*backend, steered_main);
+  return true;
 }
 
 // The program's state lives as long as its process, as on the PC: each run
