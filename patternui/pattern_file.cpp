@@ -54,7 +54,8 @@ uint16_t PatternFile::load(const std::string& path) {
 void PatternFile::read_description(ItemArray& lines, const std::string& path) {
   PatternLineReader line(dos_open_read(path));
   int n = 0;
-  while (line.next()) {
+  // The preview shows no more lines than these, so reading stops there.
+  while (n < DESCRIPTION_LINES && line.next()) {
     if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
       break;
     if (begins(line, '#', 'D')) {

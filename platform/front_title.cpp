@@ -7,5 +7,9 @@
 void front_title(const FrontFacts& facts, char (&title)[FRONT_TITLE_SIZE]) {
   char speed[PACE_TEXT_SIZE];
   pace_text(facts.speed, speed);
-  std::snprintf(title, sizeof title, "TESSORA - %s", speed);
+  if (facts.tools.empty())
+    std::snprintf(title, sizeof title, "TESSORA - %s", speed);
+  else
+    std::snprintf(title, sizeof title, "TESSORA - %s - %.*s", speed,
+                  static_cast<int>(facts.tools.size()), facts.tools.data());
 }

@@ -3,11 +3,15 @@
 // window and the terminal say the same.
 #pragma once
 
+#include <string_view>
+
 struct FrontFacts {
-  int speed; // the pace: generations a second, or PACE_UNLIMITED
+  int speed;              // the pace: generations a second, or PACE_UNLIMITED
+  std::string_view tools; // the front-end tools' notice (a recording), or empty
 };
 
-constexpr int FRONT_TITLE_SIZE = 96;
+constexpr int FRONT_TITLE_SIZE = 160;
 
-// "TESSORA - 60 generations/s", "TESSORA - unlimited".
+// "TESSORA - 60 generations/s", "TESSORA - unlimited - <the tools' notice>";
+// what does not fit is cut.
 void front_title(const FrontFacts& facts, char (&title)[FRONT_TITLE_SIZE]);

@@ -17,37 +17,27 @@ const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 
 } // namespace
 
-void rule_file_write(int16_t chromosome, const char* name) {
-  const std::string path = RULE_PATH_PREFIX + name;
-  // The rule is written beside the target and renamed over it, so a failed
-  // save never leaves a cut rule behind. The leading "." keeps a leftover out
-  // of every listing of the directory.
-  const std::string temporary = RULE_PATH_PREFIX + "." + name + ".tmp";
+bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 
+void rule_file_write(int16_t chromosome, const char* name) {
   unsigned char bytes[RULE_FILE_SIZE];
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
     bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
   }
 
-  std::FILE* file = dos_open_create(temporary);
+  // Written beside the target and renamed over it, so a failed save never
+  // leaves a cut rule behind; a failure removes the temporary file.
+  DosReplacement replacement(RULE_PATH_PREFIX + name);
+  std::FILE* file = replacement.file();
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Committed before the rename, so the new name never points at a rule
   // that a crash of the machine could still lose.
-  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file)) {
-    dos_close(file);
-    dos_remove(temporary);
+  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
     fail("Cannot Write Rule File");
-  }
-  if (!dos_close(file)) {
-    dos_remove(temporary);
-    fail("Cannot Close Rule File");
-  }
+  if (!replacement.close()) fail("Cannot Close Rule File");
   // The target cannot be replaced (a directory of that name, say): the same
   // situation in which opening it for writing would have failed.
-  if (!dos_rename(temporary, path)) {
-    dos_remove(temporary);
-    fail("Error: Cannot Open Rule File");
-  }
+  if (!replacement.put_in_place()) fail("Error: Cannot Open Rule File");
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {

@@ -9,9 +9,12 @@
 
 constexpr int RULE_FILE_SIZE = 256;
 
+// Whether "./rules/<name>" is missing or writable for the user.
+bool rule_file_can_replace(const char* name);
 // Writes the chromosome into "./rules/<name>", replacing an existing file
-// as a whole. A failure ends the program with status 1 and leaves an
-// existing file as it was.
+// as a whole (its permission bits kept; through a link, the file it leads
+// to). A failure ends the program with status 1 and leaves an existing file
+// as it was.
 void rule_file_write(int16_t chromosome, const char* name);
 // Replaces the chromosome's genes with the contents of "./rules/<name>".
 // Genes past the end of a shorter file become BEHAVIOUR_OFF; bytes after the

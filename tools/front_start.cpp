@@ -24,14 +24,18 @@ constexpr const char* SUMMARY =
     "and every other outer-totalistic rule are special cases; so are rules that no\n"
     "birth/survival notation can write.\n";
 
-constexpr const char* PACE_KEYS =
+// Both front ends have these.
+constexpr const char* SHARED_KEYS =
     "  F5 / F6           runs one step slower / faster along the ladder of --speed\n"
-    "  F7                unlimited, and back to the last speed\n";
+    "  F7                unlimited, and back to the last speed\n"
+    "  F9                starts and stops a GIF recording of the graphics screen\n"
+    "  F8                saves the grid as a pattern file in patterns/\n"
+    "  F4                plots the population of the run so far\n";
 
 void print_help(const FrontEnd& front) {
   std::printf("usage: %s [--speed N|max] [--help] [--version] [DIR]\n\n%s\n%s\n"
               "Keys of the %s (they never reach TESSORA):\n%s%s",
-              front.name, SUMMARY, FRONT_OPTIONS_HELP, front.keys.where, PACE_KEYS,
+              front.name, SUMMARY, FRONT_OPTIONS_HELP, front.keys.where, SHARED_KEYS,
               front.keys.keys);
   if (front.note)
     std::printf("\n%s", front.note);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The keys a front end keeps for itself besides the pace's, as --help
+// The keys a front end keeps for itself besides those both have, as --help
 // lists them.
 struct FrontKeys {
   const char* where; // "window"

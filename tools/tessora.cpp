@@ -1,6 +1,7 @@
 // TESSORA for people: in a window when a display can be opened, otherwise in
 // the terminal.
 #include "app/main_program.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/window/window_backend.h"
 #include "tools/front_start.h"
@@ -12,12 +13,9 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
-  const FrontEnd front = {"tessora", FRONT_WINDOW_KEYS,
-                          "Without a display TESSORA runs in the terminal: see tessora-term --help.\n"};
-  int speed;
-  if (const auto status = front_start(argc, argv, front, speed))
-    return *status;
+namespace {
+
+int run(int speed) {
   std::string why;
   if (std::unique_ptr<Backend> window = window_backend_open(speed, why))
     return platform_run(*window, tessora_main);
@@ -31,4 +29,23 @@ int main(int argc, char** argv) {
                why.c_str());
   return 1;
 #endif
+}
+
+} // namespace
+
+// With the front-end tools: F4 plot, F8 snapshot, F9 recording.
+int main(int argc, char** argv) {
+  const FrontEnd front = {"tessora", FRONT_WINDOW_KEYS,
+                          "Without a display TESSORA runs in the terminal: see tessora-term --help.\n"};
+  int speed;
+  if (const auto status = front_start(argc, argv, front, speed))
+    return *status;
+  CaptureTools capture;
+  platform_set_front_end(&capture);
+  const int status = run(speed);
+  platform_set_front_end(nullptr);
+  // The display has been given back: the reasons can be read.
+  for (const std::string& failure : capture.finish())
+    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
+  return status;
 }

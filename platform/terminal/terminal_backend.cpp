@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/front_title.h"
 #include "platform/keyboard.h"
 #include "platform/pace.h"
@@ -39,14 +40,6 @@ constexpr int FRAME_INTERVAL_MS = 33;
 // has its input read: often enough for keys, rare enough to cost nothing.
 constexpr int INPUT_INTERVAL_MS = 2;
 
-// The coarse clock is read without a system call, so every poll can afford
-// it; its few milliseconds of resolution are plenty here.
-int64_t now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class TerminalBackend final : public Backend {
 public:
   explicit TerminalBackend(int speed)
@@ -56,7 +49,7 @@ public:
         pacer_(speed) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
-    compose_facts();
+    compose_pace_fact();
   }
 
   // A computing program is held to its pace here; a key (or a change of
@@ -67,22 +60,22 @@ public:
           pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
       switch (pace.kind) {
       case PaceDecision::RETURN: {
-        const int64_t now = now_ms();
+        const int64_t now = platform_clock_ms();
         if (now >= next_input_ms_)
           service(0, now);
         return;
       }
       case PaceDecision::SLEEP_UNTIL_INPUT:
-        service(IDLE_WAIT_MS, now_ms());
+        service(IDLE_WAIT_MS, platform_clock_ms());
         return;
       case PaceDecision::WAIT:
-        service((pace.wait_us + 999) / 1000, now_ms());
+        service((pace.wait_us + 999) / 1000, platform_clock_ms());
         break;
       }
     }
   }
 
-  void wait_for_key() override { service(IDLE_WAIT_MS, now_ms()); }
+  void wait_for_key() override { service(IDLE_WAIT_MS, platform_clock_ms()); }
 
   // The terminal comes back at the end of the program, or at the latest
   // when the backend goes; a second end does nothing.
@@ -95,9 +88,12 @@ private:
   void read_input(int64_t now);
   void deliver_keys();
   void act(TermHotkey hotkey);
-  void compose_facts();
+  void compose_pace_fact();
+  void write_title(std::string_view tools_notice);
   bool picture_changed() const {
-    return invalid_ || title_stale_ || display_version() != drawn_version_;
+    const FrontEndTools* tools = platform_front_end();
+    return invalid_ || title_stale_ || display_version() != drawn_version_ ||
+           (tools && tools->notice() != drawn_notice_);
   }
   void present(int64_t now);
   void compose();
@@ -123,11 +119,13 @@ private:
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
+  std::string drawn_notice_;
   int64_t next_frame_ms_ = 0;
 
   Pacer pacer_;
-  char title_[FRONT_TITLE_SIZE] = {};
-  bool title_stale_ = true; // the terminal's title is not yet title_
+  char pace_fact_[PACE_TEXT_SIZE + 48] = {}; // the pace on the notice line
+  std::string shown_title_;                  // the terminal's title, as last set
+  bool title_stale_ = true;                  // the title must be set again
 };
 
 // wait_limit: how long the program may wait for input (0: not at all).
@@ -154,7 +152,7 @@ void TerminalBackend::service(int64_t wait_limit, int64_t now) {
       raise(SIGHUP);
     }
     input_ready = ready > 0 || parser_.awaiting_more();
-    now = now_ms();
+    now = platform_clock_ms();
     take_redraw();
   }
   if (input_ready)
@@ -174,10 +172,10 @@ void TerminalBackend::deliver_keys() {
   while (parser_.pending() && !keyboard_full()) {
     const Keystroke key = parser_.take();
     const TermHotkey hotkey = term_hotkey(key);
-    if (hotkey == TermHotkey::NONE)
-      keyboard_push(key);
-    else
+    if (hotkey != TermHotkey::NONE)
       act(hotkey);
+    else if (!front_end_take_key(key, false, platform_clock_ms()))
+      keyboard_push(key);
   }
 }
 
@@ -195,20 +193,25 @@ void TerminalBackend::act(TermHotkey hotkey) {
   case TermHotkey::NONE:
     break;
   }
-  compose_facts();
+  compose_pace_fact();
 }
 
-// The title, and the front end's facts for the notice line below the
-// picture: the pace and its keys.
-void TerminalBackend::compose_facts() {
-  front_title({pacer_.speed()}, title_);
-  title_stale_ = true;
-  char pace[PACE_TEXT_SIZE + 48];
+void TerminalBackend::compose_pace_fact() {
   char speed[PACE_TEXT_SIZE];
   pace_text(pacer_.speed(), speed);
-  std::snprintf(pace, sizeof pace, "%s (F5 slower, F6 faster, F7 unlimited)", speed);
-  facts_.clear();
-  facts_.add(pace);
+  std::snprintf(pace_fact_, sizeof pace_fact_, "%s (F5 slower, F6 faster, F7 unlimited)", speed);
+  title_stale_ = true;
+}
+
+// The terminal's title (OSC 2), into the output, when it changed.
+void TerminalBackend::write_title(std::string_view tools_notice) {
+  char title[FRONT_TITLE_SIZE];
+  front_title({pacer_.speed(), tools_notice}, title);
+  if (!title_stale_ && shown_title_ == title)
+    return;
+  title_stale_ = false;
+  shown_title_ = title;
+  out_.append("\x1b]2;").append(shown_title_).append("\x07");
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -247,11 +250,20 @@ void TerminalBackend::compose() {
   term_compose_text(text_, glyphs_, facts_, next_);
 }
 
+
 void TerminalBackend::present(int64_t now) {
   if (!picture_changed() || now < next_frame_ms_)
     return;
   next_frame_ms_ = now + FRAME_INTERVAL_MS;
   drawn_version_ = display_version();
+  // The front-end tools' notice is the first fact of the notice line, the
+  // pace the next; a change of either is a change of the picture.
+  facts_.clear();
+  if (const FrontEndTools* tools = platform_front_end()) {
+    drawn_notice_ = tools->notice();
+    facts_.add(drawn_notice_);
+  }
+  facts_.add(pace_fact_);
   if (invalid_)
     shown_.reset(0, 0);
   invalid_ = false;
@@ -260,16 +272,15 @@ void TerminalBackend::present(int64_t now) {
   // others ignore the request.
   out_.assign("\x1b[?2026h");
   size_t start = out_.size();
-  if (title_stale_) {
-    out_.append("\x1b]2;").append(title_).append("\x07");
-    title_stale_ = false;
-  }
+  write_title(drawn_notice_);
   term_render_diff(shown_, next_, term_colour_map(), depth_, out_);
   if (out_.size() > start) {
     out_ += "\x1b[?2026l";
     term_session_write(out_.data(), out_.size());
   }
   std::swap(shown_, next_);
+  if (FrontEndTools* tools = platform_front_end())
+    tools->presented(now);
 }
 
 } // namespace

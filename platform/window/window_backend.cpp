@@ -1,9 +1,11 @@
 #include "platform/window/window_backend.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display/render.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/front_title.h"
 #include "platform/keyboard.h"
 #include "platform/pace.h"
@@ -17,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -33,12 +34,7 @@ constexpr uint64_t IDLE_WAIT_MS = 500;
 // time, however slow the renderer is.
 constexpr uint64_t PRESENT_SHARE = 40;
 
-// Cheap enough for every poll of a running automaton.
-uint64_t coarse_ms() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
-}
+uint64_t coarse_ms() { return static_cast<uint64_t>(platform_clock_ms()); }
 
 class WindowBackend final : public Backend {
 public:
@@ -96,7 +92,23 @@ private:
       return false;
     window_video_show(pixels_.data(), changes, count, stale_);
     stale_ = false;
+    if (FrontEndTools* tools = platform_front_end()) {
+      tools->presented(static_cast<int64_t>(now));
+      show_title();
+    }
     return true;
+  }
+
+  // The title names the pace and the front-end tools' notice.
+  void show_title() {
+    const FrontEndTools* tools = platform_front_end();
+    char title[FRONT_TITLE_SIZE];
+    front_title({pacer_.speed(), tools ? std::string_view(tools->notice()) : std::string_view()},
+                title);
+    if (shown_title_ == title)
+      return;
+    shown_title_ = title;
+    window_video_set_title(shown_title_);
   }
 
   void present_if_changed(uint64_t now) {
@@ -202,6 +214,11 @@ private:
       return;
     }
     const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
+    if (stroke.present &&
+        front_end_take_key(stroke.key, event.repeat != 0, static_cast<int64_t>(coarse_ms()))) {
+      show_title();
+      return;
+    }
     if (stroke.present)
       keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
     swallow_text_ = stroke.eats_text;
@@ -248,12 +265,6 @@ private:
     }
   }
 
-  void show_title() {
-    char title[FRONT_TITLE_SIZE];
-    front_title({pacer_.speed()}, title);
-    window_video_set_title(title);
-  }
-
   // What the window shows, brought up to date first so the shot holds the
   // current display even when a present is still deferred.
   void screenshot() {
@@ -280,6 +291,7 @@ private:
   }
 
   std::vector<uint32_t> pixels_; // the picture as the window shows it
+  std::string shown_title_;
   PictureChanges changes_;
   Pacer pacer_;
   bool open_ = true;

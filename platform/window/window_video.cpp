@@ -171,8 +171,6 @@ bool window_video_open(std::string& why) {
   return true;
 }
 
-void window_video_set_title(const char* title) { SDL_SetWindowTitle(window, title); }
-
 void window_video_close() {
   window_surface_close();
   if (enlarged)
@@ -216,6 +214,8 @@ bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height) {
   return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
          0;
 }
+
+void window_video_set_title(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
 
 void window_video_toggle_full_screen() {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;

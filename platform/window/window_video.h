@@ -16,8 +16,6 @@
 bool window_video_open(std::string& why);
 void window_video_close();
 
-void window_video_set_title(const char* title);
-
 // Shows the picture (SCREEN_WIDTH * SCREEN_HEIGHT values 0xRRGGBB). `all`
 // when the window must be drawn afresh (first picture, new size, exposure,
 // other layout); else only the changed rectangles of the picture differ from
@@ -28,6 +26,9 @@ void window_video_show(const uint32_t* pixels, const PixelRect* changed, int cou
 // What the window shows now, as rows of 8-bit R, G, B. False when it cannot
 // be read back.
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height);
+
+// "TESSORA" at start.
+void window_video_set_title(const std::string& title);
 
 void window_video_toggle_full_screen();
 void window_video_toggle_aspect_correction();

@@ -25,7 +25,7 @@ bool interior(int row, int col) {
 void check_description(const std::string& path) {
   ItemArray lines;
   PatternFile().read_description(lines, path);
-  FUZZ_CHECK(lines.count() >= DESCRIPTION_LINES);
+  FUZZ_CHECK(lines.count() == DESCRIPTION_LINES);
   for (int i = 0; i < lines.count(); ++i)
     FUZZ_CHECK(std::strlen(lines.at(i).text()) <= DESCRIPTION_TEXT_MAX);
   // Reading a description seeds nothing.

@@ -166,12 +166,14 @@ TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {
   fill(BEHAVIOUR_OFF);
 
   // A file size limit below the rule's 256 bytes makes the write itself fail,
-  // as a full disk would.
+  // as a full disk would; the signal that the limit raises is ignored by
+  // the program (it would otherwise end this test), so the save's own
+  // error path runs.
   rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;
   small.rlim_cur = 100;
-  auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  auto previous_handler = std::signal(SIGXFSZ, SIG_DFL);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const RunResult result = run(write_rule, "KEEP");
   setrlimit(RLIMIT_FSIZE, &saved);
