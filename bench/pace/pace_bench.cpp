@@ -10,9 +10,13 @@
 //     'pace_bench --benchmark_filter=Terminal --benchmark_out=terminal.json'
 //   pace_bench --benchmark_filter=Headless
 //
-// Args: the speed (0: unlimited) and the pattern (0 GUN, 1 RPENTO, 2 SOUP).
+// Args: the speed (0: unlimited), the pattern (0 GUN, 1 RPENTO, 2 SOUP) and
+// whether the front-end tools (the population history of every run) are
+// installed, as the executables do (1), or not (0), as tessora-script does
+// unless asked.
 #include "app/main_program.h"
 #include "app/run_screen.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
@@ -176,6 +180,7 @@ private:
 // The entry handed to a front end: the program itself, on the steered
 // backend.
 struct Run {
+  bool tools;
   int pattern;
   double seconds;
   SendLeft send_left;
@@ -213,12 +218,15 @@ bool run_here(Front front, int speed, Run& run_state, std::string& why) {
     platform_run(backend, steered_main);
     return true;
   }
+  CaptureTools capture;
+  if (run_state.tools)
+    platform_set_front_end(&capture);
   std::unique_ptr<Backend> backend = front == Front::WINDOW ? window_backend_open(speed, why)
                                                             : terminal_backend_open(speed, why);
-  if (!backend)
-    return false;
-  platform_run(*backend, steered_main);
-  return true;
+  if (backend)
+    platform_run(*backend, steered_main);
+  platform_set_front_end(nullptr);
+  return backend != nullptr;
 }
 
 // The program's state lives as long as its process, as on the PC: each run
@@ -257,7 +265,7 @@ void report(benchmark::State& state, const Measure& m) {
 void pace(benchmark::State& state, Front front) {
   const int speed = static_cast<int>(state.range(0));
   const int pattern = static_cast<int>(state.range(1));
-  Run run_state{pattern, seconds_for(speed), nullptr, {}};
+  Run run_state{state.range(2) != 0, pattern, seconds_for(speed), nullptr, {}};
   std::string why;
   for (auto _ : state) {
     if (!run(front, speed, run_state, why)) {
@@ -269,7 +277,7 @@ void pace(benchmark::State& state, Front front) {
 }
 
 void latency(benchmark::State& state, Front front, SendLeft send_left) {
-  Run run_state{0, 0, send_left, {}};
+  Run run_state{false, 0, 0, send_left, {}};
   std::string why;
   for (auto _ : state) {
     if (!run(front, 1, run_state, why)) {
@@ -294,13 +302,15 @@ void BM_LeftLatencyTerminal(benchmark::State& state) {
 void speeds_and_patterns(benchmark::internal::Benchmark* b) {
   for (const int speed : {10, 60, 1000, PACE_UNLIMITED})
     for (int pattern = 0; pattern < 3; ++pattern)
-      b->Args({speed, pattern});
+      b->Args({speed, pattern, 0});
+  for (int pattern = 0; pattern < 3; ++pattern)
+    b->Args({PACE_UNLIMITED, pattern, 1});
   b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }
 
 BENCHMARK(BM_PaceHeadless)->Apply([](benchmark::internal::Benchmark* b) {
   for (int pattern = 0; pattern < 3; ++pattern)
-    b->Args({PACE_UNLIMITED, pattern});
+    b->Args({PACE_UNLIMITED, pattern, 0});
   b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 });
 BENCHMARK(BM_PaceWindow)->Apply(speeds_and_patterns);
