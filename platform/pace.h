@@ -11,9 +11,9 @@
 // front end sleeps until input, as it always did. The headless runner is
 // never paced.
 //
-// Everything here is pure apart from pace_now_us(): the speed ladder, the
-// chosen speed with the F5/F6/F7 steps, and the decision of how long a poll
-// waits, given the time.
+// Everything here is pure apart from pace_now_us() and the Pacer that reads
+// it: the speed ladder, the chosen speed with the F5/F6/F7 steps, and the
+// decision of how long a poll waits, given the time.
 #pragma once
 
 #include <cstdint>
