@@ -8,20 +8,10 @@
 #include "platform/dos.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
-#include "screen/keys.h"
 
 namespace {
 
 constexpr int RULE_NAME_CHARS = 12;
-// White on the menu's red, like the prompt above it.
-constexpr uint8_t REFUSAL_ATTR = 0x4F;
-
-void refuse(const char* message) {
-  screen_goto(20, 24);
-  screen_print_attr(message, REFUSAL_ATTR);
-  while (read_key() == 0) {
-  }
-}
 
 } // namespace
 
@@ -39,7 +29,7 @@ void user_if_save_rule(int16_t chromosome) {
   char name[RULE_NAME_CHARS + 1];
   dos_read_word(name, RULE_NAME_CHARS);
   if (!rule_name_is_safe(name)) {
-    refuse("Not saved: no \"/\" or leading \".\" allowed. Press a key");
+    screen_refuse("Not saved: no \"/\" or leading \".\" allowed. Press a key");
     return;
   }
   // The name is typed in code page 437 and written as the host's UTF-8, so
@@ -47,7 +37,7 @@ void user_if_save_rule(int16_t chromosome) {
   const std::string file_name = cp437_to_host_text(name);
   if (!rule_file_can_replace(file_name.c_str())) {
     const std::string refusal = std::string("Not saved: rules/") + name + " is read-only. Press a key";
-    refuse(refusal.c_str());
+    screen_refuse(refusal.c_str());
     return;
   }
   rule_file_write(chromosome, file_name.c_str());

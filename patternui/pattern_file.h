@@ -1,5 +1,7 @@
 // Pattern files of the patterns directory: their descriptions, their cells,
-// and the browser that chooses one.
+// and the browser that chooses one. Life 1.05 files are read as below; RLE,
+// plaintext and Life 1.06 files by their own readers (pattern_formats.h),
+// with the same bounds.
 #pragma once
 
 #include <cstdint>

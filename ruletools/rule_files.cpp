@@ -1,9 +1,14 @@
 #include "ruletools/rule_files.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/chromosome.h"
+#include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "ruletools/rule_text.h"
+#include "screen/console_ops.h"
 #include "screen/file_names.h"
 
 namespace {
@@ -13,6 +18,19 @@ const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 [[noreturn]] void fail(const char* message) {
   dos_print("%s", message);
   dos_exit(1);
+}
+
+// The refusal of a rule file that begins as rule text but holds no rule the
+// genes can: the name is cut, never the reason, so the line fits the screen.
+void refuse_rule_text(const char* name, const std::string& problem) {
+  constexpr std::size_t ROOM = CONSOLE_TEXT_COLUMNS - 24;
+  const std::string head = "Not a rule: rules/";
+  const std::string tail = ": " + problem + ". Press a key";
+  std::string shown = cp437_from_host_text(name);
+  const std::size_t name_room = ROOM > head.size() + tail.size() ? ROOM - head.size() - tail.size() : 1;
+  if (shown.size() > name_room)
+    shown = shown.substr(0, name_room - 1) + "~";
+  screen_refuse((head + shown + tail).c_str());
 }
 
 } // namespace
@@ -44,15 +62,33 @@ void rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
-  // other.
-  signed char bytes[RULE_FILE_SIZE];
-  const long got = dos_read(file, bytes, RULE_FILE_SIZE);
+  // other. One byte more than a rule tells a rule file from a longer file.
+  signed char bytes[RULE_FILE_SIZE + 1];
+  const long got = dos_read(file, bytes, sizeof bytes);
   if (got < 0) {
     dos_close(file);
     fail("Cannot Read Rule File");
   }
   if (!dos_close(file)) fail("Cannot Close Rule File");
-  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-    chromosome_set_gene_behaviour(chromosome, gene, gene < got ? int16_t{bytes[gene]} : BEHAVIOUR_OFF);
+  RuleGenes genes;
+  std::string problem;
+  if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,
+                        problem)) {
+    refuse_rule_text(name, problem);
+    return;
   }
+  rule_genes_store(chromosome, genes);
+}
+
+bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem) {
+  if (content.size() != RULE_FILE_SIZE && rule_text_recognised(content)) {
+    if (content.size() > RULE_FILE_SIZE) {
+      problem = "too long";
+      return false;
+    }
+    return rule_text_read(content, genes, problem);
+  }
+  for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    genes[gene] = gene < content.size() ? int16_t{static_cast<signed char>(content[gene])} : BEHAVIOUR_OFF;
+  return true;
 }

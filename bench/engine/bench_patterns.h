@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -17,21 +16,15 @@
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "platform/backend.h"
+#include "ruletools/birth_survival.h"
 #include "screen/view.h"
 
 namespace bench_patterns {
 
 using Cells = std::vector<std::pair<int16_t, int16_t>>;
-using Rule = std::array<int16_t, GENE_COUNT>;
+using Rule = RuleGenes;
 
-inline Rule life_rule() {
-  Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    int neighbours = std::popcount(static_cast<unsigned>(gene));
-    rule[gene] = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
-  return rule;
-}
+inline Rule life_rule() { return rule_totalistic_genes("3", "23"); }
 
 inline Rule all_on_rule() {
   Rule rule;

@@ -29,19 +29,6 @@ protected:
     return PatternFile().load((dir_.path() / "P.LIF").string());
   }
 
-  // The update list as the loader left it, entry by entry.
-  static std::vector<Cell> listed() {
-    list_set_list_end(UPDATE_LIST);
-    list_reset_list_index(UPDATE_LIST);
-    std::vector<Cell> cells;
-    while (list_index(UPDATE_LIST) != list_end(UPDATE_LIST)) {
-      Cell cell;
-      list_next_update(cell.first, cell.second);
-      cells.push_back(cell);
-    }
-    return cells;
-  }
-
   TempDir dir_;
 };
 
