@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -60,3 +61,6 @@ bool dos_close(std::FILE* file);
 // Replaces `to` by `from` in one step; false on failure.
 bool dos_rename(const std::string& from, const std::string& to);
 bool dos_remove(const std::string& path);
+// Changes whenever the program creates, writes, renames or removes a file: a backend
+// whose files live in memory knows from it when to write them out.
+uint32_t dos_files_version();

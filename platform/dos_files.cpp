@@ -9,6 +9,8 @@
 
 namespace {
 
+uint32_t files_version;
+
 // Calls found(name) for each ordinary file of the directory, in the order
 // the file system lists them, until found returns false.
 template <typename Found> void each_ordinary_file(const std::string& directory, Found found) {
@@ -54,6 +56,7 @@ std::FILE* dos_open_read(const std::string& path) { return std::fopen(path.c_str
 std::FILE* dos_open_create(const std::string& path) {
   // open(2) rather than fopen so the new file's permissions are stated here:
   // readable and writable by everyone the umask lets.
+  ++files_version;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0)
     return nullptr;
@@ -73,6 +76,7 @@ long dos_read(std::FILE* file, void* buffer, std::size_t size) {
 long dos_write(std::FILE* file, const void* buffer, std::size_t size) {
   if (!file)
     return -1;
+  ++files_version;
   std::size_t moved = std::fwrite(buffer, 1, size, file);
   return moved < size && std::ferror(file) ? -1 : static_cast<long>(moved);
 }
@@ -84,7 +88,13 @@ bool dos_commit(std::FILE* file) {
 bool dos_close(std::FILE* file) { return file && std::fclose(file) == 0; }
 
 bool dos_rename(const std::string& from, const std::string& to) {
+  ++files_version;
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool dos_remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool dos_remove(const std::string& path) {
+  ++files_version;
+  return std::remove(path.c_str()) == 0;
+}
+
+uint32_t dos_files_version() { return files_version; }

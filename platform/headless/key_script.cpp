@@ -74,15 +74,8 @@ std::optional<std::string> parse_idle(std::string_view digits, std::string_view 
 // A token without quotes: a key name, IDLE:N or one character.
 std::optional<std::string> parse_word(std::string_view token, std::vector<ScriptStep>& steps) {
   const std::string name = upper(token);
-  for (const NamedKey& named : NAMED_KEYS) {
-    if (name == named.name) {
-      steps.push_back(named.key);
-      return std::nullopt;
-    }
-  }
-  if (name.size() == 6 && name.starts_with("CTRL-") && name[5] >= 'A' && name[5] <= 'Z') {
-    const int letter = name[5] - 'A';
-    steps.push_back(Keystroke{static_cast<uint8_t>(letter + 1), LETTER_SCAN[letter]});
+  if (const auto key = key_script_named_key(name)) {
+    steps.push_back(*key);
     return std::nullopt;
   }
   if (name.starts_with("IDLE:"))
@@ -93,6 +86,17 @@ std::optional<std::string> parse_word(std::string_view token, std::vector<Script
 }
 
 } // namespace
+
+std::optional<Keystroke> key_script_named_key(std::string_view name) {
+  for (const NamedKey& named : NAMED_KEYS)
+    if (name == named.name)
+      return named.key;
+  if (name.size() == 6 && name.starts_with("CTRL-") && name[5] >= 'A' && name[5] <= 'Z') {
+    const int letter = name[5] - 'A';
+    return Keystroke{static_cast<uint8_t>(letter + 1), LETTER_SCAN[letter]};
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> key_script_parse(std::string_view text, KeyScriptComments comments,
                                             std::vector<ScriptStep>& steps) {

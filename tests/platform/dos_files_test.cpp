@@ -109,4 +109,21 @@ TEST_F(DosFilesTest, RenameReplacesAndRemoveDeletes) {
   EXPECT_FALSE(dos_rename((dir / "old").string(), (dir / "other").string()));
 }
 
+// A backend that keeps files in memory writes them out when this changes.
+TEST_F(DosFilesTest, EveryChangeOfAFileMovesTheFilesVersion) {
+  const auto changes = [&](auto change) {
+    const uint32_t before = dos_files_version();
+    change();
+    return dos_files_version() != before;
+  };
+  std::FILE* file = nullptr;
+  EXPECT_TRUE(changes([&] { file = dos_open_create((dir / "a").string()); }));
+  EXPECT_TRUE(changes([&] { dos_write(file, "x", 1); }));
+  EXPECT_TRUE(dos_close(file));
+  EXPECT_TRUE(changes([&] { dos_rename((dir / "a").string(), (dir / "b").string()); }));
+  EXPECT_FALSE(changes([&] { dos_close(dos_open_read((dir / "b").string())); }));
+  EXPECT_FALSE(changes([&] { dos_find_files(dir.string()); }));
+  EXPECT_TRUE(changes([&] { dos_remove((dir / "b").string()); }));
+}
+
 } // namespace
