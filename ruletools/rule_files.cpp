@@ -16,6 +16,15 @@ const std::string RULES_DIRECTORY = "./rules/";
 
 } // namespace
 
+bool rule_file_recognised(const uint8_t* bytes, std::size_t size) {
+  if (size != RULE_FILE_SIZE)
+    return false;
+  for (std::size_t i = 0; i < size; ++i)
+    if (bytes[i] < BEHAVIOUR_ON || bytes[i] > BEHAVIOUR_FLIP)
+      return false;
+  return true;
+}
+
 void rule_file_write(int16_t chromosome, const char* name) {
   const std::string path = RULES_DIRECTORY + name;
   // The rule is written beside the target and renamed over it, so a failed

@@ -2,6 +2,7 @@
 // gene order, in the rules directory of the working directory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,10 @@ void rule_file_write(int16_t chromosome, const char* name);
 // Genes past the end of a shorter file become BEHAVIOUR_OFF; bytes after the
 // 256th are ignored. A failure ends the program with status 1.
 void rule_file_read(const char* name, int16_t chromosome);
+// Whether these bytes are a rule file as TESSORA writes one: 256 behaviour
+// codes (on, off, keep, flip). Files of any other kind (patterns) are not;
+// the program itself reads any file as a rule.
+bool rule_file_recognised(const uint8_t* bytes, std::size_t size);
 // Lists the rule files in a pane and returns the name, in full, of the one
 // chosen with Enter (the only way out). No rule file at all is fatal
 // (status 1), as a file that cannot be opened is.

@@ -193,4 +193,30 @@ TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {
   EXPECT_EQ(dir_.names_in("rules"), std::vector<std::string>{"KEEP"});
 }
 
+// A file dropped onto the web page goes to rules/ only when it is one.
+TEST(RuleFileRecognised, ExactlyTwoHundredFiftySixBehaviourCodes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool rule;
+  };
+  std::string conway(RULE_FILE_SIZE, '\0');
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    conway[gene] = static_cast<char>(conway_code(gene));
+  const Case cases[] = {
+      {"Conway's Life", conway, true},
+      {"every flip", std::string(RULE_FILE_SIZE, BEHAVIOUR_FLIP), true},
+      {"one byte short", conway.substr(1), false},
+      {"one byte more", conway + '\2', false},
+      {"a code of none of the four", std::string(255, '\1') + '\5', false},
+      {"a zero code", std::string(255, '\1') + '\0', false},
+      {"a pattern file", "#D a glider\n.*\n..*\n***\n", false},
+      {"nothing", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rule_file_recognised(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+              c.rule)
+        << c.name;
+}
+
 } // namespace
