@@ -1,0 +1,193 @@
+// The web edition in headless Chromium, through the page's scripted mode:
+// the page served on 127.0.0.1 shows what tessora-script shows for the same
+// keys (text and frame), paces at 60 generations a second by default, keeps
+// a saved rule in the browser across a restart, and says when the program
+// has ended. Skipped when Chromium or the web build (scripts/build-web.sh)
+// is missing.
+#include "tests/app/script_runner.h"
+#include "tests/support/find_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/web/headless_chromium.h"
+#include "tests/web/page_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto PAGE_WAIT = std::chrono::seconds(60);
+const std::string DUMP = "document.getElementById('tessora-dump').textContent";
+
+fs::path web_build() {
+  const char* dir = std::getenv("TESSORA_WEB_BUILD");
+  return dir && *dir ? fs::path(dir) : fs::path(TESSORA_WEB_BUILD_DIR);
+}
+
+// The query of the scripted mode: the tokens joined by "+", each byte that
+// is not a plain letter or digit escaped.
+std::string query(const std::vector<std::string>& keys, const std::string& dump) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out = "keys=";
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0)
+      out += '+';
+    for (const unsigned char c : keys[i]) {
+      if (std::isalnum(c) || c == '-' || c == ':') {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += HEX[c >> 4];
+        out += HEX[c & 15];
+      }
+    }
+  }
+  return out + "&dump=" + dump;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& key : keys)
+    out += key + "\n";
+  return out;
+}
+
+// The page's text dump as the runner's lines: 25, trailing blanks cut.
+std::vector<std::string> dump_lines(const std::string& dump) {
+  std::vector<std::string> lines;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  lines.resize(25);
+  return lines;
+}
+
+std::string hex(const std::string& bytes) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += DIGITS[c >> 4];
+    out += DIGITS[c & 15];
+  }
+  return out;
+}
+
+const std::vector<std::string> GLIDER_RUNNING = {
+    "ENTER", "ENTER", "ENTER", "DOWN", "ENTER", // about, Conway's Life, set up, load a file
+    "DOWN", "DOWN", "DOWN", "ENTER",            // GLIDER.LIF
+    "IDLE:3", "RIGHT", "IDLE:20"};              // go for 20 generations
+const std::vector<std::string> SAVE_KEPT = {"ENTER", "ENTER", "DOWN", "ENTER", "\"KEPT\"", "ENTER"};
+const std::vector<std::string> LIST_RULES = {"ENTER", "DOWN", "DOWN", "DOWN", "ENTER"};
+
+class WebPage : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    chromium_ = find_program("chromium");
+    if (chromium_ && fs::is_regular_file(web_build() / "tessora.html") &&
+        fs::is_regular_file(web_build() / "tessora.wasm"))
+      server_ = std::make_unique<PageServer>(web_build());
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!chromium_)
+      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+    if (!server_)
+      GTEST_SKIP() << "no web build in " << web_build() << " (run scripts/build-web.sh)";
+    ASSERT_NE(server_->port(), 0) << "the page server could not start";
+    // The runner works on a copy of the demo directory the page holds.
+    fs::copy(TESSORA_DEMO_DIR, demo_.path(), fs::copy_options::recursive);
+  }
+
+  // The page's dump for these keys, in a browser with this profile.
+  std::string page_dump(const fs::path& profile, const std::vector<std::string>& keys,
+                        const std::string& dump = "text") {
+    HeadlessChromium browser(*chromium_, profile);
+    if (!browser.open(server_->url("tessora.html?" + query(keys, dump))))
+      return "(the browser did not open the page)";
+    return browser.wait_for(DUMP, PAGE_WAIT);
+  }
+
+  ScriptRun runner(const std::vector<std::string>& keys) { return run_script(demo_.path(), joined(keys)); }
+
+  static std::optional<fs::path> chromium_;
+  static std::unique_ptr<PageServer> server_;
+  TempDir demo_;
+  TempDir profile_;
+};
+
+std::optional<fs::path> WebPage::chromium_;
+std::unique_ptr<PageServer> WebPage::server_;
+
+struct Scene {
+  const char* name;
+  std::vector<std::string> keys;
+};
+
+TEST_F(WebPage, TextDumpsEqualTheRunners) {
+  const Scene scenes[] = {
+      {"about screen", {}},
+      {"main menu", {"ENTER", "ENTER"}},
+      {"glider running", GLIDER_RUNNING},
+  };
+  for (const Scene& scene : scenes) {
+    TempDir profile;
+    const std::vector<std::string> page = dump_lines(page_dump(profile.path(), scene.keys));
+    EXPECT_EQ(page, runner(scene.keys).text) << scene.name;
+  }
+}
+
+TEST_F(WebPage, GliderRunScreenCountsGenerationsAndCells) {
+  const std::vector<std::string> page = dump_lines(page_dump(profile_.path(), GLIDER_RUNNING));
+  EXPECT_EQ(page[0], "                                 Time:-");
+  EXPECT_EQ(page[1], "                                     21");
+  EXPECT_EQ(page[3], "                                 Cells:-");
+  EXPECT_EQ(page[4], "                                      5");
+}
+
+TEST_F(WebPage, FrameDumpEqualsTheRunners) {
+  const std::string page = page_dump(profile_.path(), GLIDER_RUNNING, "frame");
+  ASSERT_EQ(page.size(), 2u * 65536);
+  EXPECT_EQ(page, hex(runner(GLIDER_RUNNING).frame));
+}
+
+TEST_F(WebPage, SavedRuleIsStillThereAfterTheBrowserRestarts) {
+  page_dump(profile_.path(), SAVE_KEPT);
+  const std::vector<std::string> listed = dump_lines(page_dump(profile_.path(), LIST_RULES));
+  runner(SAVE_KEPT);
+  EXPECT_EQ(listed, runner(LIST_RULES).text);
+  EXPECT_EQ(listed[3].substr(0, 7), "\xE2\x95\x91KEPT"); // "║KEPT"
+
+  TempDir fresh; // another browser profile has only the demo rules
+  const std::vector<std::string> elsewhere = dump_lines(page_dump(fresh.path(), LIST_RULES));
+  EXPECT_EQ(elsewhere[3].substr(0, 7), "\xE2\x95\x91LIFE");
+}
+
+TEST_F(WebPage, TitleShowsThePace) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query({"ENTER"}, "text"))));
+  ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+  EXPECT_EQ(browser.evaluate("document.title"), "TESSORA (60 generations/s)");
+}
+
+TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  const std::vector<std::string> quit = {"ENTER", "ENTER", "UP", "ENTER"}; // Up wraps to Quit
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query(quit, "text"))));
+  const std::string ended = browser.wait_for(
+      "document.getElementById('ended').hidden ? '' : document.getElementById('ended').textContent",
+      PAGE_WAIT);
+  EXPECT_EQ(ended.substr(0, 17), "TESSORA has ended");
+}
+
+} // namespace
