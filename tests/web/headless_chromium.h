@@ -98,6 +98,18 @@ public:
     return string_after(*reply, "\"value\":");
   }
 
+  // Presses and releases a key on the page, as a keyboard would: `key` is
+  // the event's key value, `code` its Windows key code.
+  bool press(const std::string& key, int code) {
+    for (const char* type : {"keyDown", "keyUp"}) {
+      const std::string params = std::string("{\"type\":\"") + type + "\",\"key\":" + quote(key) +
+                                 ",\"windowsVirtualKeyCode\":" + std::to_string(code) + "}";
+      if (!call("Input.dispatchKeyEvent", params, true))
+        return false;
+    }
+    return true;
+  }
+
   // Evaluates the expression again and again until it gives a string that
   // is not empty; empty when the wait runs out first.
   std::string wait_for(const std::string& expression, std::chrono::seconds limit) {

@@ -190,4 +190,24 @@ TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
   EXPECT_EQ(ended.substr(0, 17), "TESSORA has ended");
 }
 
+// Real key events, after the scripted start: the pace keys change the
+// title, the program's keys reach it (here up to Quit).
+TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query({}, "text"))));
+  ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+  const std::string title = "document.title";
+  ASSERT_TRUE(browser.press("F6", 117));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (100 generations/s)");
+  ASSERT_TRUE(browser.press("F5", 116));
+  ASSERT_TRUE(browser.press("F5", 116));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (30 generations/s)");
+  ASSERT_TRUE(browser.press("F7", 118));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (unlimited)");
+
+  for (const auto& [key, code] : {std::pair{"Enter", 13}, {"Enter", 13}, {"ArrowUp", 38}, {"Enter", 13}})
+    ASSERT_TRUE(browser.press(key, code));
+  EXPECT_EQ(browser.wait_for("document.getElementById('ended').hidden ? '' : 'ended'", PAGE_WAIT), "ended");
+}
+
 } // namespace

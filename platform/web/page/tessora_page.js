@@ -212,7 +212,8 @@ var Module = (function () {
     Array.prototype.forEach.call(event.dataTransfer.files, addFile);
   });
 
-  window.addEventListener('resize', function () { if (Module.calledRun) layOut(); });
+  // The box changes with the window, full screen, and the dump below it.
+  new ResizeObserver(function () { if (Module.calledRun) layOut(); }).observe(screen);
 
   document.getElementById('restart').addEventListener('click', function () {
     // Without the query: a scripted start does not run again.
@@ -246,6 +247,7 @@ var Module = (function () {
       layOut();
       canvas.focus();
     },
+    postRun: [listRules],
     tessoraPage: {
       show: function (heap, rgba, x, y, width, height) {
         var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
