@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,16 +91,19 @@ public:
   }
 
   // A key pressed on the page: its keystroke goes to the keyboard, or the
-  // pace acts on its hotkey. Returns the hotkey, if any.
-  WebHotkey key(const char* dom_key, bool ctrl, bool alt) {
+  // pace acts on its hotkey. Returns the hotkey (NONE for a keystroke), or
+  // none when the key is neither and the browser may have it.
+  std::optional<WebHotkey> key(const char* dom_key, bool ctrl, bool alt) {
     const WebHotkey hotkey = web_hotkey(dom_key, alt);
     if (hotkey != WebHotkey::NONE) {
       action(hotkey);
       return hotkey;
     }
-    if (const auto stroke = web_key_stroke(dom_key, ctrl, alt))
-      keyboard_push(*stroke); // a full queue drops it, as the BIOS does
-    return hotkey;
+    const auto stroke = web_key_stroke(dom_key, ctrl, alt);
+    if (!stroke)
+      return std::nullopt;
+    keyboard_push(*stroke); // a full queue drops it, as the BIOS does
+    return WebHotkey::NONE;
   }
 
   // A hotkey or its button; the page itself does what is not the pace's.
@@ -241,12 +245,8 @@ extern "C" {
 // number (NONE: it went to the program), for the page to act on the
 // hotkeys that are its own.
 EMSCRIPTEN_KEEPALIVE int web_key(const char* dom_key, int ctrl, int alt) {
-  const bool is_ctrl = ctrl != 0, is_alt = alt != 0;
-  if (web_hotkey(dom_key, is_alt) == WebHotkey::NONE && !web_key_stroke(dom_key, is_ctrl, is_alt))
-    return -1;
-  if (!active)
-    return static_cast<int>(web_hotkey(dom_key, is_alt));
-  return static_cast<int>(active->key(dom_key, is_ctrl, is_alt));
+  const auto hotkey = active ? active->key(dom_key, ctrl != 0, alt != 0) : std::nullopt;
+  return hotkey ? static_cast<int>(*hotkey) : -1;
 }
 
 // A button of the page: a WebHotkey's number.

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class HeadlessChromium {
 public:
@@ -105,6 +106,21 @@ public:
       const std::string params = std::string("{\"type\":\"") + type + "\",\"key\":" + quote(key) +
                                  ",\"windowsVirtualKeyCode\":" + std::to_string(code) + "}";
       if (!call("Input.dispatchKeyEvent", params, true))
+        return false;
+    }
+    return true;
+  }
+
+  // Drags these files onto the page and drops them there.
+  bool drop(const std::vector<std::string>& paths) {
+    std::string files;
+    for (const std::string& path : paths)
+      files += (files.empty() ? "" : ",") + quote(path);
+    for (const char* type : {"dragEnter", "dragOver", "drop"}) {
+      const std::string params = std::string("{\"type\":\"") + type +
+                                 "\",\"x\":100,\"y\":100,\"data\":{\"items\":[],\"files\":[" + files +
+                                 "],\"dragOperationsMask\":1}}";
+      if (!call("Input.dispatchDragEvent", params, true))
         return false;
     }
     return true;

@@ -190,6 +190,35 @@ TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
   EXPECT_EQ(ended.substr(0, 17), "TESSORA has ended");
 }
 
+// Files dropped onto the page go into rules/ or patterns/ by their kind,
+// stay in the browser and appear in the choosers of the next start.
+TEST_F(WebPage, DroppedFilesJoinTheirDirectoriesAndStay) {
+  TempDir files;
+  files.write("MYRULE", std::string(255, '\2') + '\1');
+  files.write("BLOCK.LIF", "#D A block.\n#P 0 0\n**\n**\n");
+  files.write(".HIDDEN", std::string(256, '\1'));
+  {
+    HeadlessChromium browser(*chromium_, profile_.path());
+    ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query({}, "text"))));
+    ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+    ASSERT_TRUE(browser.drop({files.file("MYRULE"), files.file("BLOCK.LIF"), files.file(".HIDDEN")}));
+    // The rule list is made again once the files are stored.
+    EXPECT_EQ(browser.wait_for("Array.from(document.getElementById('rule-files').options)"
+                               ".some(o => o.text === 'MYRULE') ? 'listed' : ''",
+                               PAGE_WAIT),
+              "listed");
+    EXPECT_EQ(browser.evaluate("FS.readdir('/tessora/patterns').includes('BLOCK.LIF') && "
+                               "!FS.readdir('/tessora/rules').includes('BLOCK.LIF') && "
+                               "!FS.readdir('/tessora/rules').includes('.HIDDEN') ? 'sorted' : ''"),
+              "sorted");
+  }
+  const std::vector<std::string> rules = dump_lines(page_dump(profile_.path(), LIST_RULES));
+  EXPECT_EQ(rules[5].substr(0, 9), "\xE2\x95\x91MYRULE");
+  const std::vector<std::string> load_block = {"ENTER", "ENTER", "ENTER", "DOWN", "ENTER", "B", "L", "O"};
+  const std::vector<std::string> patterns = dump_lines(page_dump(profile_.path(), load_block));
+  EXPECT_EQ(patterns[14].substr(0, 12), "\xE2\x95\x91 A block.") << patterns[14];
+}
+
 // Real key events, after the scripted start: the pace keys change the
 // title, the program's keys reach it (here up to Quit).
 TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
