@@ -147,6 +147,13 @@ TEST_F(WebPage, TextDumpsEqualTheRunners) {
   }
 }
 
+TEST_F(WebPage, ABadTokenIsReportedAndTheProgramDoesNotStart) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query({"ENTER", "NOSUCHKEY"}, "text"))));
+  EXPECT_EQ(browser.wait_for(DUMP, PAGE_WAIT), "tessora: unknown key token \"NOSUCHKEY\"\n");
+  EXPECT_EQ(browser.evaluate("document.getElementById('ended').hidden ? '' : 'ended'"), "ended");
+}
+
 TEST_F(WebPage, GliderRunScreenCountsGenerationsAndCells) {
   const std::vector<std::string> page = dump_lines(page_dump(profile_.path(), GLIDER_RUNNING));
   EXPECT_EQ(page[0], "                                 Time:-");
