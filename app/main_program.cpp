@@ -5,6 +5,7 @@
 #include "app/option_menus.h"
 #include "engine/chromosome.h"
 #include "platform/dos.h"
+#include "screen/file_names.h"
 #include "screen/view.h"
 
 namespace {
@@ -12,8 +13,8 @@ namespace {
 // Both data directories must hold an ordinary file; patterns is tested
 // first and rules only when patterns passes.
 bool data_directories_usable() {
-  return dos_find_first_file("./patterns").has_value() &&
-         dos_find_first_file("./rules").has_value();
+  return dos_find_first_file(PATTERNS_DIRECTORY).has_value() &&
+         dos_find_first_file(RULES_DIRECTORY).has_value();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/generation.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
+#include "screen/view.h"
 
 namespace {
 
@@ -11,10 +12,6 @@ int32_t generation_counter = 0;
 uint16_t seeded_count = 0;
 int16_t halted = 1;
 
-constexpr int16_t LABEL_COLUMN = 32;
-constexpr int LABEL_COLOUR = 15;
-constexpr int LABEL_BACKGROUND = 0;
-constexpr uint8_t COUNTER_ATTR = 31;
 constexpr int16_t COUNTER_WIDTH = 5;
 
 constexpr ScreenText LABELS[] = {
@@ -24,13 +21,13 @@ constexpr ScreenText LABELS[] = {
 };
 
 void write_labels() {
-  console_text_colour(LABEL_COLOUR);
-  console_background(LABEL_BACKGROUND);
-  screen_print_texts(LABELS, LABEL_COLUMN);
+  console_text_colour(SIDE_LABEL_COLOUR);
+  console_background(SIDE_LABEL_BACKGROUND);
+  screen_print_texts(LABELS, SIDE_LABEL_COLUMN);
   screen_goto(0, 33);
-  screen_print_attr("Time:-", COUNTER_ATTR);
+  screen_print_attr("Time:-", SIDE_READOUT_ATTR);
   screen_goto(3, 33);
-  screen_print_attr("Cells:-", COUNTER_ATTR);
+  screen_print_attr("Cells:-", SIDE_READOUT_ATTR);
 }
 
 // Waits for Up (one generation, then halted), Right (run on) or Escape.
@@ -53,11 +50,11 @@ void show_counters(uint16_t count) {
   char text[COUNTER_WIDTH + 1];
   user_if_format_long(generation_counter, text, COUNTER_WIDTH);
   screen_goto(1, 34);
-  screen_print_attr(text, COUNTER_ATTR);
+  screen_print_attr(text, SIDE_READOUT_ATTR);
   if (generation_counter == 0) count = seeded_count;
   user_if_format_int(count, text, COUNTER_WIDTH);
   screen_goto(4, 34);
-  screen_print_attr(text, COUNTER_ATTR);
+  screen_print_attr(text, SIDE_READOUT_ATTR);
 }
 
 } // namespace

@@ -11,21 +11,12 @@
 
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 #include "screen/view.h"
 
 namespace grid_detail {
 
 inline uint8_t cells[GRID_CELLS]{};
-
-// The masks the engine applies.
-constexpr uint8_t MASK_MAKE_ALIVE = CELL_ALIVE | CELL_HAS_LIVED;
-constexpr uint8_t MASK_KILL = 0xFE;
-constexpr uint8_t MASK_CLEAR_NEXT = 0xFD;
-constexpr uint8_t MASK_UNQUEUE = 0xFB;
-
-constexpr uint8_t COLOUR_ALIVE = 31;
-constexpr uint8_t COLOUR_DEAD = 1;
 
 inline bool contains(int16_t row, int16_t col) {
   return row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS;
@@ -94,7 +85,7 @@ inline void enqueue(int cell, int16_t row, int16_t col) {
 }
 
 inline void show(int16_t row, int16_t col, bool alive) {
-  frame_write(view_cell_offset(row, col), alive ? COLOUR_ALIVE : COLOUR_DEAD);
+  frame_write(view_cell_offset(row, col), alive ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
 }
 
 } // namespace grid_detail

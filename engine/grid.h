@@ -5,6 +5,10 @@
 // Positions outside the grid read as 0 (dead) everywhere and are never
 // written, listed or enqueued: a list entry keeps only the low bytes of a
 // position, so listing one would alias some other cell.
+//
+// The cell operations are in grid.cpp; the two phases of a generation
+// (grid_apply_updates, grid_evaluate_candidates) in phases.cpp. Both work on
+// the inline cell helpers of cell_grid.h.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,20 @@ constexpr uint8_t CELL_ALIVE = 1;     // alive in the generation now shown
 constexpr uint8_t CELL_NEXT = 2;      // decided state for the next apply phase
 constexpr uint8_t CELL_QUEUED = 4;    // in the candidate list being filled or read
 constexpr uint8_t CELL_HAS_LIVED = 8; // alive at least once since grid_clear
+
+// Masks for grid_modify_cell and grid_schedule_update (and the engine's own
+// updates of cell bytes).
+constexpr uint8_t MASK_SET_ALIVE = CELL_ALIVE;
+constexpr uint8_t MASK_CLEAR_ALIVE = 0xFE;
+constexpr uint8_t MASK_MAKE_ALIVE = CELL_ALIVE | CELL_HAS_LIVED; // comes alive in an apply phase
+constexpr uint8_t MASK_SET_NEXT = CELL_NEXT;
+constexpr uint8_t MASK_CLEAR_NEXT = 0xFD;
+constexpr uint8_t MASK_UNQUEUE = 0xFB;
+
+// The middle of the grid: where the pattern editor's cursor starts, where
+// pattern files are anchored, and what the zoomed view shows.
+constexpr int16_t GRID_CENTRE_ROW = GRID_ROWS / 2; // 100
+constexpr int16_t GRID_CENTRE_COL = GRID_COLS / 2; // 127
 
 // All cell bytes become 0.
 void grid_clear();

@@ -95,7 +95,7 @@ uint16_t grid_apply_updates() {
     const int cell = offset(row, col);
     const uint8_t byte = cells[cell];
     const bool alive = (byte & CELL_NEXT) != 0;
-    cells[cell] = static_cast<uint8_t>((byte & MASK_KILL) | (alive ? MASK_MAKE_ALIVE : 0));
+    cells[cell] = static_cast<uint8_t>((byte & MASK_CLEAR_ALIVE) | (alive ? MASK_MAKE_ALIVE : 0));
     count += alive;
     if (row >= first_row && row <= last_row && col >= first_col && col <= last_col)
       show(row, col, alive);

@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string PATTERN_DIRECTORY = "./patterns";
 
 // The list at the top left, the preview across the bottom of the screen.
 constexpr int16_t LIST_ROWS = 10;
@@ -32,11 +31,11 @@ void PatternFile::browse(std::string& path) {
   // The list shows each name as code page 437 can; the path is built from
   // the name itself, whatever its length, so the file read is always the one
   // highlighted.
-  const std::vector<std::string> names = file_names_list(PATTERN_DIRECTORY, file_names);
+  const std::vector<std::string> names = file_names_list(PATTERNS_DIRECTORY, file_names);
   if (names.empty()) {
     // The start-up check found a file, but the directory has been emptied
     // since: there is nothing to choose, and an empty path loads nothing.
-    path = PATTERN_DIRECTORY + "/";
+    path = PATTERNS_DIRECTORY + "/";
     return;
   }
   const auto count = static_cast<int16_t>(std::min(file_names.count(), int{INT16_MAX}));
@@ -66,7 +65,7 @@ void PatternFile::browse(std::string& path) {
       // Read again before every key the list waits for, so the preview
       // shows the file as it is now; only a new selection scrolls it back.
       description_lines.flush();
-      path = PATTERN_DIRECTORY + "/" + names[static_cast<std::size_t>(selection)];
+      path = PATTERNS_DIRECTORY + "/" + names[static_cast<std::size_t>(selection)];
       read_description(description_lines, path);
       if (selection != previous_selection)
         preview.reset();

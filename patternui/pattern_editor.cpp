@@ -10,24 +10,8 @@
 
 namespace {
 
-constexpr int16_t START_ROW = 100; // the grid's centre, where pattern files
-constexpr int16_t START_COL = 127; // are anchored too
-
-// Colours of the grid picture.
-constexpr uint8_t COLOUR_DEAD = 0;
 constexpr uint8_t COLOUR_CURSOR = 2;
-constexpr uint8_t COLOUR_LIVE = 31;
 
-constexpr uint8_t MASK_SET_ALIVE = 0x01;
-constexpr uint8_t MASK_CLEAR_ALIVE = 0xFE;
-constexpr uint8_t MASK_SET_NEXT = 0x02;
-constexpr uint8_t MASK_CLEAR_NEXT = 0xFD;
-
-// The text strip right of the grid's 255 pixel columns.
-constexpr int16_t LABEL_COLUMN = 32;
-constexpr int LABEL_COLOUR = 15;
-constexpr int LABEL_BACKGROUND = 0;
-constexpr uint8_t READOUT_ATTR = 31;
 constexpr int16_t READOUT_WIDTH = 3;
 constexpr int16_t READOUT_COLUMN = 33;
 constexpr int16_t ROW_READOUT_LINE = 1;
@@ -64,8 +48,8 @@ CursorRange cursor_range() {
 }
 
 struct Editor {
-  int16_t row = START_ROW;
-  int16_t col = START_COL;
+  int16_t row = GRID_CENTRE_ROW;
+  int16_t col = GRID_CENTRE_COL;
   Pen pen = Pen::UP;
   // Kept unsigned: more than 32,767 cells can be drawn in the normal view,
   // and the caller reads the returned 16 bits as an unsigned number.
@@ -73,15 +57,15 @@ struct Editor {
 };
 
 void write_labels() {
-  console_text_colour(LABEL_COLOUR);
-  console_background(LABEL_BACKGROUND);
-  screen_print_texts(LABELS, LABEL_COLUMN);
+  console_text_colour(SIDE_LABEL_COLOUR);
+  console_background(SIDE_LABEL_BACKGROUND);
+  screen_print_texts(LABELS, SIDE_LABEL_COLUMN);
 }
 
 void blank_labels() {
   for (const ScreenText& label : LABELS) {
     if (label.row == KEPT_LABEL_ROW) continue;
-    screen_goto(label.row, LABEL_COLUMN);
+    screen_goto(label.row, SIDE_LABEL_COLUMN);
     console_print("        ");
   }
 }
@@ -90,15 +74,15 @@ void show_readout(int16_t line, const char* name, int16_t value) {
   char number[READOUT_WIDTH + 1];
   user_if_format_int(static_cast<uint16_t>(value), number, READOUT_WIDTH);
   screen_goto(line, READOUT_COLUMN);
-  screen_print_attr(name, READOUT_ATTR);
-  screen_print_attr(number, READOUT_ATTR);
+  screen_print_attr(name, SIDE_READOUT_ATTR);
+  screen_print_attr(number, SIDE_READOUT_ATTR);
 }
 
 void blank_readouts() {
   screen_goto(ROW_READOUT_LINE, READOUT_COLUMN);
-  screen_print_attr("       ", READOUT_ATTR);
+  screen_print_attr("       ", SIDE_READOUT_ATTR);
   screen_goto(COL_READOUT_LINE, READOUT_COLUMN);
-  screen_print_attr("       ", READOUT_ATTR);
+  screen_print_attr("       ", SIDE_READOUT_ATTR);
 }
 
 uint8_t wait_for_key() {
@@ -136,7 +120,7 @@ void apply_pen(Editor& editor, uint8_t up_colour) {
     return;
   }
   if (editor.pen == Pen::DOWN) {
-    view_draw_cell(row, col, COLOUR_LIVE);
+    view_draw_cell(row, col, COLOUR_DRAWN_LIVE);
     grid_schedule_update(row, col, MASK_SET_NEXT);
     if (grid_is_alive(row, col) == 0) ++editor.count;
     grid_modify_cell(row, col, MASK_SET_ALIVE);
@@ -149,11 +133,11 @@ void apply_pen(Editor& editor, uint8_t up_colour) {
 }
 
 void handle_key(Editor& editor, uint8_t key) {
-  view_draw_cell(editor.row, editor.col, grid_is_alive(editor.row, editor.col) == 1 ? COLOUR_LIVE : COLOUR_DEAD);
+  view_draw_cell(editor.row, editor.col, grid_is_alive(editor.row, editor.col) == 1 ? COLOUR_DRAWN_LIVE : COLOUR_CLEARED);
   if (key == KEY_SPACE) {
     editor.pen = editor.pen == Pen::UP ? Pen::DOWN : Pen::UP;
     // Nothing marks the cell the pen has just left: it shows as erased.
-    apply_pen(editor, COLOUR_DEAD);
+    apply_pen(editor, COLOUR_CLEARED);
   } else {
     move_cursor(editor, key);
     apply_pen(editor, COLOUR_CURSOR);

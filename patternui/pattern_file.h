@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/grid.h"
 #include "screen/items.h"
 
 // A block's first cell lies at row y + PATTERN_ROW_OFFSET, column
 // x + PATTERN_COL_OFFSET, so x = y = 0 is the middle of the grid.
-constexpr int16_t PATTERN_ROW_OFFSET = 100;
-constexpr int16_t PATTERN_COL_OFFSET = 127;
+constexpr int16_t PATTERN_ROW_OFFSET = GRID_CENTRE_ROW;
+constexpr int16_t PATTERN_COL_OFFSET = GRID_CENTRE_COL;
 // The preview always has at least this many lines.
 constexpr int DESCRIPTION_LINES = 25;
 

@@ -1,5 +1,6 @@
 // The DOS services the program uses: standard input and output, the end of
-// the program, and files.
+// the program, and files. Standard input and output and the end of the
+// program are in dos_stdio.cpp, the files in dos_files.cpp.
 #pragma once
 
 #include <cstddef>

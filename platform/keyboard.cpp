@@ -14,6 +14,9 @@ int count; // keystrokes queued
 // poll that finds it unchanged knows the program is only waiting.
 bool empty_poll_seen;
 uint32_t empty_poll_version;
+// The display version seen by the last poll of any kind.
+bool poll_seen;
+uint32_t poll_version;
 
 } // namespace
 
@@ -38,8 +41,12 @@ bool keyboard_key_waiting() {
     empty_poll_seen = true;
     empty_poll_version = display_version();
   }
+  poll_seen = true;
+  poll_version = display_version();
   return count > 0;
 }
+
+bool keyboard_drew_since_last_poll() { return !poll_seen || display_version() != poll_version; }
 
 Keystroke keyboard_read() {
   while (count == 0) {
@@ -61,4 +68,6 @@ void keyboard_reset() {
   count = 0;
   empty_poll_seen = false;
   empty_poll_version = 0;
+  poll_seen = false;
+  poll_version = 0;
 }

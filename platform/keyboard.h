@@ -25,5 +25,10 @@ bool keyboard_key_waiting();
 // Program: removes and returns the next keystroke, waiting for one.
 Keystroke keyboard_read();
 
+// Backends, during a poll: whether the program drew or printed anything
+// since its previous poll (true at the first poll). A poll is idle only when
+// this is false; see the idle rule in platform/backend.h.
+bool keyboard_drew_since_last_poll();
+
 // Empties the queue and forgets the idle-poll state.
 void keyboard_reset();

@@ -16,7 +16,6 @@ constexpr uint8_t CURSOR_DRAWN = 31;
 constexpr uint8_t CURSOR_ERASED = 0;
 constexpr int CURSOR_REACH = 4; // the 9 x 9 outline lies in the gaps between blocks
 constexpr int16_t LAST_POSITION = 255;
-constexpr int16_t ROW_LENGTH = 30;
 constexpr int16_t BEHAVIOUR_ROW = 16;
 // Every behaviour text is this long, so each covers the one before it.
 constexpr int BEHAVIOUR_TEXT_LENGTH = 18;
@@ -133,12 +132,12 @@ void user_if_customise_rule(int16_t chromosome) {
           --p;
         break;
       case KEY_UP:
-        if (p >= ROW_LENGTH)
-          p -= ROW_LENGTH;
+        if (p >= RULE_TABLE_ROW_LENGTH)
+          p -= RULE_TABLE_ROW_LENGTH;
         break;
       case KEY_DOWN:
-        if (p + ROW_LENGTH <= LAST_POSITION)
-          p += ROW_LENGTH;
+        if (p + RULE_TABLE_ROW_LENGTH <= LAST_POSITION)
+          p += RULE_TABLE_ROW_LENGTH;
         break;
       case KEY_SPACE:
         step_gene(chromosome, p);

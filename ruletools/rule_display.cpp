@@ -6,12 +6,11 @@
 #include "platform/console.h"
 #include "ruletools/neighbours.h"
 #include "screen/console_ops.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 
 namespace {
 
 constexpr int POSITIONS = 256;
-constexpr int BLOCKS_PER_ROW = 30;
 constexpr int BLOCK_PITCH = 10;
 constexpr int GROUP_COLUMNS = 10; // a gap follows every group of ten columns
 constexpr int FIRST_CENTRE_X = 4;
@@ -76,7 +75,7 @@ int16_t rule_gene_at_position(int16_t p) {
 }
 
 BlockCentre rule_block_centre(int16_t p) {
-  const int row = p / BLOCKS_PER_ROW, column = p % BLOCKS_PER_ROW;
+  const int row = p / RULE_TABLE_ROW_LENGTH, column = p % RULE_TABLE_ROW_LENGTH;
   return {static_cast<int16_t>(BLOCK_PITCH * column + FIRST_CENTRE_X + BLOCK_PITCH * (column / GROUP_COLUMNS)),
           static_cast<int16_t>(BLOCK_PITCH * row + FIRST_CENTRE_Y)};
 }

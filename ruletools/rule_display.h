@@ -25,6 +25,9 @@ void rule_draw_neighbourhood_glyph(int16_t gene, int16_t x, int16_t y);
 
 // --- Layout and colours shared with the rule editor --------------------------
 
+// Display positions a row of the table holds.
+constexpr int16_t RULE_TABLE_ROW_LENGTH = 30;
+
 struct BlockCentre {
   int16_t x, y;
 };

@@ -4,10 +4,11 @@
 
 #include "engine/chromosome.h"
 #include "platform/dos.h"
+#include "screen/file_names.h"
 
 namespace {
 
-const std::string RULES_DIRECTORY = "./rules/";
+const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 
 [[noreturn]] void fail(const char* message) {
   dos_print("%s", message);
@@ -26,11 +27,11 @@ bool rule_file_recognised(const uint8_t* bytes, std::size_t size) {
 }
 
 void rule_file_write(int16_t chromosome, const char* name) {
-  const std::string path = RULES_DIRECTORY + name;
+  const std::string path = RULE_PATH_PREFIX + name;
   // The rule is written beside the target and renamed over it, so a failed
   // save never leaves a cut rule behind. The leading "." keeps a leftover out
   // of every listing of the directory.
-  const std::string temporary = RULES_DIRECTORY + "." + name + ".tmp";
+  const std::string temporary = RULE_PATH_PREFIX + "." + name + ".tmp";
 
   unsigned char bytes[RULE_FILE_SIZE];
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
@@ -59,7 +60,7 @@ void rule_file_write(int16_t chromosome, const char* name) {
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {
-  std::FILE* file = dos_open_read(RULES_DIRECTORY + name);
+  std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
   // other.

@@ -1,5 +1,7 @@
 // Rule files: one chromosome as 256 bytes, one behaviour code per gene in
-// gene order, in the rules directory of the working directory.
+// gene order, in the rules directory of the working directory. Reading and
+// writing are in rule_files.cpp; the chooser (rule_file_choose,
+// rule_load_from_file) is in rule_load.cpp.
 #pragma once
 
 #include <cstddef>

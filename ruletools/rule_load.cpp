@@ -26,7 +26,7 @@ std::string rule_file_choose() {
   // Sorted by the names' own bytes and shown in code page 437; the file is
   // opened by its own name, whatever its length.
   SortedItemArray items;
-  const std::vector<std::string> names = file_names_list("./rules", items);
+  const std::vector<std::string> names = file_names_list(RULES_DIRECTORY, items);
   if (names.empty()) {
     // The start-up check saw a rule file, but it has gone since.
     dos_print("Error: Cannot Open Rule File");

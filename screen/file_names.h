@@ -6,6 +6,10 @@
 
 #include "screen/items.h"
 
+// The working directory's directories of rule files and of pattern files.
+inline const std::string RULES_DIRECTORY = "./rules";
+inline const std::string PATTERNS_DIRECTORY = "./patterns";
+
 // Fills `shown` (empty before) with one item for each ordinary file of the
 // directory, in ascending order of the names' own bytes, each item showing
 // its name in code page 437 (cp437_from_host_text: '?' for what it lacks).

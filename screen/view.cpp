@@ -3,16 +3,10 @@
 #include "engine/grid.h"
 #include "platform/console.h"
 #include "screen/console_ops.h"
-#include "screen/frame.h"
+#include "screen/frame_write.h"
 
 namespace {
 
-constexpr uint8_t COLOUR_HAS_LIVED = 1; // blue
-constexpr uint8_t COLOUR_BORDER = 4;    // red
-constexpr uint8_t COLOUR_LIVE = 15;     // white
-
-constexpr int16_t CENTRE_ROW = 100;
-constexpr int16_t CENTRE_COL = 127;
 constexpr int16_t BORDER_ROWS = 200;
 constexpr int16_t BORDER_COLS = 255;
 
@@ -38,10 +32,10 @@ void view_select_zoomed() {
   view_set_col_stride(2);
   view_set_visible_rows(100);
   view_set_visible_cols(127);
-  view_set_first_row(CENTRE_ROW - view_visible_rows() / 2);
-  view_set_last_row(view_visible_rows() / 2 + CENTRE_ROW);
-  view_set_first_col(CENTRE_COL - view_visible_cols() / 2);
-  view_set_last_col(view_visible_cols() / 2 + CENTRE_COL);
+  view_set_first_row(GRID_CENTRE_ROW - view_visible_rows() / 2);
+  view_set_last_row(view_visible_rows() / 2 + GRID_CENTRE_ROW);
+  view_set_first_col(GRID_CENTRE_COL - view_visible_cols() / 2);
+  view_set_last_col(view_visible_cols() / 2 + GRID_CENTRE_COL);
 }
 
 void view_draw_cell(int16_t row, int16_t col, uint8_t colour) {
@@ -65,7 +59,7 @@ void view_redraw(int16_t first_row, int16_t last_row, int16_t first_col, int16_t
     for (int col = first_col; col <= last_col; ++col) {
       uint8_t cell = grid_cell_byte(row, col);
       if (cell & CELL_ALIVE)
-        view_draw_cell(row, col, COLOUR_LIVE);
+        view_draw_cell(row, col, COLOUR_REDRAWN_LIVE);
       else if (cell & CELL_HAS_LIVED)
         view_draw_cell(row, col, COLOUR_HAS_LIVED);
     }

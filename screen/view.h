@@ -45,6 +45,21 @@ inline void view_set_first_col(int16_t value) { view_detail::record.first_col = 
 inline void view_set_last_col(int16_t value) { view_detail::record.last_col = value; }
 inline void view_set_zoomed(int16_t value) { view_detail::record.zoomed = value; }
 
+// The colours of the grid picture, named by what draws them.
+constexpr uint8_t COLOUR_CLEARED = 0;       // a cell the pattern editor cleared (black)
+constexpr uint8_t COLOUR_HAS_LIVED = 1;     // a dead cell that has lived, as a step or a redraw draws it (blue)
+constexpr uint8_t COLOUR_BORDER = 4;        // the grid's outer ring (red)
+constexpr uint8_t COLOUR_REDRAWN_LIVE = 15; // a live cell as a redraw of the view draws it (white)
+constexpr uint8_t COLOUR_DRAWN_LIVE = 31;   // a live cell as a step or the editor's pen draws it
+
+// The text strip right of the grid's 255 pixel columns, shared by the run
+// screen and the pattern editor: labels from text column 32, readouts
+// (counters, cursor position) in attribute 31.
+constexpr int16_t SIDE_LABEL_COLUMN = 32;
+constexpr int SIDE_LABEL_COLOUR = 15;
+constexpr int SIDE_LABEL_BACKGROUND = 0;
+constexpr uint8_t SIDE_READOUT_ATTR = 31;
+
 // The frame offset of a grid cell, modulo 65,536 and unchecked: a cell
 // outside the view's window lands somewhere else in the frame, so callers
 // that must not draw there test the window first.

@@ -16,7 +16,10 @@ int main() {
   if (std::unique_ptr<Backend> window = window_backend_open(why))
     return platform_run(*window, tessora_main);
 #if TESSORA_HAVE_TERMINAL
-  return run_in_terminal(tessora_main);
+  if (std::unique_ptr<Backend> terminal = terminal_backend_open(why))
+    return platform_run(*terminal, tessora_main);
+  std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
+  return 1;
 #else
   std::fprintf(stderr, "tessora: no display could be opened (%s) and this build has no terminal\n",
                why.c_str());

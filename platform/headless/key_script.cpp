@@ -1,5 +1,6 @@
 #include "platform/headless/key_script.h"
 
+#include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
 
@@ -7,26 +8,6 @@
 #include <limits>
 
 namespace {
-
-struct NamedKey {
-  std::string_view name; // upper case
-  Keystroke key;
-};
-
-// The BIOS character byte and scan code of each named key.
-constexpr NamedKey NAMED_KEYS[] = {
-    {"ENTER", {13, 28}}, {"ESC", {27, 1}},   {"BKSP", {8, 14}},  {"TAB", {9, 15}},
-    {"SPACE", {32, 57}}, {"UP", {0, 72}},    {"DOWN", {0, 80}},  {"LEFT", {0, 75}},
-    {"RIGHT", {0, 77}},  {"PGUP", {0, 73}},  {"PGDN", {0, 81}},  {"HOME", {0, 71}},
-    {"END", {0, 79}},    {"INS", {0, 82}},   {"DEL", {0, 83}},   {"F1", {0, 59}},
-    {"F2", {0, 60}},     {"F3", {0, 61}},    {"F4", {0, 62}},    {"F5", {0, 63}},
-    {"F6", {0, 64}},     {"F7", {0, 65}},    {"F8", {0, 66}},    {"F9", {0, 67}},
-    {"F10", {0, 68}},    {"F11", {0, 133}},  {"F12", {0, 134}},
-};
-
-// Scan codes of the letter keys A..Z; Ctrl with a letter keeps its key's code.
-constexpr uint8_t LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -74,8 +55,12 @@ std::optional<std::string> parse_idle(std::string_view digits, std::string_view 
 // A token without quotes: a key name, IDLE:N or one character.
 std::optional<std::string> parse_word(std::string_view token, std::vector<ScriptStep>& steps) {
   const std::string name = upper(token);
-  if (const auto key = key_script_named_key(name)) {
+  if (const auto key = bios_key_named(name)) {
     steps.push_back(*key);
+    return std::nullopt;
+  }
+  if (name.size() == 6 && name.starts_with("CTRL-") && name[5] >= 'A' && name[5] <= 'Z') {
+    steps.push_back(bios_ctrl_letter(name[5] - 'A'));
     return std::nullopt;
   }
   if (name.starts_with("IDLE:"))
@@ -86,17 +71,6 @@ std::optional<std::string> parse_word(std::string_view token, std::vector<Script
 }
 
 } // namespace
-
-std::optional<Keystroke> key_script_named_key(std::string_view name) {
-  for (const NamedKey& named : NAMED_KEYS)
-    if (name == named.name)
-      return named.key;
-  if (name.size() == 6 && name.starts_with("CTRL-") && name[5] >= 'A' && name[5] <= 'Z') {
-    const int letter = name[5] - 'A';
-    return Keystroke{static_cast<uint8_t>(letter + 1), LETTER_SCAN[letter]};
-  }
-  return std::nullopt;
-}
 
 std::optional<std::string> key_script_parse(std::string_view text, KeyScriptComments comments,
                                             std::vector<ScriptStep>& steps) {

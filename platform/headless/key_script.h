@@ -23,10 +23,6 @@ using ScriptStep = std::variant<Keystroke, ScriptIdle>;
 // arguments do not, so that a '#' there types itself.
 enum class KeyScriptComments { ALLOWED, NONE };
 
-// The keystroke of a named key token in upper case (ENTER, F5, CTRL-Q, ...);
-// none for any other text.
-std::optional<Keystroke> key_script_named_key(std::string_view name);
-
 // Appends the steps of the white-space separated tokens of `text`. On an
 // error nothing is appended and the message, naming the token, is returned.
 std::optional<std::string> key_script_parse(std::string_view text, KeyScriptComments comments,

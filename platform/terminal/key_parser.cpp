@@ -1,23 +1,10 @@
 #include "platform/terminal/key_parser.h"
 
+#include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 
 namespace {
 
-constexpr uint8_t ESC = 27;
-
-// BIOS scan codes of the extended keys.
-constexpr uint8_t SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75,
-                  SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
-                  SCAN_PGDN = 81, SCAN_INSERT = 82, SCAN_DELETE = 83,
-                  SCAN_F1 = 59, SCAN_F11 = 133, SCAN_F12 = 134;
-
-constexpr Keystroke extended(uint8_t scan) { return {0, scan}; }
-constexpr Keystroke KEY_ESCAPE = {27, 1};
-constexpr Keystroke KEY_RETURN = {13, 28};
-constexpr Keystroke KEY_BACKSPACE = {8, 14};
-constexpr Keystroke KEY_TAB = {9, 15};
-constexpr Keystroke KEY_SPACE_BAR = {32, 57};
 constexpr Keystroke NO_KEY = {0, 0};
 
 // A sequence that runs on longer than any key's is something else (a reply
@@ -28,14 +15,14 @@ constexpr int MAX_PARAM = 9999;
 // The final letter shared by CSI and SS3 forms: ESC [ A and ESC O A alike.
 Keystroke letter_key(uint8_t final_byte) {
   switch (final_byte) {
-  case 'A': return extended(SCAN_UP);
-  case 'B': return extended(SCAN_DOWN);
-  case 'C': return extended(SCAN_RIGHT);
-  case 'D': return extended(SCAN_LEFT);
-  case 'H': return extended(SCAN_HOME);
-  case 'F': return extended(SCAN_END);
+  case 'A': return bios_key::UP;
+  case 'B': return bios_key::DOWN;
+  case 'C': return bios_key::RIGHT;
+  case 'D': return bios_key::LEFT;
+  case 'H': return bios_key::HOME;
+  case 'F': return bios_key::END;
   case 'P': case 'Q': case 'R': case 'S':
-    return extended(static_cast<uint8_t>(SCAN_F1 + (final_byte - 'P')));
+    return bios_function_key(1 + (final_byte - 'P'));
   default: return NO_KEY;
   }
 }
@@ -43,18 +30,18 @@ Keystroke letter_key(uint8_t final_byte) {
 // ESC [ n ~ (and rxvt's ESC [ n ^ and ESC [ n $ with Ctrl or Shift held).
 Keystroke tilde_key(int n) {
   switch (n) {
-  case 1: case 7: return extended(SCAN_HOME);
-  case 2: return extended(SCAN_INSERT);
-  case 3: return extended(SCAN_DELETE);
-  case 4: case 8: return extended(SCAN_END);
-  case 5: return extended(SCAN_PGUP);
-  case 6: return extended(SCAN_PGDN);
+  case 1: case 7: return bios_key::HOME;
+  case 2: return bios_key::INS;
+  case 3: return bios_key::DEL;
+  case 4: case 8: return bios_key::END;
+  case 5: return bios_key::PGUP;
+  case 6: return bios_key::PGDN;
   case 11: case 12: case 13: case 14: case 15:
-    return extended(static_cast<uint8_t>(SCAN_F1 + (n - 11)));
+    return bios_function_key(1 + (n - 11));
   case 17: case 18: case 19: case 20: case 21: // F6..F10 (16 is unused)
-    return extended(static_cast<uint8_t>(SCAN_F1 + 5 + (n - 17)));
-  case 23: return extended(SCAN_F11);
-  case 24: return extended(SCAN_F12);
+    return bios_function_key(6 + (n - 17));
+  case 23: return bios_function_key(11);
+  case 24: return bios_function_key(12);
   default: return NO_KEY;
   }
 }
@@ -86,7 +73,7 @@ void TermKeyParser::feed(uint8_t byte) {
     // Linux console F1..F5: ESC [ [ A .. ESC [ [ E.
     state_ = State::ground;
     if (byte >= 'A' && byte <= 'E')
-      emit(extended(static_cast<uint8_t>(SCAN_F1 + (byte - 'A'))));
+      emit(bios_function_key(1 + (byte - 'A')));
     else if (byte < 0x20 || byte >= 0x7F)
       ground(byte);
     break;
@@ -99,28 +86,32 @@ void TermKeyParser::timeout() {
   // ESC alone is the Esc key; ESC with only '[' or 'O' after it can only be
   // Esc typed just before that character, as no key's sequence ends there.
   if (was == State::escape) {
-    emit(KEY_ESCAPE);
+    emit(bios_key::ESC);
   } else if ((was == State::csi || was == State::ss3) && seq_length_ == 0) {
-    emit(KEY_ESCAPE);
+    emit(bios_key::ESC);
     ground(was == State::csi ? '[' : 'O');
   }
 }
 
 void TermKeyParser::ground(uint8_t byte) {
-  if (byte == ESC) {
+  if (byte == bios_key::ESC.ch) {
     state_ = State::escape;
   } else if (byte == '\r' || byte == '\n') {
-    emit(KEY_RETURN);
+    emit(bios_key::ENTER);
   } else if (byte == 8 || byte == 127) {
-    emit(KEY_BACKSPACE);
+    emit(bios_key::BACKSPACE);
   } else if (byte == '\t') {
-    emit(KEY_TAB);
+    emit(bios_key::TAB);
   } else if (byte == ' ') {
-    emit(KEY_SPACE_BAR);
+    emit(bios_key::SPACE);
   } else if (byte >= 0x80) {
     begin_utf8(byte);
+  } else if (byte >= 1 && byte <= 26) {
+    // Ctrl with a letter: the PC gives the letter key's scan code with it.
+    emit(bios_ctrl_letter(byte - 1));
   } else if (byte != 0) {
-    // Printable ASCII and Ctrl with a letter: the character is the key.
+    // Printable ASCII and the other control characters: the character is
+    // the key.
     emit({byte, 0});
   }
 }
@@ -134,7 +125,7 @@ void TermKeyParser::escape(uint8_t byte) {
     seq_unknown_ = false;
   } else {
     // Esc typed just before another key (or an Alt chord): both keys.
-    emit(KEY_ESCAPE);
+    emit(bios_key::ESC);
     state_ = State::ground;
     ground(byte);
   }
@@ -204,7 +195,7 @@ void TermKeyParser::ss3(uint8_t byte) {
   if (seq_unknown_)
     return;
   // ESC O M is Enter on the keypad in application mode.
-  Keystroke key = byte == 'M' ? KEY_RETURN : letter_key(byte);
+  Keystroke key = byte == 'M' ? bios_key::ENTER : letter_key(byte);
   if (is_known(key))
     emit(key);
 }

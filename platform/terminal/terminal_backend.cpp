@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -45,7 +46,10 @@ int64_t now_ms() {
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
+  TerminalBackend()
+      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))),
+        glyphs_(term_glyphs_from_env(std::getenv("TERM"), std::getenv("LC_ALL"),
+                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
   }
@@ -60,6 +64,9 @@ public:
 
   void wait_for_key() override { service(true, now_ms()); }
 
+  // The terminal comes back at the end of the program, or at the latest
+  // when the backend goes; a second end does nothing.
+  ~TerminalBackend() override { term_session_end(); }
   void finish(int) override { term_session_end(); }
 
 private:
@@ -81,11 +88,16 @@ private:
   int64_t next_input_ms_ = 0;
 
   TermColourDepth depth_;
+  TermGlyphs glyphs_;
+  // The front end's facts for the notice line; the picture's own (reduced,
+  // fallen back) are added by the composer.
+  TermNotice facts_;
   int rows_ = 25;
   int cols_ = 80;
   TermScreen shown_; // what the terminal shows; empty: not known
   TermScreen next_;
   TermTextScreen text_{};
+  TermGraphicsScreen graphics_{};
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
@@ -161,16 +173,12 @@ void TerminalBackend::compose() {
   if (next_.rows != rows_ || next_.cols != cols_)
     next_.reset(rows_, cols_);
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
-    term_compose_graphics(frame_bytes(), next_);
+    term_graphics_screen_capture(graphics_);
+    term_compose_graphics(graphics_, glyphs_, facts_, next_);
     return;
   }
-  for (int r = 0; r < CONSOLE_LINES; ++r)
-    for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
-      text_.cells[r][c] = console_cell(r, c);
-  text_.cursor_visible = console_cursor_visible();
-  text_.cursor_row = console_cursor_row();
-  text_.cursor_col = console_cursor_column();
-  term_compose_text(text_, next_);
+  term_text_screen_capture(text_);
+  term_compose_text(text_, glyphs_, facts_, next_);
 }
 
 void TerminalBackend::present(int64_t now) {
@@ -196,23 +204,19 @@ void TerminalBackend::present(int64_t now) {
 
 } // namespace
 
-int run_in_terminal(void (*entry)()) {
+std::unique_ptr<Backend> terminal_backend_open(std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("TESSORA: standard input and output must be a terminal\n", stderr);
-    return 1;
+    why = "standard input and output must be a terminal";
+    return nullptr;
   }
   if (!term_session_begin(STDIN_FILENO, STDOUT_FILENO)) {
-    std::fputs("TESSORA: the terminal's modes cannot be set\n", stderr);
-    return 1;
+    why = "the terminal's modes cannot be set";
+    return nullptr;
   }
-  int status;
   try {
-    TerminalBackend backend;
-    status = platform_run(backend, entry);
+    return std::make_unique<TerminalBackend>();
   } catch (...) {
     term_session_end();
     throw;
   }
-  term_session_end();
-  return status;
 }

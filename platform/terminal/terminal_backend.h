@@ -2,7 +2,13 @@
 // instance).
 #pragma once
 
-// Runs the program's entry with the terminal as its display and keyboard and
-// returns its exit status. When standard input or output is not a terminal
-// it prints a one-line message to standard error and returns 1.
-int run_in_terminal(void (*entry)());
+#include "platform/backend.h"
+
+#include <memory>
+#include <string>
+
+// Takes over the terminal the program was started from (raw keys, the
+// alternate screen); null (with the reason in why) when standard input or
+// output is not a terminal or its modes cannot be set. The backend gives the
+// terminal back when the program finishes.
+std::unique_ptr<Backend> terminal_backend_open(std::string& why);

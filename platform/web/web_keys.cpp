@@ -1,24 +1,26 @@
 #include "platform/web/web_keys.h"
 
+#include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
-#include "platform/headless/key_script.h"
 
 namespace {
 
-// The browser's names of the keys that reach the program as named keys,
-// with the key script's names, whose table gives their BIOS keystrokes. The
-// browser already reads the keypad as these keys when NumLock is off.
+// The browser's names of the keys that reach the program as the window
+// gives them. The browser already reads the keypad as these keys when
+// NumLock is off.
 struct NamedDomKey {
-  std::string_view dom, script;
+  std::string_view dom;
+  Keystroke key;
 };
 constexpr NamedDomKey NAMED_DOM_KEYS[] = {
-    {"Enter", "ENTER"},  {"Escape", "ESC"},     {"Backspace", "BKSP"},  {"Tab", "TAB"},
-    {" ", "SPACE"},      {"ArrowUp", "UP"},     {"ArrowDown", "DOWN"},  {"ArrowLeft", "LEFT"},
-    {"ArrowRight", "RIGHT"}, {"PageUp", "PGUP"}, {"PageDown", "PGDN"},  {"Home", "HOME"},
-    {"End", "END"},      {"Insert", "INS"},     {"Delete", "DEL"},      {"F1", "F1"},
-    {"F2", "F2"},        {"F3", "F3"},          {"F4", "F4"},           {"F8", "F8"},
-    {"F9", "F9"},
+    {"Enter", bios_key::ENTER},      {"Escape", bios_key::ESC},       {"Backspace", bios_key::BACKSPACE},
+    {"Tab", bios_key::TAB},          {" ", bios_key::SPACE},          {"ArrowUp", bios_key::UP},
+    {"ArrowDown", bios_key::DOWN},   {"ArrowLeft", bios_key::LEFT},   {"ArrowRight", bios_key::RIGHT},
+    {"PageUp", bios_key::PGUP},      {"PageDown", bios_key::PGDN},    {"Home", bios_key::HOME},
+    {"End", bios_key::END},          {"Insert", bios_key::INS},       {"Delete", bios_key::DEL},
+    {"F1", bios_function_key(1)},    {"F2", bios_function_key(2)},    {"F3", bios_function_key(3)},
+    {"F4", bios_function_key(4)},    {"F8", bios_function_key(8)},    {"F9", bios_function_key(9)},
 };
 
 } // namespace
@@ -42,7 +44,7 @@ WebHotkey web_hotkey(std::string_view key, bool alt) {
 std::optional<Keystroke> web_key_stroke(std::string_view key, bool ctrl, bool alt) {
   for (const NamedDomKey& named : NAMED_DOM_KEYS)
     if (key == named.dom)
-      return key_script_named_key(named.script);
+      return named.key;
   if (key.empty())
     return std::nullopt;
   const Utf8Char c = utf8_decode(key);
@@ -52,9 +54,9 @@ std::optional<Keystroke> web_key_stroke(std::string_view key, bool ctrl, bool al
   // many layouts, which types a character instead.
   if (ctrl && !alt) {
     if (c.code >= 'a' && c.code <= 'z')
-      return key_script_named_key(std::string{"CTRL-"} + static_cast<char>(c.code - 'a' + 'A'));
+      return bios_ctrl_letter(static_cast<int>(c.code - 'a'));
     if (c.code >= 'A' && c.code <= 'Z')
-      return key_script_named_key(std::string{"CTRL-"} + static_cast<char>(c.code));
+      return bios_ctrl_letter(static_cast<int>(c.code - 'A'));
     return std::nullopt;
   }
   if (const auto byte = cp437_from_unicode(c.code))

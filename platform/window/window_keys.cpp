@@ -1,5 +1,6 @@
 #include "platform/window/window_keys.h"
 
+#include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
 
@@ -8,28 +9,22 @@
 
 namespace {
 
-constexpr Keystroke extended(uint8_t scan) { return {0, scan}; }
-
-// The BIOS scan codes of the letter keys, a to z, where a US keyboard has
-// them.
-constexpr uint8_t LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // The navigation keys, on the main block or (NumLock off) on the keypad.
 bool navigation_stroke(SDL_Keycode sym, bool num_lock, Keystroke& key) {
   struct Nav {
     SDL_Keycode main, keypad;
-    uint8_t scan;
+    Keystroke key;
   };
   static constexpr Nav NAV[] = {
-      {SDLK_UP, SDLK_KP_8, 72},     {SDLK_DOWN, SDLK_KP_2, 80},     {SDLK_LEFT, SDLK_KP_4, 75},
-      {SDLK_RIGHT, SDLK_KP_6, 77},  {SDLK_PAGEUP, SDLK_KP_9, 73},   {SDLK_PAGEDOWN, SDLK_KP_3, 81},
-      {SDLK_HOME, SDLK_KP_7, 71},   {SDLK_END, SDLK_KP_1, 79},      {SDLK_INSERT, SDLK_KP_0, 82},
-      {SDLK_DELETE, SDLK_KP_PERIOD, 83},
+      {SDLK_UP, SDLK_KP_8, bios_key::UP},         {SDLK_DOWN, SDLK_KP_2, bios_key::DOWN},
+      {SDLK_LEFT, SDLK_KP_4, bios_key::LEFT},     {SDLK_RIGHT, SDLK_KP_6, bios_key::RIGHT},
+      {SDLK_PAGEUP, SDLK_KP_9, bios_key::PGUP},   {SDLK_PAGEDOWN, SDLK_KP_3, bios_key::PGDN},
+      {SDLK_HOME, SDLK_KP_7, bios_key::HOME},     {SDLK_END, SDLK_KP_1, bios_key::END},
+      {SDLK_INSERT, SDLK_KP_0, bios_key::INS},    {SDLK_DELETE, SDLK_KP_PERIOD, bios_key::DEL},
   };
   for (const Nav& nav : NAV) {
     if (sym == nav.main || (sym == nav.keypad && !num_lock)) {
-      key = extended(nav.scan);
+      key = nav.key;
       return true;
     }
   }
@@ -53,27 +48,26 @@ KeydownStroke window_keydown_stroke(SDL_Keycode sym, uint16_t mod) {
   if (navigation_stroke(sym, (mod & KMOD_NUM) != 0, key))
     return {true, key, false};
   if (sym >= SDLK_F1 && sym <= SDLK_F9)
-    return {true, extended(static_cast<uint8_t>(59 + (sym - SDLK_F1))), false};
+    return {true, bios_function_key(1 + (sym - SDLK_F1)), false};
   switch (sym) {
   case SDLK_RETURN:
   case SDLK_KP_ENTER:
-    return {true, {13, 28}, false};
+    return {true, bios_key::ENTER, false};
   case SDLK_ESCAPE:
-    return {true, {27, 1}, false};
+    return {true, bios_key::ESC, false};
   case SDLK_BACKSPACE:
-    return {true, {8, 14}, false};
+    return {true, bios_key::BACKSPACE, false};
   case SDLK_TAB:
-    return {true, {9, 15}, false};
+    return {true, bios_key::TAB, false};
   case SDLK_SPACE:
-    return {true, {32, 57}, true};
+    return {true, bios_key::SPACE, true};
   default:
     break;
   }
   // Ctrl with a letter of the layout in force; with Alt too it is AltGr on
   // many layouts, which types a character instead.
   if ((mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_MODE)) && sym >= SDLK_a && sym <= SDLK_z) {
-    const int letter = sym - SDLK_a;
-    return {true, {static_cast<uint8_t>(letter + 1), LETTER_SCAN[letter]}, true};
+    return {true, bios_ctrl_letter(sym - SDLK_a), true};
   }
   return {false, {}, false};
 }

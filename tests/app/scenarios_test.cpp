@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "script_runner.h"
+#include "tests/support/script_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -18,7 +18,9 @@
 #include "platform/headless/headless_backend.h"
 #include "screen/console_ops.h"
 #include "screen/view.h"
-#include "pc_text.h"
+#include "tests/support/conway.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -27,12 +29,7 @@ constexpr int KEYS_EXHAUSTED = 3;
 constexpr uint8_t WHITE_ON_BLUE = 0x1F;
 constexpr uint8_t WHITE_ON_RED = 0x4F;
 
-int run(void (*entry)(), const std::string& keys) {
-  std::vector<ScriptStep> steps;
-  EXPECT_FALSE(key_script_parse(keys, KeyScriptComments::NONE, steps).has_value()) << keys;
-  HeadlessBackend backend(std::move(steps), DumpPaths{});
-  return platform_run(backend, entry);
-}
+int run(void (*entry)(), const std::string& keys) { return run_headless(entry, keys); }
 
 // The screen is cleared to blue and its text written white on blue.
 bool white_on_blue_screen() {
@@ -161,10 +158,7 @@ TEST_F(SavePrompt, RefusesNamesThatCouldLeaveTheRulesDirectory) {
 // A blinker seeded with one cell listed twice, run under Conway's Life.
 constexpr int16_t BLINKER_ROW = 100;
 void run_blinker() {
-  for (int gene = 0; gene < 256; ++gene) {
-    const int neighbours = __builtin_popcount(static_cast<unsigned>(gene));
-    chromosome_set_gene_behaviour(0, gene, neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF);
-  }
+  set_life(0);
   view_select_normal();
   generation_begin_seeding(0);
   for (int16_t col : {126, 127, 128, 127}) grid_schedule_update(BLINKER_ROW, col, CELL_NEXT);

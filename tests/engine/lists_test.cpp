@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"

@@ -6,28 +6,27 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "platform/bios_keys.h"
 #include "platform/terminal/key_parser.h"
 
 namespace {
 
-// Scan codes of the extended keys: Home, Up, PgUp, Left, Right, End, Down,
-// PgDn, Ins, Del, F1..F10, F11, F12.
-constexpr std::array<uint8_t, 22> EXTENDED_SCANS = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59,
-                                                    60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
-// The keys with both a character and a scan code: Esc, Enter, Backspace,
-// Tab, Space.
-constexpr std::array<Keystroke, 5> NAMED = {{{27, 1}, {13, 28}, {8, 14}, {9, 15}, {32, 57}}};
+bool same(Keystroke a, Keystroke b) { return a.ch == b.ch && a.scan == b.scan; }
 
+// A named key, Ctrl with a letter (with its letter's scan code), or a typed
+// character (scan code 0; Space and Esc have theirs, and the control
+// characters of Ctrl with a letter are never typed alone).
 bool biosable(Keystroke key) {
-  if (key.ch == 0)
-    return std::find(EXTENDED_SCANS.begin(), EXTENDED_SCANS.end(), key.scan) != EXTENDED_SCANS.end();
-  if (key.scan == 0)
-    return key.ch != ' ' && key.ch != 27; // typed characters; Space and Esc have their scan codes
-  return std::any_of(NAMED.begin(), NAMED.end(),
-                     [&](Keystroke named) { return named.ch == key.ch && named.scan == key.scan; });
+  if (std::any_of(std::begin(BIOS_KEY_NAMES), std::end(BIOS_KEY_NAMES),
+                  [&](const BiosKeyName& named) { return same(named.key, key); }))
+    return true;
+  for (int letter = 0; letter < 26; ++letter)
+    if (same(bios_ctrl_letter(letter), key))
+      return true;
+  return key.scan == 0 && key.ch > 26 && key.ch != ' ' && key.ch != 27;
 }
 
 // Takes everything pending; how many there were.

@@ -49,6 +49,36 @@ TEST_F(KeyboardTest, PollIsIdleOnlyWhenNothingChangedSinceTheLastEmptyPoll) {
   EXPECT_EQ(backend.polls, expected);
 }
 
+// A backend that asks, during each poll, whether the program drew since its
+// previous poll.
+class DrawQueryBackend : public ScriptedBackend {
+public:
+  std::vector<bool> drew;
+  void poll(bool queue_empty, bool idle) override {
+    drew.push_back(keyboard_drew_since_last_poll());
+    ScriptedBackend::poll(queue_empty, idle);
+  }
+};
+
+TEST(KeyboardDrawQuery, CountsFromThePreviousPollOfAnyKind) {
+  platform_reset();
+  DrawQueryBackend backend;
+  platform_set_backend(&backend);
+  keyboard_key_waiting(); // the first poll: nothing came before it
+  keyboard_key_waiting();
+  console_print("*");
+  keyboard_key_waiting();
+  keyboard_push({'k', 37});
+  keyboard_key_waiting();
+  console_print("*");
+  keyboard_key_waiting(); // drawn, with a key waiting
+  keyboard_read();
+  keyboard_key_waiting(); // nothing since the previous poll, though it found a key
+  platform_set_backend(nullptr);
+  EXPECT_EQ(backend.drew, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(backend.polls.back(), (std::pair<bool, bool>{true, false})); // yet not idle
+}
+
 TEST_F(KeyboardTest, PollBringsTheBackendsKeys) {
   script(typed("z"));
   EXPECT_TRUE(keyboard_key_waiting());

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/scripted_backend.h"
 
-constexpr Keystroke EXTENDED_UP{0, 72};
+constexpr Keystroke EXTENDED_UP = bios_key::UP;
 
 class PlatformTest : public testing::Test {
 protected:
@@ -24,13 +26,5 @@ protected:
 
   void script(const std::vector<Keystroke>& keys) {
     backend.script.insert(backend.script.end(), keys.begin(), keys.end());
-  }
-
-  // The characters of a screen line from a column on.
-  static std::string screen_text(int row, int column, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i)
-      text += static_cast<char>(console_cell(row, column + i).ch);
-    return text;
   }
 };

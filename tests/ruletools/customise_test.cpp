@@ -14,6 +14,7 @@
 #include "ruletools/customise.h"
 #include "ruletools/presets.h"
 #include "ruletools/rule_display.h"
+#include "tests/support/headless_run.h"
 #include "table_model.h"
 
 namespace {
@@ -26,13 +27,7 @@ constexpr int WAITING = HEADLESS_KEYS_EXHAUSTED;
 
 void edit_chromosome_0() { user_if_customise_rule(0); }
 
-int run_editor(const std::string& keys) {
-  std::vector<ScriptStep> steps;
-  const auto error = key_script_parse(keys, KeyScriptComments::NONE, steps);
-  EXPECT_FALSE(error) << *error;
-  HeadlessBackend backend(std::move(steps), DumpPaths{});
-  return platform_run(backend, edit_chromosome_0);
-}
+int run_editor(const std::string& keys) { return run_headless(edit_chromosome_0, keys); }
 
 std::string repeat(const std::string& key, int times) {
   std::string keys;

@@ -12,21 +12,13 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
+#include "tests/support/conway.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/temp_dir.h"
 #include "table_model.h"
 
 namespace {
-
-// The about screen, then the rule menu at start-up.
-const std::string ABOUT = "ENTER ";
-const std::string CONWAY = "ENTER ";
-const std::string HIGHLIFE = "DOWN ENTER ";
-const std::string CUSTOMISE = "DOWN DOWN ENTER ";
-// Main menu entries before the first setup (Continue cannot be chosen, so
-// Down passes over it).
-const std::string SPECIFY_RULE = "DOWN DOWN ENTER ";
-const std::string DISPLAY_RULE = "DOWN DOWN DOWN ENTER ";
-const std::string DISPLAY_USED = "DOWN DOWN DOWN DOWN ENTER ";
 
 class Program : public ::testing::Test {
 protected:
@@ -37,13 +29,9 @@ protected:
   ~Program() override { chromosome_fill_off(0); }
 
   int run(const std::string& keys) {
-    std::vector<ScriptStep> steps;
-    const auto error = key_script_parse(keys, KeyScriptComments::NONE, steps);
-    EXPECT_FALSE(error) << *error;
-    HeadlessBackend backend(std::move(steps), DumpPaths{});
     InDirectory in(dir_.path());
     chromosome_reset_store();
-    return platform_run(backend, tessora_main);
+    return run_headless(tessora_main, keys);
   }
 
   static std::string line(int row, int count) {
@@ -68,8 +56,7 @@ protected:
 constexpr int WAITING = HEADLESS_KEYS_EXHAUSTED;
 
 uint8_t life_colour(int gene, bool highlife) {
-  const int n = std::popcount(static_cast<unsigned>(gene));
-  return n == 2 ? 2 : n == 3 ? 4 : (highlife && n == 6) ? 3 : 1;
+  return highlife && std::popcount(static_cast<unsigned>(gene)) == 6 ? 3 : conway_colour(gene);
 }
 
 TEST_F(Program, HighLifeAtStartUpThenDisplayRule) {

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "ruletools/presets.h"
 #include "ruletools/rule_display.h"
+#include "tests/support/conway.h"
 #include "table_model.h"
 
 namespace {
@@ -69,11 +70,6 @@ protected:
     return {reinterpret_cast<const char*>(want.data()), want.size()};
   }
 };
-
-uint8_t conway_colour(int gene) {
-  const int n = std::popcount(static_cast<unsigned>(gene));
-  return n == 2 ? 2 : n == 3 ? 4 : 1;
-}
 
 TEST_F(Display, AllOffIs256BlueBlocks) {
   rule_display(0, RULE_DISPLAY_ALL);

@@ -15,6 +15,7 @@
 #include "ruletools/presets.h"
 #include "ruletools/rule_display.h"
 #include "screen/view.h"
+#include "tests/support/conway.h"
 #include "table_model.h"
 
 namespace {
@@ -41,11 +42,6 @@ protected:
     // does when the menu calls it.
     platform_reset();
     rule_display(0, RULE_DISPLAY_USED);
-  }
-
-  static uint8_t conway_colour(int gene) {
-    const int n = std::popcount(static_cast<unsigned>(gene));
-    return n == 2 ? 2 : n == 3 ? 4 : 1;
   }
 };
 

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "key_script.h"
+#include "tests/support/scripted_test.h"
 #include "platform/console.h"
 #include "screen/menu.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ protected:
     });
   }
 
-  static std::string text_at(int row, int col, size_t length) {
-    std::string text;
-    for (size_t i = 0; i < length; ++i)
-      text += static_cast<char>(console_cell(row, col + i).ch);
-    return text;
-  }
-
   std::vector<uint8_t> item_attributes() const {
     std::vector<uint8_t> attrs;
     for (size_t i = 0; i < items.size(); ++i)
@@ -65,14 +59,14 @@ TEST_F(MenuTest, DrawsTitleAndItemsInTheirPlacesAndColours) {
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(console_mode(), VIDEO_MODE_TEXT);
 
-  EXPECT_EQ(text_at(2, 23, 9), "  A title");
+  EXPECT_EQ(screen_text(2, 23, 9), "  A title");
   for (int col = 23; col < 32; ++col)
     EXPECT_EQ(console_cell(2, col).attr, TITLE);
   EXPECT_EQ(console_cell(2, 22).attr, SCREEN_BLUE);
   EXPECT_EQ(console_cell(2, 32).attr, SCREEN_BLUE);
 
   for (size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(text_at(4 + i, 27, texts[i].size()), texts[i]);
+    EXPECT_EQ(screen_text(4 + i, 27, texts[i].size()), texts[i]);
     EXPECT_EQ(console_cell(4 + i, 26).attr, SCREEN_BLUE);
     EXPECT_EQ(console_cell(4 + i, 27 + texts[i].size()).attr, SCREEN_BLUE);
     EXPECT_EQ(console_cell(4 + i, 27 + texts[i].size() - 1).attr, item_attributes()[i]);
@@ -147,7 +141,7 @@ TEST_F(MenuTest, FifteenItemsAreShown) {
   make_menu(std::vector<int16_t>(15, 1));
   ASSERT_EQ(choose({KEYSTROKE_UP, KEYSTROKE_ENTER}), 0);
   EXPECT_EQ(chosen, 14);
-  EXPECT_EQ(text_at(18, 27, texts[14].size()), texts[14]);
+  EXPECT_EQ(screen_text(18, 27, texts[14].size()), texts[14]);
   EXPECT_EQ(console_cell(18, 27).attr, CURRENT);
 }
 
@@ -161,8 +155,8 @@ TEST_F(MenuTest, SixteenItemsEndTheProgramAfterTheRead) {
   EXPECT_EQ(chosen, -1);
   EXPECT_EQ(printed, " Error in user_if_choose_from_list: Too many items in list \n"
                      "Press return to exit");
-  EXPECT_EQ(text_at(0, 0, 59), " Error in user_if_choose_from_list: Too many items in list ");
-  EXPECT_EQ(text_at(1, 0, 21), "Press return to exit" "y");
+  EXPECT_EQ(screen_text(0, 0, 59), " Error in user_if_choose_from_list: Too many items in list ");
+  EXPECT_EQ(screen_text(1, 0, 21), "Press return to exit" "y");
   // The read took the word and its Enter; the menu was never drawn.
   EXPECT_EQ(backend.script.size(), 1u);
   EXPECT_EQ(console_cell(24, 79).attr, CONSOLE_START_ATTRIBUTE);

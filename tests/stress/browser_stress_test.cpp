@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/patterns/browser_fixture.h"
+#include "tests/patternui/browser_fixture.h"
 #include "tests/support/permissions_apply.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/app/script_runner.h"
+#include "tests/support/script_runner.h"
 #include "tests/support/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
 #include "tests/support/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/stress/allocation_meter.h"
 
 namespace {

@@ -1,0 +1,433 @@
+// tessora-term end to end, in a detached tmux session (100 x 30 unless a
+// test needs another size) whose screen is read back with capture-pane.
+// Waiting for another process to draw is unavoidable here: every wait polls for an expected text, a bounded
+// number of times, and nothing is asserted about timing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/display/utf8.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const PROGRAM = TESSORA_TERM_PATH;
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The output and exit status of a shell command.
+std::pair<std::string, int> run(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return {"", -1};
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    output.append(buffer, n);
+  int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+bool have_tmux() { return run("command -v tmux >/dev/null 2>&1").second == 0; }
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A working directory with one rule file and one pattern file.
+void make_fixture(const fs::path& dir) {
+  std::string rule(256, '\2');
+  write_file(dir / "rules" / "OFF.RUL", rule);
+  write_file(dir / "patterns" / "GLIDER.LIF",
+             "#Life 1.05\n#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n");
+}
+
+// The line's text from a column on, trailing blanks cut.
+std::string text_from(const std::u32string& line, size_t col) {
+  std::string t;
+  for (size_t c = col; c < line.size(); ++c)
+    t += line[c] < 0x80 ? char(line[c]) : '#';
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+class Tmux : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!have_tmux())
+      GTEST_SKIP() << "tmux is not installed (Debian package 'tmux'): "
+                      "the terminal's end-to-end tests are skipped";
+    root_ = root_dir_.path();
+    work_ = root_ / "work";
+    fs::create_directories(work_);
+    socket_ = (root_ / "tmux.sock").string();
+  }
+
+  void TearDown() override {
+    if (!socket_.empty())
+      tmux("kill-server");
+  }
+
+  std::pair<std::string, int> tmux(const std::string& args) {
+    return run("tmux -u -S " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
+  }
+
+  // A plain shell in a detached session, in the working directory, in a
+  // UTF-8 locale whatever the one the tests run in.
+  void start_shell(int cols = 100, int rows = 30) {
+    auto [out, status] =
+        tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+             " -c " + quote(work_.string()) + " " +
+             quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i"));
+    ASSERT_EQ(status, 0) << out;
+    ASSERT_TRUE(wait_for({"$"}));
+  }
+
+  // Types a command line into the shell.
+  void type_line(const std::string& line) {
+    tmux("send-keys -t t -l " + quote(line));
+    tmux("send-keys -t t Enter");
+  }
+
+  void keys(const std::string& names) { tmux("send-keys -t t " + names); }
+
+  std::string screen() { return tmux("capture-pane -p -t t").first; }
+  std::string pane_flag(const std::string& format) {
+    std::string out = tmux("display-message -p -t t " + quote(format)).first;
+    return out.substr(0, out.find('\n'));
+  }
+
+  // Up to about ten seconds for a pane's flag to read `value`.
+  bool wait_for_flag(const std::string& format, const std::string& value) {
+    std::string now;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if ((now = pane_flag(format)) == value)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << format << " stayed " << now << ", not " << value;
+    return false;
+  }
+
+  // Up to about ten seconds for every text to be on the screen.
+  bool wait_for(const std::vector<std::string>& texts) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      last_ = screen();
+      bool all = true;
+      for (const std::string& t : texts)
+        all = all && last_.find(t) != std::string::npos;
+      if (all)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the screen never showed \"" << texts.front() << "\"; it shows:\n"
+                  << last_;
+    return false;
+  }
+
+  // Runs the program with its pid written down and the terminal's modes
+  // saved before; `env`: variables to set for it ("NAME=value ...").
+  void start_program(const std::string& env = "") {
+    type_line("ulimit -c 0; stty -g > ../before; sh -c " +
+              quote("echo $$ > ../pid; exec env " + env + " " + quote(PROGRAM)));
+  }
+
+  // Once the program has given the terminal back: its exit status and
+  // whether the modes are as before, each marked with the tag (the shell's
+  // screen keeps what earlier runs printed). A separate command line, as a
+  // shell abandons the rest of a line whose command Ctrl+C ended.
+  void expect_end(const std::string& tag, int status) {
+    ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
+    type_line("echo \"" + tag + " status=$?\"; stty -g > ../after; "
+              "cmp -s ../before ../after && echo " + tag + " modes-as-before");
+    EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
+                          "\n" + tag + " modes-as-before"}));
+  }
+
+  // From the program's start, through the menus to the run screen with the
+  // fixture's glider loaded.
+  void load_glider() {
+    ASSERT_TRUE(wait_for({"Version 1.1"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+    keys("Enter");
+  }
+
+  // The screen's lines, each as its characters.
+  std::vector<std::u32string> screen_cells() {
+    std::vector<std::u32string> lines(1);
+    std::string text = screen();
+    for (std::string_view rest = text; !rest.empty();) {
+      Utf8Char c = utf8_decode(rest);
+      rest.remove_prefix(c.length);
+      if (c.valid && c.code == U'\n')
+        lines.emplace_back();
+      else
+        lines.back() += c.valid ? c.code : U'?';
+    }
+    return lines;
+  }
+
+  // Up to about ten seconds for each line to read its text from `col` on.
+  bool wait_for_lines(std::span<const std::pair<int, std::string>> want, size_t col) {
+    std::vector<std::u32string> lines;
+    auto all = [&] {
+      for (const auto& [row, text] : want)
+        if (size_t(row) >= lines.size() || text_from(lines[row], col) != text)
+          return false;
+      return true;
+    };
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      lines = screen_cells();
+      if (all())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto& [row, text] : want)
+      ADD_FAILURE() << "line " << row << " reads \""
+                    << (size_t(row) < lines.size() ? text_from(lines[row], col) : "")
+                    << "\", not \"" << text << "\"";
+    return false;
+  }
+
+  pid_t program_pid() {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      std::ifstream in(root_ / "pid");
+      long pid = 0;
+      if (in >> pid && pid > 0)
+        return pid_t(pid);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+
+  // Off the alternate screen, cursor shown, and the shell echoes and runs
+  // what is typed.
+  void expect_terminal_given_back(const std::string& tag) {
+    EXPECT_TRUE(wait_for_flag("#{alternate_on}", "0"));
+    EXPECT_EQ(pane_flag("#{cursor_flag}"), "1");
+    type_line("echo " + tag + "-usable-$((6*7))");
+    EXPECT_TRUE(wait_for({"$ echo " + tag + "-usable-$((6*7))", "\n" + tag + "-usable-42"}));
+  }
+
+  TempDir root_dir_;
+  fs::path root_, work_;
+  std::string socket_;
+  std::string last_;
+};
+
+TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"TESSORA - ERROR",
+                        "Configuration Error: The rules directory or the patterns directory does",
+                        "the directory containing TESSORA, and then type TESSORA.",
+                        "Press ENTER to continue"}));
+  EXPECT_EQ(pane_flag("#{alternate_on}"), "1");
+  keys("Enter");
+  expect_end("empty", 0);
+  expect_terminal_given_back("empty");
+}
+
+TEST_F(Tmux, OutsideAUtf8LocaleEverythingIsAscii) {
+  make_fixture(work_);
+  start_shell();
+  start_program("LANG=C");
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue",
+                        "ASCII only: the locale is not UTF-8"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options", "Load Rule from file"}));
+  keys("Enter Enter Enter"); // Conway's Life, set up, draw a pattern
+  ASSERT_TRUE(wait_for({"row:100", "col:127", "ENTER.", "ASCII only: the locale is not UTF-8"}));
+  for (unsigned char c : screen())
+    ASSERT_LT(c, 0x80) << screen();
+  keys("C-c");
+  expect_terminal_given_back("ascii");
+}
+
+TEST_F(Tmux, MenusAreDrivenWithKeys) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"TESSORA", "Version 1.1", "January 1997", "Press ENTER to continue"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options", "Conway's Life", "Load Rule from file"}));
+  keys("Down Down Up Enter"); // HighLife
+  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern", "Continue simulation",
+                        "Display Used Genes", "Zoom in"}));
+  keys("Down Down Down Down Down Down Enter"); // past the disabled entry to About
+  ASSERT_TRUE(wait_for({"A two dimensional Cellular Automaton simulator with fully configurable rules"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Main Menu", "Quit"}));
+  keys("Up Enter"); // Up from the first entry wraps to Quit
+  expect_end("menus", 0);
+  expect_terminal_given_back("menus");
+}
+
+TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The run screen is graphics: a reduced picture in braille in this
+  // terminal, its texts as characters.
+  ASSERT_TRUE(wait_for({"Reduced: full resolution at 160 x 50",
+                        "\u28c0\u28c0\u28c0", "Time:-", "Cells:-", "ESC Menu"}));
+  keys("Right");
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu", "Setup new starting pattern"}));
+  keys("Up Enter");
+  expect_end("run", 0);
+  expect_terminal_given_back("run");
+}
+
+TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
+  make_fixture(work_);
+  start_shell(80, 25);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The grid in braille at half resolution fills the terminal; the text
+  // column starts at terminal column 64, text row r on line r.
+  // The counters are printed after the labels: wait for the screen whole.
+  const std::pair<int, std::string> run_screen[] = {
+      {0, "  Time:-"}, {1, "        0"}, {3, "  Cells:-"}, {4, "        5"},
+      {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"},  {18, "ESC Menu"}, {24, "Screen"}};
+  EXPECT_TRUE(wait_for_lines(run_screen, 64));
+  keys("Up"); // one generation
+  const std::pair<int, std::string> stepped[] = {{1, "        1"}, {4, "        5"}};
+  EXPECT_TRUE(wait_for_lines(stepped, 64));
+  keys("C-c");
+  expect_terminal_given_back("small");
+}
+
+TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
+  make_fixture(work_);
+  start_shell(160, 50);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  // The grid's pixels at full resolution, 2 x 4 to a braille character:
+  // the dots set inside the border are the glider's cells (row 100, column
+  // 128 and below), no more.
+  std::vector<std::u32string> lines;
+  std::vector<std::pair<int, int>> dots;
+  const std::vector<std::pair<int, int>> glider = {
+      {128, 100}, {129, 101}, {127, 102}, {128, 102}, {129, 102}};
+  for (int attempt = 0; attempt < 200 && dots != glider; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = screen_cells();
+    dots.clear();
+    for (int row = 1; row < 49 && row < int(lines.size()); ++row)
+      for (int col = 1; col < 127 && col < int(lines[row].size()); ++col) {
+        char32_t g = lines[row][col];
+        ASSERT_TRUE(g == U' ' || (g >= U'\u2800' && g <= U'\u28ff'))
+            << "line " << row << " column " << col;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            static const int DOT_BIT[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+            if (g != U' ' && ((g - U'\u2800') >> DOT_BIT[dy][dx] & 1))
+              dots.push_back({2 * col + dx, 4 * row + dy});
+          }
+      }
+    std::sort(dots.begin(), dots.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+  }
+  EXPECT_EQ(dots, glider) << screen();
+  const std::pair<int, std::string> time[] = {{0, "Time:-"}, {2, "        0"}};
+  EXPECT_TRUE(wait_for_lines(time, 132));
+  keys("C-c");
+  expect_terminal_given_back("full");
+}
+
+TEST_F(Tmux, SignalsGiveTheTerminalBack) {
+  struct Way {
+    const char* tag;
+    int signal;         // sent with kill, or
+    const char* keys;   // typed
+    int status;
+  };
+  const Way ways[] = {
+      {"term", SIGTERM, nullptr, 128 + SIGTERM},
+      {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
+      {"crash", SIGSEGV, nullptr, 128 + SIGSEGV},
+      {"ctrl-c", 0, "C-c", 128 + SIGINT},
+      {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
+  };
+  make_fixture(work_);
+  start_shell();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    fs::remove(root_ / "pid");
+    start_program();
+    ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+    if (way.keys) {
+      keys(way.keys);
+    } else {
+      pid_t pid = program_pid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, way.signal), 0);
+    }
+    expect_end(way.tag, way.status);
+    expect_terminal_given_back(way.tag);
+    if (HasFailure())
+      return; // the later ways would only fail in its wake
+  }
+}
+
+TEST_F(Tmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+  keys("C-z");
+  ASSERT_TRUE(wait_for({"Stopped"}));
+  EXPECT_EQ(pane_flag("#{alternate_on}"), "0");
+  type_line("stty -g > ../during; cmp -s ../before ../during && echo modes-while-stopped");
+  ASSERT_TRUE(wait_for({"\nmodes-while-stopped"}));
+  type_line("fg");
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+  EXPECT_EQ(pane_flag("#{alternate_on}"), "1");
+  // Still working: Enter leads on to the rule menu.
+  keys("Enter");
+  EXPECT_TRUE(wait_for({"Rule Specification Options"}));
+  keys("C-c");
+  expect_terminal_given_back("resumed");
+}
+
+TEST(TerminalEndToEnd, WithoutATerminalAOneLineMessageAndStatusOne) {
+  auto [out, status] = run(quote(PROGRAM) + " </dev/null 2>&1");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "TESSORA: standard input and output must be a terminal\n");
+}
+
+} // namespace

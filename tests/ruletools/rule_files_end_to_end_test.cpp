@@ -1,0 +1,60 @@
+// A rule saved under a name and loaded again from the list, through the
+// whole program on the headless runner.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/script_runner.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int KEYS_EXHAUSTED = 3;
+constexpr char OFF = 2, FLIP = 4;
+// The gene of six live neighbours: off in Conway's Life; in HighLife a cell
+// is born there and dies there, so it flips.
+constexpr int SIX_NEIGHBOURS = 0x3F;
+
+// Past the about screen, and Conway's Life at start-up.
+const std::string START = "ENTER ENTER ";
+// From the main menu's first entry (Down passes over Continue, which cannot
+// be chosen before the first setup).
+std::string save_as(const std::string& name) { return "DOWN ENTER '" + name + "' ENTER "; }
+const std::string SPECIFY = "DOWN DOWN ENTER ";
+const std::string HIGHLIFE = SPECIFY + "DOWN ENTER ";
+const std::string LOAD = SPECIFY + "DOWN DOWN DOWN ENTER ";
+
+class RuleFileScenario : public ::testing::Test {
+protected:
+  RuleFileScenario() {
+    dir_.write("work/patterns/GLIDER.LIF", "#P 0 0\n.*.\n..*\n***\n");
+    dir_.write("work/rules/LIFE", std::string(256, OFF));
+  }
+  std::filesystem::path work() const { return dir_.path() / "work"; }
+  std::string rule(const std::string& name) const { return dir_.read("work/rules/" + name); }
+
+  TempDir dir_;
+};
+
+TEST_F(RuleFileScenario, ARuleSavedUnderANameIsLoadedFromTheList) {
+  const ScriptRun r = run_script(work(), START + save_as("MYRULE") + HIGHLIFE + save_as("HL") + LOAD + "M ENTER " +
+                                             save_as("COPY"));
+  ASSERT_EQ(r.status, KEYS_EXHAUSTED);
+  const std::string conway = rule("MYRULE");
+  ASSERT_EQ(conway.size(), 256u);
+  EXPECT_EQ(conway[SIX_NEIGHBOURS], OFF);
+  EXPECT_EQ(rule("HL")[SIX_NEIGHBOURS], FLIP); // HighLife was in force before the load
+  EXPECT_EQ(rule("COPY"), conway);
+}
+
+TEST_F(RuleFileScenario, TheListStandsAtTheTopLeftBesideTheMenu) {
+  const ScriptRun r = run_script(work(), START + save_as("MYRULE") + LOAD + "DOWN");
+  ASSERT_EQ(r.status, KEYS_EXHAUSTED);
+  EXPECT_EQ(r.text[0].rfind("\u2554\u2550", 0), 0u) << r.text[0];
+  EXPECT_EQ(r.text[1].rfind("\u2551LIFE            \u2551", 0), 0u) << r.text[1];
+  EXPECT_EQ(r.text[2].rfind("\u2551MYRULE          \u2551", 0), 0u) << r.text[2];
+  // The menu's title, from column 24 on, is still there.
+  EXPECT_NE(r.text[2].find("Rule Specification Options"), std::string::npos) << r.text[2];
+}
+
+} // namespace

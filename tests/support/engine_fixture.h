@@ -1,0 +1,60 @@
+// A fresh engine for every test: empty lists with index and end 0, a clear
+// grid, chromosome 0 allocated and all off, the normal view, a blank frame.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/chromosome.h"
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "engine/lists.h"
+#include "platform/backend.h"
+#include "screen/view.h"
+#include "tests/support/conway.h"
+
+using Cell = std::pair<int16_t, int16_t>;
+
+inline void set_all(int16_t chromosome, int16_t code) {
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    chromosome_set_gene_behaviour(chromosome, gene, code);
+}
+
+class EngineTest : public testing::Test {
+protected:
+  int16_t chromosome = -1;
+
+  void SetUp() override {
+    platform_reset();
+    view_select_normal();
+    for (int16_t list : {UPDATE_LIST, CANDIDATE_LIST}) {
+      list_start_new_list(list);
+      list_set_list_end(list);
+    }
+    chromosome_reset_store();
+    chromosome = chromosome_allocate();
+    chromosome_fill_off(chromosome);
+    generation_begin_seeding(chromosome);
+  }
+
+  // The seeding callers' part: each cell listed with CELL_NEXT, then the
+  // update list closed.
+  static void seed(const std::vector<Cell>& cells) {
+    for (auto [row, col] : cells)
+      grid_schedule_update(row, col, CELL_NEXT);
+    list_set_list_end(UPDATE_LIST);
+  }
+
+  static std::vector<Cell> live_cells() {
+    std::vector<Cell> cells;
+    for (int16_t row = 0; row < GRID_ROWS; ++row)
+      for (int16_t col = 0; col < GRID_COLS; ++col)
+        if (grid_is_alive(row, col))
+          cells.emplace_back(row, col);
+    return cells;
+  }
+};
