@@ -88,8 +88,8 @@ int refuse(const std::string& message) {
 
 // A file dropped onto the page goes into rules/ when it is a rule file,
 // else into patterns/.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_dropped_file_is_rule(const uint8_t* bytes, int size) {
-  return rule_file_recognised(bytes, static_cast<std::size_t>(size)) ? 1 : 0;
+extern "C" EMSCRIPTEN_KEEPALIVE int web_dropped_file_is_rule(const char* bytes, int size) {
+  return rule_file_recognised(std::string_view(bytes, static_cast<std::size_t>(size))) ? 1 : 0;
 }
 
 int main(int argc, char** argv) {

@@ -64,6 +64,15 @@ std::vector<std::string> dump_lines(const std::string& dump) {
   return lines;
 }
 
+// Whether a list pane of the screen holds this name.
+bool lists(const std::vector<std::string>& lines, const std::string& name) {
+  const std::string entry = "\xE2\x95\x91" + name + " "; // "║NAME "
+  for (const std::string& line : lines)
+    if (line.starts_with(entry))
+      return true;
+  return false;
+}
+
 std::string hex(const std::string& bytes) {
   static constexpr char DIGITS[] = "0123456789abcdef";
   std::string out;
@@ -164,11 +173,12 @@ TEST_F(WebPage, SavedRuleIsStillThereAfterTheBrowserRestarts) {
   const std::vector<std::string> listed = dump_lines(page_dump(profile_.path(), LIST_RULES));
   runner(SAVE_KEPT);
   EXPECT_EQ(listed, runner(LIST_RULES).text);
-  EXPECT_EQ(listed[3].substr(0, 7), "\xE2\x95\x91KEPT"); // "║KEPT"
+  EXPECT_TRUE(lists(listed, "KEPT"));
 
   TempDir fresh; // another browser profile has only the demo rules
   const std::vector<std::string> elsewhere = dump_lines(page_dump(fresh.path(), LIST_RULES));
-  EXPECT_EQ(elsewhere[3].substr(0, 7), "\xE2\x95\x91LIFE");
+  EXPECT_TRUE(lists(elsewhere, "LIFE"));
+  EXPECT_FALSE(lists(elsewhere, "KEPT"));
 }
 
 TEST_F(WebPage, TitleShowsThePace) {
@@ -194,12 +204,14 @@ TEST_F(WebPage, DroppedFilesJoinTheirDirectoriesAndStay) {
   TempDir files;
   files.write("MYRULE", std::string(255, '\2') + '\1');
   files.write("BLOCK.LIF", "#D A block.\n#P 0 0\n**\n**\n");
+  files.write("TEXTRULE", "B36/S23\n");
   files.write(".HIDDEN", std::string(256, '\1'));
   {
     HeadlessChromium browser(*chromium_, profile_.path());
     ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
     ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
-    ASSERT_TRUE(browser.drop({files.file("MYRULE"), files.file("BLOCK.LIF"), files.file(".HIDDEN")}));
+    ASSERT_TRUE(browser.drop(
+        {files.file("MYRULE"), files.file("BLOCK.LIF"), files.file("TEXTRULE"), files.file(".HIDDEN")}));
     // The rule list is made again once the files are stored.
     EXPECT_EQ(browser.wait_for("Array.from(document.getElementById('rule-files').options)"
                                ".some(o => o.text === 'MYRULE') ? 'listed' : ''",
@@ -207,11 +219,13 @@ TEST_F(WebPage, DroppedFilesJoinTheirDirectoriesAndStay) {
               "listed");
     EXPECT_EQ(browser.evaluate("FS.readdir('/tessora/patterns').includes('BLOCK.LIF') && "
                                "!FS.readdir('/tessora/rules').includes('BLOCK.LIF') && "
+                               "FS.readdir('/tessora/rules').includes('TEXTRULE') && "
                                "!FS.readdir('/tessora/rules').includes('.HIDDEN') ? 'sorted' : ''"),
               "sorted");
   }
   const std::vector<std::string> rules = dump_lines(page_dump(profile_.path(), LIST_RULES));
-  EXPECT_EQ(rules[5].substr(0, 9), "\xE2\x95\x91MYRULE");
+  EXPECT_TRUE(lists(rules, "MYRULE"));
+  EXPECT_FALSE(lists(rules, "BLOCK.LIF"));
   const std::string load_block = START + SETUP + LOAD_PATTERN + "B L O";
   const std::vector<std::string> patterns = dump_lines(page_dump(profile_.path(), load_block));
   EXPECT_EQ(patterns[14].substr(0, 12), "\xE2\x95\x91 A block.") << patterns[14];
