@@ -198,8 +198,9 @@ private:
       if (due_ < now - CATCH_UP_MS)
         due_ = now;
       if (due_ > now) {
+        // A key ends the wait early, so Halt works at once at any speed.
         present(now);
-        emscripten_sleep(static_cast<unsigned>(due_ - now));
+        web_wait(static_cast<int>(std::ceil(due_ - now)));
         next_yield_ = emscripten_get_now() + FRAME_MS;
         return;
       }
