@@ -181,11 +181,19 @@ TEST_F(WebPage, SavedRuleIsStillThereAfterTheBrowserRestarts) {
   EXPECT_FALSE(lists(elsewhere, "KEPT"));
 }
 
-TEST_F(WebPage, TitleShowsThePace) {
+TEST_F(WebPage, TitleShowsThePaceAndTheButtonsChangeIt) {
   HeadlessChromium browser(*chromium_, profile_.path());
   ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("ENTER", "text"))));
   ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
   EXPECT_EQ(browser.evaluate("document.title"), "TESSORA (60 generations/s)");
+  // The buttons under the picture do what the keys do.
+  const auto click = [&](const std::string& hotkey) {
+    return browser.evaluate("document.querySelector('button[data-hotkey=" + hotkey +
+                            "]').click(), document.title");
+  };
+  EXPECT_EQ(click("FASTER"), "TESSORA (100 generations/s)");
+  EXPECT_EQ(click("SLOWER"), "TESSORA (60 generations/s)");
+  EXPECT_EQ(click("UNLIMITED"), "TESSORA (unlimited)");
 }
 
 TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
