@@ -1,6 +1,7 @@
 // A small HTTP server for the page's end-to-end tests: serves the files of
-// one directory on 127.0.0.1 (a port the system picks) from a thread of its
-// own, GET only, one request per connection.
+// one directory on 127.0.0.1 (a port the system picks), GET only, one
+// request per connection, each connection in a thread of its own (a browser
+// may open a connection and send nothing on it for a while).
 #pragma once
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 class PageServer {
 public:
@@ -35,6 +37,8 @@ public:
     stop_ = true;
     if (thread_.joinable())
       thread_.join();
+    for (std::thread& connection : connections_)
+      connection.join();
     if (listener_ >= 0)
       close(listener_);
   }
@@ -54,10 +58,11 @@ private:
       if (poll(&p, 1, 100) <= 0)
         continue;
       const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection >= 0) {
-        answer(connection);
-        close(connection);
-      }
+      if (connection >= 0)
+        connections_.emplace_back([this, connection] {
+          answer(connection);
+          close(connection);
+        });
     }
   }
 
@@ -77,8 +82,10 @@ private:
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
       pollfd p{connection, POLLIN, 0};
-      if (poll(&p, 1, 5000) <= 0)
+      if (stop_ || poll(&p, 1, 100) < 0)
         return;
+      if (!(p.revents & POLLIN))
+        continue;
       const ssize_t got = read(connection, buffer, sizeof buffer);
       if (got <= 0)
         return;
@@ -116,4 +123,5 @@ private:
   int port_ = 0;
   std::atomic<bool> stop_ = false;
   std::thread thread_;
+  std::vector<std::thread> connections_; // only the serving thread adds to it
 };
