@@ -4,6 +4,7 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "tests/support/find_program.h"
 #include "tests/support/graphics_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,20 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto PROCESS_WAIT = std::chrono::seconds(10);
-
-std::optional<fs::path> find_program(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    start = end + 1;
-  }
-  return std::nullopt;
-}
 
 // A child process; killed if still running when it goes out of scope.
 class Child {
