@@ -26,7 +26,7 @@ enum class BitDraw { NONE, LISTED, CHANGED };
 class BitEngine {
 public:
   // Words per row: columns 0 to 255, the last bit lying past the grid.
-  static constexpr int WORDS = 4;
+  static constexpr int WORDS = GRID_ROW_WORDS;
 
   // No cell alive, decided or having lived.
   void clear();
@@ -56,6 +56,8 @@ public:
   // What the two lists would hold: their ends, and the cells in them.
   uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
   uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
+  // The live cells of a word of a row, the bit past the grid 0.
+  uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
   uint64_t listed_word(int16_t row, int word) const { return at(alive_, row, word) | at(next_, row, word); }
   uint64_t candidate_word(int16_t row, int word) const;
 
