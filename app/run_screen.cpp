@@ -1,7 +1,9 @@
 #include "app/run_screen.h"
 
+#include "app/counter_field.h"
 #include "app/format.h"
 #include "engine/generation.h"
+#include "platform/frame.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
 #include "screen/view.h"
@@ -12,7 +14,8 @@ int32_t generation_counter = 0;
 uint16_t seeded_count = 0;
 int16_t halted = 1;
 
-constexpr int16_t COUNTER_WIDTH = 5;
+CounterField time_field{1, 34};
+CounterField cells_field{4, 34};
 
 constexpr ScreenText LABELS[] = {
     {6, "Use"},     {7, "arrow"},    {8, "keys"},      {9, "and"},       {10, "Escape"},
@@ -28,6 +31,8 @@ void write_labels() {
   screen_print_attr("Time:-", SIDE_READOUT_ATTR);
   screen_goto(3, 33);
   screen_print_attr("Cells:-", SIDE_READOUT_ATTR);
+  time_field.forget();
+  cells_field.forget();
 }
 
 // Waits for Up (one generation, then halted), Right (run on) or Escape.
@@ -49,12 +54,10 @@ void wait_for_go(uint8_t key, int16_t& quit) {
 void show_counters(uint16_t count) {
   char text[COUNTER_WIDTH + 1];
   user_if_format_long(generation_counter, text, COUNTER_WIDTH);
-  screen_goto(1, 34);
-  screen_print_attr(text, SIDE_READOUT_ATTR);
+  time_field.show(text, SIDE_READOUT_ATTR);
   if (generation_counter == 0) count = seeded_count;
   user_if_format_int(count, text, COUNTER_WIDTH);
-  screen_goto(4, 34);
-  screen_print_attr(text, SIDE_READOUT_ATTR);
+  cells_field.show(text, SIDE_READOUT_ATTR);
 }
 
 } // namespace
@@ -78,7 +81,12 @@ void run_screen(int16_t chromosome) {
     } else if (key == KEY_LEFT || (halted == 1 && generation_counter != 0)) {
       wait_for_go(key, quit);
     }
-    show_counters(generation_step(chromosome));
+    const uint16_t count = generation_step(chromosome);
+    // The counters lie beside the grid: what they draw leaves every cell's
+    // pixel as the generation drew it.
+    const uint32_t drawn = display_version();
+    show_counters(count);
+    generation_display_beside_grid(drawn, display_version());
     // Counted as the 32-bit register it was: after 2^31 - 1 generations it
     // wraps (the field already shows asterisks) instead of overflowing.
     generation_counter = static_cast<int32_t>(static_cast<uint32_t>(generation_counter) + 1u);

@@ -3,6 +3,7 @@
 
 #include "app/main_program.h"
 #include "capture/capture_tools.h"
+#include "engine/engine_select.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
@@ -28,7 +29,7 @@ constexpr const char* USAGE =
     "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
     "                      [--frame-raw FILE] [--screen FILE.png] [--gif FILE.gif]\n"
     "                      [--gif-every K] [--gif-delay CS] [--stats FILE.csv]\n"
-    "                      [--plot FILE.png] [KEY ...]\n"
+    "                      [--plot FILE.png] [--engine NAME] [KEY ...]\n"
     "\n"
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
@@ -49,6 +50,8 @@ constexpr const char* USAGE =
     "  --gif-delay CS    each shown for CS hundredths of a second (default 4)\n"
     "  --stats FILE      generation,cells,births,deaths of every generation (CSV)\n"
     "  --plot FILE       a PNG plot of cells, births and deaths over the generations\n"
+    "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
+    "                    generations; both give the same results\n"
     "\n"
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
@@ -60,6 +63,7 @@ struct Options {
   CaptureOptions capture;
   std::string gif_every;
   std::string gif_delay;
+  std::string engine;
   std::vector<std::string> keys;
 };
 
@@ -81,6 +85,7 @@ std::string* option_value(Options& options, std::string_view name) {
   if (name == "--gif-delay") return &options.gif_delay;
   if (name == "--stats") return &options.capture.stats;
   if (name == "--plot") return &options.capture.plot;
+  if (name == "--engine") return &options.engine;
   return nullptr;
 }
 
@@ -210,6 +215,10 @@ int main(int argc, char** argv) {
   std::vector<ScriptStep> steps;
   if (auto error = parse_arguments(argc, argv, options))
     return refuse(*error);
+  const std::optional<EngineKind> engine =
+      options.engine.empty() ? ENGINE_DEFAULT : engine_kind_named(options.engine);
+  if (!engine)
+    return refuse("unknown engine " + options.engine + " (bits or lists)");
   if (auto error = read_keys(options, steps))
     return refuse(*error);
   if (auto error = parse_counts(options))
@@ -225,6 +234,7 @@ int main(int argc, char** argv) {
   if (!capture.begin(options.capture, why))
     return refuse(why);
 
+  engine_use(*engine);
   HeadlessBackend backend(std::move(steps), options.dumps);
   const CaptureOptions& wanted = options.capture;
   if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())

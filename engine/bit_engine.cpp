@@ -1,0 +1,313 @@
+#include "engine/bit_engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include "engine/bit_kernel.h"
+#include "screen/frame_write.h"
+#include "screen/view.h"
+
+namespace {
+
+constexpr int WORD_BITS = 64;
+constexpr int WORD_COUNT = BitEngine::WORDS;
+
+// std::popcount would be a library call on the processors without the
+// instruction, which the code outside the kernel is built for.
+int cells_in(uint64_t word) {
+  word -= word >> 1 & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>(word * 0x0101010101010101u >> 56);
+}
+
+bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
+
+uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }
+
+// Grid cells in a word: the last word of a row has one fewer.
+int cells_of_word(int word) { return std::min(WORD_BITS, GRID_COLS - word * WORD_BITS); }
+
+// The columns of [first, last] that lie in a word.
+uint64_t column_span(int word, int first, int last) {
+  const int low = std::max(first - word * WORD_BITS, 0), high = std::min(last - word * WORD_BITS, WORD_BITS - 1);
+  if (low > high)
+    return 0;
+  return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
+}
+
+// The cells of `drawn` in each word of a row, alive ones as a step draws
+// live cells and the others as dead ones that have lived. The words whose
+// cells are consecutive frame bytes at once, the others cell by cell.
+void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
+  int32_t offsets[WORD_COUNT];
+  for (int word = 0; word < WORD_COUNT; ++word) {
+    if (drawn[word] == 0)
+      continue;
+    const int first_col = word * WORD_BITS;
+    if (view_col_stride() == 1) {
+      const int start = std::countr_zero(drawn[word]);
+      const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
+      offsets[word] = at_start - start;
+      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES)
+        continue;
+    }
+    for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
+                  (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
+    }
+    drawn[word] = 0;
+  }
+  bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
+}
+
+} // namespace
+
+void BitEngine::clear() {
+  std::destroy_at(this);
+  std::construct_at(this);
+}
+
+void BitEngine::extend_rows(int row) {
+  first_row_ = std::min(first_row_, row);
+  last_row_ = std::max(last_row_, row);
+}
+
+void BitEngine::decide_alive(int16_t row, int16_t col) {
+  if (!interior_row(row) || col < 1 || col > GRID_COLS - 2)
+    return;
+  uint64_t& word = at(next_, row, col / WORD_BITS);
+  if (word & bit(col))
+    return;
+  word |= bit(col);
+  ++next_total_;
+  all_may_change_ = true;
+  extend_rows(row);
+  count_word(row, col / WORD_BITS, candidate_word(row, col / WORD_BITS));
+}
+
+uint64_t BitEngine::candidate_word(int16_t row, int word) const {
+  uint64_t block = 0;
+  for (int r = row - 1; r <= row + 1; ++r) {
+    const uint64_t* cells = &alive_[r + 1][word + 1];
+    block |= word_west(cells, 0) | cells[0] | word_east(cells, 0);
+  }
+  return block & WORD_GRID[word];
+}
+
+// The list sizes of one word from its present planes.
+void BitEngine::count_word(int row, int word, uint64_t candidate) {
+  const int listed = cells_in(listed_word(row, word));
+  const int candidates = cells_in(candidate);
+  listed_total_ += listed - listed_pop_[row][word];
+  candidate_total_ += candidates - candidate_pop_[row][word];
+  listed_pop_[row][word] = static_cast<uint8_t>(listed);
+  candidate_pop_[row][word] = static_cast<uint8_t>(candidates);
+}
+
+bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
+                     const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
+  clear();
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int word = 0; word < WORDS; ++word) {
+      alignas(64) uint8_t bytes[WORD_BITS] = {};
+      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS, cells_of_word(word));
+      uint64_t planes[3];
+      if (!bit_kernel_pack(bytes, planes)) {
+        clear();
+        return false;
+      }
+      at(alive_, row, word) = planes[0];
+      at(next_, row, word) = planes[1];
+      at(lived_, row, word) = planes[2];
+      if (planes[1] != 0)
+        next_total_ += cells_in(planes[1]);
+    }
+  }
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int word = 0; word < WORDS; ++word) {
+      const uint64_t candidate = candidate_word(row, word);
+      if ((candidate | listed_word(row, word)) == 0)
+        continue; // the counts of an empty word are 0 already
+      count_word(row, word, candidate);
+      extend_rows(row);
+    }
+  }
+  // Every listed cell is alive or decided alive, and each is listed once;
+  // so the update list holds exactly those cells when the counts agree.
+  // The candidates are the blocks of all live cells when theirs agree.
+  if (listed_total_ != listed || candidate_total_ != candidates) {
+    clear();
+    return false;
+  }
+  take_rule(behaviour, used, revision);
+  all_may_change_ = true;
+  return true;
+}
+
+void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
+  revision_ = revision;
+  rule_taken_ = true;
+  std::memset(decisions_, 0, sizeof decisions_);
+  unused_ = 0;
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    const int16_t code = behaviour[gene];
+    const bool if_dead = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
+    const bool if_alive = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
+    decisions_[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
+    decisions_[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
+    unused_ += used[gene] == 0;
+  }
+}
+
+void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int word = 0; word < WORDS; ++word) {
+      const uint64_t planes[3] = {at(alive_, row, word), at(next_, row, word), at(lived_, row, word)};
+      alignas(64) uint8_t bytes[WORD_BITS];
+      bit_kernel_unpack(planes, bytes);
+      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes, cells_of_word(word));
+    }
+  }
+}
+
+uint8_t BitEngine::cell_byte(int16_t row, int16_t col) const {
+  if (row < 0 || row >= GRID_ROWS || col < 0 || col >= GRID_COLS)
+    return 0;
+  const int word = col / WORD_BITS, shift = col % WORD_BITS;
+  return static_cast<uint8_t>((at(alive_, row, word) >> shift & 1) * CELL_ALIVE |
+                              (at(next_, row, word) >> shift & 1) * CELL_NEXT |
+                              (at(lived_, row, word) >> shift & 1) * CELL_HAS_LIVED);
+}
+
+// A cell that changed changes the gene of each cell of its block.
+void BitEngine::mark_changed(int row, int word, uint64_t changed) {
+  uint8_t words = static_cast<uint8_t>(1u << word);
+  if ((changed & 1) && word > 0)
+    words |= static_cast<uint8_t>(1u << (word - 1));
+  if ((changed >> 63) && word < WORDS - 1)
+    words |= static_cast<uint8_t>(1u << (word + 1));
+  const int first = std::max(row - 1, 0), last = std::min(row + 1, GRID_ROWS - 1);
+  for (int r = first; r <= last; ++r)
+    dirty_[r] |= words;
+  first_dirty_ = std::min(first_dirty_, first);
+  last_dirty_ = std::max(last_dirty_, last);
+}
+
+// The apply phase for the words of one row set in `words`: each cell alive
+// or decided alive takes its decided state, and is drawn as `draw` says when
+// `window` (the view's columns in each word, or null) holds it. Whether
+// those words have a live cell now.
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view) {
+  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
+  for (int word = 0; word < WORDS; ++word) {
+    const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
+    alive[word] = becomes;
+    if ((words >> word & 1) == 0)
+      continue;
+    const uint64_t listed = was | becomes;
+    if (listed == 0)
+      continue;
+    at(alive_, row, word) = becomes;
+    at(lived_, row, word) |= becomes;
+    any |= becomes;
+    if (was != becomes)
+      mark_changed(row, word, was ^ becomes);
+    if (window) {
+      in_window |= listed & window[word];
+      drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
+    }
+  }
+  in_view |= in_window != 0;
+  if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
+    draw_row(row, drawn, alive);
+  return any != 0;
+}
+
+// The evaluate phase for the dirty words of one row: every candidate's gene
+// marked used, and the interior ones decided.
+void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
+  uint64_t candidates[WORDS];
+  alignas(64) uint8_t genes[WORDS * WORD_BITS];
+  RowCounts counts;
+  bit_kernel_decide_row(&alive_[row][1], &alive_[row + 1][1], &alive_[row + 2][1], &next_[row + 1][1], words,
+                        interior_row(row), decisions_, candidates, genes, counts);
+  next_total_ += counts.next_change;
+  for (; words != 0; words &= words - 1) {
+    const int word = std::countr_zero(words);
+    for (uint64_t left = unused_ > 0 ? candidates[word] : 0; left != 0; left &= left - 1) {
+      int16_t& flag = used[genes[word * WORD_BITS + std::countr_zero(left)]];
+      unused_ -= flag == 0;
+      flag = 1;
+    }
+    listed_total_ += counts.listed[word] - listed_pop_[row][word];
+    candidate_total_ += counts.candidates[word] - candidate_pop_[row][word];
+    listed_pop_[row][word] = counts.listed[word];
+    candidate_pop_[row][word] = counts.candidates[word];
+  }
+}
+
+uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
+                         BitDraw draw) {
+  const uint16_t count = static_cast<uint16_t>(next_total_);
+  uint64_t window[WORDS];
+  for (int word = 0; word < WORDS; ++word)
+    window[word] = column_span(word, view_first_col(), view_last_col());
+  const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
+  bool in_view = false; // a listed cell lies in the view's window
+  auto apply = [&](int row, unsigned words) {
+    const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
+    if (apply_row(row, words, in_window ? window : nullptr, draw, in_view)) {
+      extend_rows(std::max(row - 1, 0));
+      extend_rows(std::min(row + 1, GRID_ROWS - 1));
+    }
+  };
+  // A word the last generation did not decide again holds its live cells
+  // as decided: unless every listed cell is to be drawn, only the decided
+  // words are applied, and the rows that may hold live cells only grow.
+  if (draw != BitDraw::LISTED && !all_may_change_) {
+    for (int row = first_decided_; row <= last_decided_; ++row)
+      if (decided_[row] != 0)
+        apply(row, decided_[row]);
+    // The words left alone list their live cells too.
+    for (int row = std::max(first_row_, first_view_row); !in_view && draw != BitDraw::NONE &&
+                                                          row <= std::min(last_row_, last_view_row);
+         ++row)
+      for (int word = 0; word < WORDS; ++word)
+        in_view |= (at(alive_, row, word) & window[word]) != 0;
+  } else {
+    const int first = first_row_, last = last_row_;
+    first_row_ = GRID_ROWS;
+    last_row_ = -1;
+    for (int row = first; row <= last; ++row)
+      apply(row, (1u << WORDS) - 1);
+  }
+  // The display changes with every generation that draws, whether or not
+  // a byte of the frame does.
+  if (in_view)
+    display_touch();
+  if (!rule_taken_ || revision != revision_) {
+    take_rule(behaviour, used, revision);
+    for (int row = first_row_; row <= last_row_; ++row)
+      dirty_[row] = (1u << WORDS) - 1;
+    first_dirty_ = std::min(first_dirty_, first_row_);
+    last_dirty_ = std::max(last_dirty_, last_row_);
+  }
+  for (int row = first_decided_; row <= last_decided_; ++row)
+    decided_[row] = 0;
+  for (int row = first_dirty_; row <= last_dirty_; ++row) {
+    if (dirty_[row] != 0)
+      decide_row(row, dirty_[row], used);
+    decided_[row] = dirty_[row];
+    dirty_[row] = 0;
+  }
+  first_decided_ = first_dirty_;
+  last_decided_ = last_dirty_;
+  first_dirty_ = GRID_ROWS;
+  last_dirty_ = -1;
+  all_may_change_ = false;
+  return count;
+}
