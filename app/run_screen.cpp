@@ -1,5 +1,6 @@
 #include "app/run_screen.h"
 
+#include "app/counter_field.h"
 #include "app/format.h"
 #include "engine/generation.h"
 #include "screen/console_ops.h"
@@ -12,7 +13,8 @@ int32_t generation_counter = 0;
 uint16_t seeded_count = 0;
 int16_t halted = 1;
 
-constexpr int16_t COUNTER_WIDTH = 5;
+CounterField time_field{1, 34};
+CounterField cells_field{4, 34};
 
 constexpr ScreenText LABELS[] = {
     {6, "Use"},     {7, "arrow"},    {8, "keys"},      {9, "and"},       {10, "Escape"},
@@ -28,6 +30,8 @@ void write_labels() {
   screen_print_attr("Time:-", SIDE_READOUT_ATTR);
   screen_goto(3, 33);
   screen_print_attr("Cells:-", SIDE_READOUT_ATTR);
+  time_field.forget();
+  cells_field.forget();
 }
 
 // Waits for Up (one generation, then halted), Right (run on) or Escape.
@@ -49,12 +53,10 @@ void wait_for_go(uint8_t key, int16_t& quit) {
 void show_counters(uint16_t count) {
   char text[COUNTER_WIDTH + 1];
   user_if_format_long(generation_counter, text, COUNTER_WIDTH);
-  screen_goto(1, 34);
-  screen_print_attr(text, SIDE_READOUT_ATTR);
+  time_field.show(text, SIDE_READOUT_ATTR);
   if (generation_counter == 0) count = seeded_count;
   user_if_format_int(count, text, COUNTER_WIDTH);
-  screen_goto(4, 34);
-  screen_print_attr(text, SIDE_READOUT_ATTR);
+  cells_field.show(text, SIDE_READOUT_ATTR);
 }
 
 } // namespace

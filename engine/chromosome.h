@@ -36,6 +36,10 @@ void chromosome_mark_gene_used(int16_t chromosome, int gene);
 // All 256 used flags become 0.
 void chromosome_clear_used_genes(int16_t chromosome);
 
+// Changes whenever one of the operations above writes a behaviour or a used
+// flag; the evaluate phases' own marking leaves it as it is.
+uint32_t chromosome_revision();
+
 namespace chromosome_detail {
 
 // The store, and after it one record that stands in for every number outside

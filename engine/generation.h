@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
-// One generation: the candidate list filled by the apply phase, then the
-// update list refilled by the evaluate phase. Returns the apply phase's
-// count. Afterwards the update list holds the next generation's decisions.
+// One generation on the engine in use (engine_select.h). Returns the apply
+// phase's count. Afterwards the update list holds the next generation's
+// decisions.
 uint16_t generation_step(int16_t chromosome);
+// One generation on the activity lists: the candidate list filled by the
+// apply phase, then the update list refilled by the evaluate phase.
+uint16_t list_generation_step(int16_t chromosome);
 
 // Before a starting pattern is seeded: lists emptied, grid and used genes
 // cleared, a new update list open for grid_schedule_update, the candidate

@@ -18,6 +18,7 @@ using list_detail::ActivityList;
 }
 
 ActivityList& list_numbered(int16_t list, const char* message) {
+  engine_hand_back_state();
   if (list == UPDATE_LIST)
     return list_detail::update_list;
   if (list == CANDIDATE_LIST)
@@ -28,6 +29,7 @@ ActivityList& list_numbered(int16_t list, const char* message) {
 } // namespace
 
 void list_clear_all() {
+  engine_hand_back_state();
   list_detail::update_list.index = 0;
   list_detail::candidate_list.index = 0;
 }

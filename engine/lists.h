@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/held_state.h"
+
 constexpr int16_t UPDATE_LIST = 1;
 constexpr int16_t CANDIDATE_LIST = 2;
 // One entry per grid cell: a generation never lists a cell twice.
@@ -63,24 +65,31 @@ inline void next(ActivityList& list, int16_t& row, int16_t& col) {
 // it. False, and nothing stored, when the list already holds LIST_CAPACITY
 // entries.
 inline bool list_append_update(int16_t row, int16_t col) {
+  engine_hand_back_state();
   return list_detail::append(list_detail::update_list, row, col);
 }
 inline bool list_append_candidate(int16_t row, int16_t col) {
+  engine_hand_back_state();
   return list_detail::append(list_detail::candidate_list, row, col);
 }
 
 // The entry at the list's index, zero-extended, and the index advances. The
 // caller tests the index against the end first.
 inline void list_next_update(int16_t& row, int16_t& col) {
+  engine_hand_back_state();
   list_detail::next(list_detail::update_list, row, col);
 }
 inline void list_next_candidate(int16_t& row, int16_t& col) {
+  engine_hand_back_state();
   list_detail::next(list_detail::candidate_list, row, col);
 }
 
 // Seeding (pattern editor, pattern loader) must stop listing cells once this
 // holds: further appends are refused.
-inline bool list_update_full() { return list_detail::update_list.index >= LIST_CAPACITY; }
+inline bool list_update_full() {
+  engine_hand_back_state();
+  return list_detail::update_list.index >= LIST_CAPACITY;
+}
 
 // Both indexes become 0; the ends stay.
 void list_clear_all();
@@ -96,12 +105,20 @@ void list_set_list_end(int16_t list);
 // Read-only inspection: the phases test index against end before each read;
 // the tests and fuzzers look at them too. Any list number other than 1 or 2
 // reads as 0.
+// While the bit engine holds the state, each list's index is at its end.
+inline uint16_t list_end(int16_t list);
 inline uint16_t list_index(int16_t list) {
+  if (held_detail::bits_hold)
+    return list_end(list);
   return list == UPDATE_LIST      ? list_detail::update_list.index
          : list == CANDIDATE_LIST ? list_detail::candidate_list.index
                                   : 0;
 }
 inline uint16_t list_end(int16_t list) {
+  if (held_detail::bits_hold)
+    return list == UPDATE_LIST      ? held_detail::listed
+           : list == CANDIDATE_LIST ? held_detail::candidates
+                                    : 0;
   return list == UPDATE_LIST      ? list_detail::update_list.end
          : list == CANDIDATE_LIST ? list_detail::candidate_list.end
                                   : 0;

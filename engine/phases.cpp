@@ -79,6 +79,7 @@ void enqueue_edge_block(int16_t row, int16_t col) {
 } // namespace
 
 uint16_t grid_apply_updates() {
+  engine_hand_back_state();
   // Nothing in a generation changes the view, so its window is read once.
   const int16_t first_row = view_first_row(), last_row = view_last_row();
   const int16_t first_col = view_first_col(), last_col = view_last_col();
@@ -115,6 +116,7 @@ uint16_t grid_apply_updates() {
 }
 
 void grid_evaluate_candidates(int16_t chromosome) {
+  engine_hand_back_state();
   Chromosome& rule = chromosome_detail::record(chromosome);
   ActivityList& candidates = list_detail::candidate_list;
   ActivityList& updates = list_detail::update_list;

@@ -2,6 +2,7 @@
 // the command line and a keys file, and writes dumps of the display at the end.
 
 #include "app/main_program.h"
+#include "engine/engine_select.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 
@@ -22,7 +23,7 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr const char* USAGE =
     "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
-    "                      [--frame-raw FILE] [--screen FILE.png] [KEY ...]\n"
+    "                      [--frame-raw FILE] [--screen FILE.png] [--engine NAME] [KEY ...]\n"
     "\n"
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
@@ -38,6 +39,8 @@ constexpr const char* USAGE =
     "  --frame FILE      the 320 x 200 frame as a PNG\n"
     "  --frame-raw FILE  all 65,536 frame bytes\n"
     "  --screen FILE     a PNG of the 640 x 400 picture a window would show\n"
+    "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
+    "                    generations; both give the same results\n"
     "\n"
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
@@ -46,6 +49,7 @@ struct Options {
   std::string dir;
   std::string keys_file;
   DumpPaths dumps;
+  std::string engine;
   std::vector<std::string> keys;
 };
 
@@ -62,6 +66,7 @@ std::string* option_value(Options& options, std::string_view name) {
   if (name == "--frame") return &options.dumps.frame;
   if (name == "--frame-raw") return &options.dumps.frame_raw;
   if (name == "--screen") return &options.dumps.screen;
+  if (name == "--engine") return &options.engine;
   return nullptr;
 }
 
@@ -161,6 +166,10 @@ int main(int argc, char** argv) {
   std::vector<ScriptStep> steps;
   if (auto error = parse_arguments(argc, argv, options))
     return refuse(*error);
+  const std::optional<EngineKind> engine =
+      options.engine.empty() ? ENGINE_DEFAULT : engine_kind_named(options.engine);
+  if (!engine)
+    return refuse("unknown engine " + options.engine + " (bits or lists)");
   if (auto error = read_keys(options, steps))
     return refuse(*error);
   if (auto error = anchor_dumps(options.dumps))
@@ -170,6 +179,7 @@ int main(int argc, char** argv) {
   if (auto error = create_dumps(options.dumps))
     return refuse(*error);
 
+  engine_use(*engine);
   HeadlessBackend backend(std::move(steps), options.dumps);
   const int status = platform_run(backend, tessora_main);
   return backend.dumps_written() ? status : STATUS_USAGE;

@@ -1,8 +1,10 @@
-// Generations of the engine against a full-grid scan of the same rule, on a
-// sparse pattern (glider), a growing one (R-pentomino), a Life soup and the
-// densest case (the whole interior alive under an all-on rule). Each
-// benchmark iteration runs a batch of generations from a fresh seed; the
-// counters give the time per generation and per cell evaluated.
+// Generations of both engines against a full-grid scan of the same rule, on
+// a sparse pattern (glider), a growing one (R-pentomino), a Life soup, the
+// densest case (the whole interior alive under an all-on rule) and a random
+// 256-gene rule on a soup. Each benchmark iteration runs a batch of
+// generations from a fresh seed, generation 0 included; the counters give
+// the time per generation and per cell evaluated. The argument is the
+// engine: 0 bits, 1 lists.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "bench/engine/full_scan.h"
 #include "engine/chromosome.h"
+#include "engine/engine_select.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -60,6 +63,15 @@ Cells soup() {
   return cells;
 }
 
+// Codes 1 to 4, each gene drawn at random.
+Rule random_rule() {
+  std::mt19937 random(99);
+  Rule rule;
+  for (int16_t& code : rule)
+    code = static_cast<int16_t>(1 + random() % 4);
+  return rule;
+}
+
 Cells whole_interior() {
   Cells cells;
   for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
@@ -93,6 +105,9 @@ void report(benchmark::State& state, int64_t generations, int64_t evaluated) {
 }
 
 void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {
+  const EngineKind kind = state.range(0) == 0 ? EngineKind::BITS : EngineKind::LISTS;
+  engine_use(kind);
+  state.SetLabel(engine_name(kind));
   int64_t generations = 0, evaluated = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -125,19 +140,26 @@ void scan_run(benchmark::State& state, const Rule& rule, const Cells& cells, int
 void BM_EngineGlider(benchmark::State& s) { engine_run(s, life_rule(), glider(), 256); }
 void BM_ScanGlider(benchmark::State& s) { scan_run(s, life_rule(), glider(), 256); }
 void BM_EngineRPentomino(benchmark::State& s) { engine_run(s, life_rule(), r_pentomino(), 1000); }
+void BM_EngineRPentomino10000(benchmark::State& s) { engine_run(s, life_rule(), r_pentomino(), 10000); }
 void BM_ScanRPentomino(benchmark::State& s) { scan_run(s, life_rule(), r_pentomino(), 1000); }
 void BM_EngineSoup(benchmark::State& s) { engine_run(s, life_rule(), soup(), 1000); }
+void BM_EngineSoup3000(benchmark::State& s) { engine_run(s, life_rule(), soup(), 3000); }
 void BM_ScanSoup(benchmark::State& s) { scan_run(s, life_rule(), soup(), 1000); }
-void BM_EngineAllOn(benchmark::State& s) { engine_run(s, all_on_rule(), whole_interior(), 50); }
+void BM_EngineAllOn(benchmark::State& s) { engine_run(s, all_on_rule(), whole_interior(), 1000); }
 void BM_ScanAllOn(benchmark::State& s) { scan_run(s, all_on_rule(), whole_interior(), 50); }
+void BM_EngineRandomRule(benchmark::State& s) { engine_run(s, random_rule(), soup(), 1000); }
 
-BENCHMARK(BM_EngineGlider);
+constexpr int BITS = 0, LISTS = 1;
+BENCHMARK(BM_EngineGlider)->Arg(BITS)->Arg(LISTS);
 BENCHMARK(BM_ScanGlider);
-BENCHMARK(BM_EngineRPentomino);
+BENCHMARK(BM_EngineRPentomino)->Arg(BITS)->Arg(LISTS);
+BENCHMARK(BM_EngineRPentomino10000)->Arg(BITS)->Arg(LISTS);
 BENCHMARK(BM_ScanRPentomino);
-BENCHMARK(BM_EngineSoup);
+BENCHMARK(BM_EngineSoup)->Arg(BITS)->Arg(LISTS);
+BENCHMARK(BM_EngineSoup3000)->Arg(BITS)->Arg(LISTS);
 BENCHMARK(BM_ScanSoup);
-BENCHMARK(BM_EngineAllOn);
+BENCHMARK(BM_EngineAllOn)->Arg(BITS)->Arg(LISTS);
 BENCHMARK(BM_ScanAllOn);
+BENCHMARK(BM_EngineRandomRule)->Arg(BITS)->Arg(LISTS);
 
 } // namespace

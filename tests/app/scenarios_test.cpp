@@ -158,4 +158,36 @@ TEST(ConfigurationScenario, AnUnusableDirectoryShowsTheErrorAndEndsWithZero) {
   EXPECT_EQ(r.text[5], "                                   TESSORA - ERROR");
 }
 
+// The same sessions on each engine leave the same screens, frames included:
+// a pattern file run long, zoomed, continued under a new rule, the used
+// genes shown, and the pattern editor's strokes with cells drawn and
+// withdrawn.
+TEST_F(Scenario, BothEnginesLeaveTheSameScreens) {
+  dir_.write("work/patterns/AAPENTO.LIF", "#P 0 0\n.**\n**.\n.*.\n");
+  const std::string load_first_pattern = "ENTER DOWN ENTER ENTER IDLE:1 ";
+  const std::string run_a_while = "IDLE:1 RIGHT IDLE:250 LEFT ";
+  const std::string back_and_zoom = "ESC DOWN DOWN DOWN DOWN DOWN DOWN ENTER ";
+  const std::string highlife = "DOWN DOWN DOWN ENTER DOWN ENTER ";
+  const std::string resume = "DOWN ENTER IDLE:1 ";
+  const std::string strokes = "ENTER ENTER SPACE RIGHT RIGHT DOWN LEFT SPACE UP SPACE RIGHT RIGHT RIGHT DOWN "
+                              "SPACE DOWN DOWN LEFT ENTER IDLE:1 ";
+  const std::string sessions[] = {
+      START + load_first_pattern + run_a_while,
+      START + load_first_pattern + run_a_while + back_and_zoom + resume + run_a_while,
+      START + load_first_pattern + run_a_while + "ESC " + highlife + resume + "UP UP UP",
+      START + load_first_pattern + run_a_while + "ESC DOWN DOWN DOWN DOWN DOWN ENTER",
+      START + strokes + run_a_while + "ESC " + resume + "UP",
+  };
+  for (const std::string& keys : sessions) {
+    const ScriptRun lists = run_script(work(), keys, {"--engine", "lists"});
+    const ScriptRun bits = run_script(work(), keys, {"--engine", "bits"});
+    EXPECT_EQ(lists.status, KEYS_EXHAUSTED) << keys;
+    EXPECT_EQ(bits.status, lists.status) << keys;
+    EXPECT_EQ(bits.text, lists.text) << keys;
+    EXPECT_TRUE(bits.frame == lists.frame) << keys;
+    EXPECT_NE(std::count(lists.frame.begin(), lists.frame.end(), '\x1f'), 0) << keys; // live cells shown
+  }
+  EXPECT_EQ(run_script(work(), sessions[0], {"--engine", "bits"}).at(1, 34, 5), "  251");
+}
+
 } // namespace

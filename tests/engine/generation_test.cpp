@@ -10,7 +10,7 @@
 
 namespace {
 
-using GenerationTest = EngineTest;
+using GenerationTest = EachEngineTest;
 
 std::set<int> used_genes(int16_t chromosome) {
   std::set<int> genes;
@@ -24,7 +24,7 @@ bool frame_blank() {
   return std::all_of(frame_bytes(), frame_bytes() + FRAME_BYTES, [](uint8_t b) { return b == 0; });
 }
 
-TEST_F(GenerationTest, AnEmptyUpdateListStaysEmptyAndDrawsNothing) {
+TEST_P(GenerationTest, AnEmptyUpdateListStaysEmptyAndDrawsNothing) {
   set_all(chromosome, BEHAVIOUR_ON);
   seed({});
   EXPECT_EQ(generation_step(chromosome), 0);
@@ -34,7 +34,7 @@ TEST_F(GenerationTest, AnEmptyUpdateListStaysEmptyAndDrawsNothing) {
   EXPECT_TRUE(used_genes(chromosome).empty());
 }
 
-TEST_F(GenerationTest, ALoneCellUnderLifeDiesAndIsDrawnBlue) {
+TEST_P(GenerationTest, ALoneCellUnderLifeDiesAndIsDrawnBlue) {
   set_life(chromosome);
   seed({{40, 50}});
   EXPECT_EQ(generation_step(chromosome), 1);
@@ -48,7 +48,7 @@ TEST_F(GenerationTest, ALoneCellUnderLifeDiesAndIsDrawnBlue) {
   EXPECT_EQ(grid_cell_byte(40, 50), CELL_HAS_LIVED);
 }
 
-TEST_F(GenerationTest, ABlockUnderLifeListsItsFourCellsEachGeneration) {
+TEST_P(GenerationTest, ABlockUnderLifeListsItsFourCellsEachGeneration) {
   set_life(chromosome);
   const std::vector<Cell> block = {{20, 20}, {20, 21}, {21, 20}, {21, 21}};
   seed(block);
@@ -60,7 +60,7 @@ TEST_F(GenerationTest, ABlockUnderLifeListsItsFourCellsEachGeneration) {
   }
 }
 
-TEST_F(GenerationTest, GeneZeroOnOnlyKeepsIsolatedCells) {
+TEST_P(GenerationTest, GeneZeroOnOnlyKeepsIsolatedCells) {
   chromosome_set_gene_behaviour(chromosome, 0, BEHAVIOUR_ON);
   const std::vector<Cell> lone = {{10, 10}, {10, 30}, {100, 100}};
   seed(lone);
@@ -70,7 +70,7 @@ TEST_F(GenerationTest, GeneZeroOnOnlyKeepsIsolatedCells) {
   }
 }
 
-TEST_F(GenerationTest, TheOuterRingIsEvaluatedButNeverLives) {
+TEST_P(GenerationTest, TheOuterRingIsEvaluatedButNeverLives) {
   // Each neighbour of a lone cell sees it with another weight, so three of
   // these genes are consulted only by the ring cells next to it.
   const std::set<int> genes = {0, 1, 2, 4, 8, 16, 32, 64, 128};
@@ -89,7 +89,7 @@ TEST_F(GenerationTest, TheOuterRingIsEvaluatedButNeverLives) {
   }
 }
 
-TEST_F(GenerationTest, EveryGeneOnFillsExactlyTheInterior) {
+TEST_P(GenerationTest, EveryGeneOnFillsExactlyTheInterior) {
   set_all(chromosome, BEHAVIOUR_ON);
   seed({{100, 127}});
   uint16_t count = 0;
@@ -108,7 +108,7 @@ TEST_F(GenerationTest, EveryGeneOnFillsExactlyTheInterior) {
     EXPECT_FALSE(grid_is_alive(row, 0) || grid_is_alive(row, 254));
 }
 
-TEST_F(GenerationTest, ACellSeededThriceCountsThriceAndIsEnqueuedOnce) {
+TEST_P(GenerationTest, ACellSeededThriceCountsThriceAndIsEnqueuedOnce) {
   set_life(chromosome);
   seed({{60, 60}, {60, 60}, {60, 60}});
   EXPECT_EQ(generation_step(chromosome), 3);
@@ -116,7 +116,7 @@ TEST_F(GenerationTest, ACellSeededThriceCountsThriceAndIsEnqueuedOnce) {
   EXPECT_EQ(live_cells(), (std::vector<Cell>{{60, 60}}));
 }
 
-TEST_F(GenerationTest, ANewRuleActsFromTheNextEvaluation) {
+TEST_P(GenerationTest, ANewRuleActsFromTheNextEvaluation) {
   set_life(chromosome);
   seed({{50, 49}, {50, 50}, {50, 51}}); // a blinker
   generation_step(chromosome);
@@ -127,7 +127,7 @@ TEST_F(GenerationTest, ANewRuleActsFromTheNextEvaluation) {
   EXPECT_EQ(generation_step(chromosome), 0);
 }
 
-TEST_F(GenerationTest, AChromosomeOutsideTheStoreActsAsAllOff) {
+TEST_P(GenerationTest, AChromosomeOutsideTheStoreActsAsAllOff) {
   set_all(chromosome, BEHAVIOUR_ON);
   seed({{30, 30}, {30, 31}});
   EXPECT_EQ(generation_step(1), 2);
@@ -135,7 +135,7 @@ TEST_F(GenerationTest, AChromosomeOutsideTheStoreActsAsAllOff) {
   EXPECT_TRUE(used_genes(chromosome).empty());
 }
 
-TEST_F(GenerationTest, TheApplyPhaseDrawsOnlyInsideTheViewWindow) {
+TEST_P(GenerationTest, TheApplyPhaseDrawsOnlyInsideTheViewWindow) {
   view_select_zoomed(); // rows 50 to 150, columns 64 to 190
   grid_schedule_update(60, 70, CELL_NEXT);
   grid_schedule_update(150, 190, CELL_NEXT); // drawn past the picture
@@ -152,5 +152,7 @@ TEST_F(GenerationTest, TheApplyPhaseDrawsOnlyInsideTheViewWindow) {
   expected[view_cell_offset(70, 80)] = 1;
   EXPECT_EQ(std::vector<uint8_t>(frame_bytes(), frame_bytes() + FRAME_BYTES), expected);
 }
+
+TESSORA_ON_EACH_ENGINE(GenerationTest);
 
 } // namespace

@@ -143,9 +143,9 @@ std::string difference(const ReferenceStepper& reference, int16_t chromosome, ui
   return out.str();
 }
 
-class OracleTest : public EngineTest {};
+using OracleTest = EachEngineTest;
 
-TEST_F(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
+TEST_P(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
   std::mt19937 random(20240611);
   constexpr int RULES = 32;
   constexpr int GENERATIONS = 120;
@@ -195,5 +195,7 @@ TEST_F(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
   }
   EXPECT_EQ(generations_checked, RULES * GENERATIONS);
 }
+
+TESSORA_ON_EACH_ENGINE(OracleTest);
 
 } // namespace

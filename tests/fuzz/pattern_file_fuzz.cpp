@@ -1,10 +1,15 @@
 // The pattern file readers on arbitrary file contents: the description
 // reader, then the loader, each on the same file, as the browser and the
-// starting-pattern set-up call them.
+// starting-pattern set-up call them; then a few generations of what was
+// loaded on each engine, which must agree.
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "engine/cell_grid.h"
+#include "engine/chromosome.h"
+#include "engine/engine_select.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -12,6 +17,8 @@
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_lines.h"
 #include "screen/items.h"
+#include "screen/view.h"
+#include "platform/frame.h"
 
 namespace {
 
@@ -65,7 +72,46 @@ void check_load(const std::string& path) {
   FUZZ_CHECK(grid_matches_list());
 }
 
+// What a few generations leave: each count, then every cell byte and
+// frame byte.
+using Outcome = std::array<uint8_t, 8 + GRID_CELLS + FRAME_BYTES>;
+constexpr int GENERATIONS = 4;
+
+__attribute__((no_sanitize("coverage"))) void run_generations(const std::string& path, EngineKind kind,
+                                                               Outcome& outcome) {
+  engine_use(kind);
+  frame_clear();
+  generation_begin_seeding(0);
+  PatternFile().load(path);
+  list_set_list_end(UPDATE_LIST);
+  for (int generation = 0; generation < GENERATIONS; ++generation) {
+    const uint16_t count = generation_step(0);
+    std::memcpy(&outcome[2 * generation], &count, 2);
+  }
+  for (int16_t row = 0; row < GRID_ROWS; ++row)
+    for (int16_t col = 0; col < GRID_COLS; ++col)
+      outcome[8 + row * GRID_COLS + col] = grid_cell_byte(row, col);
+  std::memcpy(&outcome[8 + GRID_CELLS], frame_bytes(), FRAME_BYTES);
+}
+
+void check_engines_agree(const std::string& path) {
+  static Outcome lists, bits;
+  run_generations(path, EngineKind::LISTS, lists);
+  run_generations(path, EngineKind::BITS, bits);
+  FUZZ_CHECK(lists == bits);
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Conway's Life, drawn in the normal view.
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    const int neighbours = std::popcount(static_cast<unsigned>(gene));
+    chromosome_set_gene_behaviour(0, gene, neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF);
+  }
+  view_select_normal();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = (fuzz_scratch_dir() / "PATTERN.LIF").string();
@@ -73,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   generation_begin_seeding(0);
   check_description(path);
   check_load(path);
+  check_engines_agree(path);
   return 0;
 }

@@ -4,12 +4,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/chromosome.h"
+#include "engine/engine_select.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -58,3 +60,21 @@ protected:
     return cells;
   }
 };
+
+// The same tests on each engine, named after it.
+class EachEngineTest : public EngineTest, public testing::WithParamInterface<EngineKind> {
+protected:
+  void SetUp() override {
+    engine_use(GetParam());
+    EngineTest::SetUp();
+  }
+  void TearDown() override { engine_use(ENGINE_DEFAULT); }
+};
+
+inline std::string engine_test_name(const testing::TestParamInfo<EngineKind>& info) {
+  return engine_name(info.param);
+}
+
+#define TESSORA_ON_EACH_ENGINE(suite)                                                              \
+  INSTANTIATE_TEST_SUITE_P(Engines, suite, testing::Values(EngineKind::BITS, EngineKind::LISTS), \
+                           engine_test_name)

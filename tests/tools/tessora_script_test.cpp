@@ -132,6 +132,10 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--dir", "no-such-dir"}, "no-such-dir"},
       {{"--text"}, "--text"},
       {{"--dir", "a", "--dir", "b"}, "--dir"},
+      {{"--engine", "fast"}, "unknown engine fast"},
+      {{"--engine", "Bits"}, "unknown engine Bits"},
+      {{"--engine"}, "--engine"},
+      {{"--engine", "bits", "--engine", "lists"}, "--engine"},
   };
   write_file(dir.file("bad.txt"), "ENTER\nCTRL-\n");
   for (const auto& c : cases) {

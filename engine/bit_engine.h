@@ -1,0 +1,90 @@
+// The bit-parallel engine: the same generations as the activity lists give,
+// computed on the grid held as bits, 64 cells a word. Between generations
+// its state is what the lists engine's would be in normal running: every
+// live cell listed, CELL_NEXT set exactly on the cells decided alive, no
+// cell queued. A generation applies the decisions (drawing the live cells
+// and those that just died, as the apply phase does), then decides again
+// only the words whose 3 x 3 surroundings changed, or all of them when the
+// rule or the used flags changed from outside.
+//
+// Each BitEngine is a whole automaton with no other state, so a tool can
+// run several of them, and run them without drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/chromosome.h"
+#include "engine/grid.h"
+
+// Where a generation draws the cells it applies: the view's window (inclusive
+// bounds) and strides, as view_cell_offset uses them, into a 65,536-byte frame.
+struct BitDrawing {
+  uint8_t* frame;
+  int16_t first_row, last_row, first_col, last_col;
+  int16_t row_stride, col_stride;
+};
+
+class BitEngine {
+public:
+  // Words per row: columns 0 to 255, the last bit lying past the grid.
+  static constexpr int WORDS = 4;
+
+  // No cell alive, decided or having lived.
+  void clear();
+  // Before a generation: the interior cell (row, col) is decided alive, as
+  // seeding it once with grid_schedule_update (row, col, 0x02) would. Cells
+  // outside the interior are left alone.
+  void decide_alive(int16_t row, int16_t col);
+  // Takes over the state a generation of the lists engine left: the cell
+  // bytes and the ends of the update and candidate lists, with the rule
+  // whose decisions they hold, the used flags and their revision (below).
+  // False, and the engine cleared, when no generation of this engine could
+  // leave that state (a stray flag, a live cell whose block was not
+  // evaluated).
+  bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
+            const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
+
+  // One generation, as generation_step runs it on the lists; draws into
+  // `drawing` when it is not null. Marks the genes it consults in `used`.
+  // `revision` must change whenever anything but this engine wrote the
+  // behaviours or the used flags: every candidate is then decided and
+  // marked again.
+  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
+                const BitDrawing* drawing);
+
+  // The cell byte the lists engine would hold; all of them.
+  uint8_t cell_byte(int16_t row, int16_t col) const;
+  void store(uint8_t cells[GRID_CELLS]) const;
+  // What the two lists would hold: their ends, and the cells in them.
+  uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
+  uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
+  uint64_t listed_word(int16_t row, int word) const { return at(alive_, row, word) | at(next_, row, word); }
+  uint64_t candidate_word(int16_t row, int word) const;
+
+private:
+  // One zero row above and below the grid, one zero word left and right of
+  // each row: every neighbour a cell of the grid has is in the array.
+  using Plane = uint64_t[GRID_ROWS + 2][WORDS + 2];
+
+  static uint64_t at(const Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
+  static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
+
+  void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
+  void mark_changed(int row, int word, uint64_t changed);
+  void apply_row(int row, const BitDrawing* drawing);
+  void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
+  void count_word(int row, int word, uint64_t candidate);
+  void extend_rows(int row);
+
+  Plane alive_{}, next_{}, lived_{};
+  uint8_t dirty_[GRID_ROWS]{};         // bit k: word k is to be decided again
+  uint8_t listed_pop_[GRID_ROWS][WORDS]{};
+  uint8_t candidate_pop_[GRID_ROWS][WORDS]{};
+  int next_total_ = 0, listed_total_ = 0, candidate_total_ = 0;
+  int first_row_ = GRID_ROWS, last_row_ = -1;     // rows that may hold live or decided cells
+  int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
+  bool rule_taken_ = false;
+  uint32_t revision_ = 0;   // of the rule the decisions were made with
+  uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next
+  int unused_ = GENE_COUNT; // genes whose used flag is 0
+};

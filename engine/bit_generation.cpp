@@ -1,0 +1,58 @@
+#include "engine/bit_generation.h"
+
+#include <bit>
+
+#include "engine/bit_engine.h"
+#include "engine/cell_grid.h"
+#include "engine/chromosome.h"
+#include "engine/generation.h"
+#include "engine/held_state.h"
+#include "engine/lists.h"
+#include "platform/frame.h"
+#include "screen/view.h"
+
+namespace {
+
+BitEngine program_bits;
+
+void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(int16_t, int) const) {
+  list.index = 0;
+  for (int16_t row = 0; row < GRID_ROWS; ++row)
+    for (int word = 0; word < BitEngine::WORDS; ++word)
+      for (uint64_t cells = (program_bits.*word_of)(row, word); cells != 0; cells &= cells - 1)
+        list_detail::append(list, row, static_cast<int16_t>(word * 64 + std::countr_zero(cells)));
+  list.end = list.index;
+}
+
+} // namespace
+
+// The lists in row order rather than the order the phases would have
+// listed the cells in: nothing a generation computes depends on it.
+void held_detail::hand_back() {
+  bits_hold = false;
+  program_bits.store(grid_detail::cells);
+  fill_list(list_detail::update_list, &BitEngine::listed_word);
+  fill_list(list_detail::candidate_list, &BitEngine::candidate_word);
+}
+
+uint8_t held_detail::cell_byte(int16_t row, int16_t col) { return program_bits.cell_byte(row, col); }
+
+uint16_t bit_generation_step(int16_t chromosome) {
+  Chromosome& rule = chromosome_detail::record(chromosome);
+  uint16_t count;
+  if (!held_detail::bits_hold) {
+    count = list_generation_step(chromosome);
+    held_detail::bits_hold = program_bits.load(grid_detail::cells, list_end(UPDATE_LIST),
+                                               list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
+                                               chromosome_revision());
+  } else {
+    const BitDrawing drawing{pc_state::frame,  view_first_row(), view_last_row(), view_first_col(),
+                             view_last_col(),  view_row_stride(), view_col_stride()};
+    if (program_bits.listed() != 0)
+      display_touch();
+    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), &drawing);
+  }
+  held_detail::listed = program_bits.listed();
+  held_detail::candidates = program_bits.candidates();
+  return count;
+}

@@ -1,0 +1,198 @@
+// Compiled once per Highway target: foreach_target.h includes this file
+// again for each of them.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/bit_kernel.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include <cstring>
+
+#include "engine/bit_kernel.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace bit_kernel {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// At most 64 lanes, so that one word is a whole number of vectors.
+using Bytes = hn::CappedTag<uint8_t, 64>;
+
+// Neighbour weights in the order of the `neighbours` argument.
+constexpr uint8_t WEIGHTS[8] = {128, 64, 32, 16, 8, 4, 2, 1};
+
+// The lanes from `first` on of a word's cells, one lane a cell.
+hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
+  const uint64_t from_first = word >> first;
+  uint8_t bits[8];
+  std::memcpy(bits, &from_first, sizeof bits);
+  return hn::LoadMaskBits(d, bits);
+}
+
+// A mask's lanes as the word's bits from `first` on.
+uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
+  uint8_t bits[8] = {};
+  hn::StoreMaskBits(d, mask, bits);
+  uint64_t word;
+  std::memcpy(&word, bits, sizeof word);
+  const size_t lanes = hn::Lanes(d);
+  return (lanes < 64 ? word & ((uint64_t{1} << lanes) - 1) : word) << first;
+}
+
+#if HWY_TARGET == HWY_SCALAR
+
+// The plain path: one cell at a time on 64-bit words.
+HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+  uint64_t lives = 0;
+  for (int i = 0; i < 64; ++i) {
+    unsigned gene = 0;
+    for (int n = 0; n < 8; ++n)
+      gene |= static_cast<unsigned>(neighbours[n] >> i & 1) * WEIGHTS[n];
+    genes[i] = static_cast<uint8_t>(gene);
+    const unsigned index = static_cast<unsigned>(self >> i & 1) * 256 + gene;
+    lives |= static_cast<uint64_t>(decisions[index / 8] >> (index % 8) & 1) << i;
+  }
+  return lives;
+}
+
+#else
+
+alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
+HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
+  const Bytes d;
+  const size_t lanes = hn::Lanes(d);
+  // The 64 decision bytes as four 16-byte tables, one per quarter.
+  const auto quarter0 = hn::LoadDup128(d, decisions);
+  const auto quarter1 = hn::LoadDup128(d, decisions + 16);
+  const auto quarter2 = hn::LoadDup128(d, decisions + 32);
+  const auto quarter3 = hn::LoadDup128(d, decisions + 48);
+  const auto bit_of = hn::LoadDup128(d, BIT_OF);
+  uint64_t lives = 0;
+  for (size_t first = 0; first < 64; first += lanes) {
+    auto gene = hn::Zero(d);
+    for (int n = 0; n < 8; ++n)
+      gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[n], first), hn::Set(d, WEIGHTS[n])));
+    hn::StoreU(gene, d, genes + first);
+    // Decision byte self * 32 + gene / 8, bit gene % 8.
+    const auto index = hn::Or(hn::ShiftRight<3>(gene), hn::IfThenElseZero(CellMask(d, self, first), hn::Set(d, 32)));
+    const auto low = hn::And(index, hn::Set(d, 15));
+    const auto quarter = hn::ShiftRight<4>(index);
+    auto chosen = hn::TableLookupBytes(quarter0, low);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 1)), hn::TableLookupBytes(quarter1, low), chosen);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 2)), hn::TableLookupBytes(quarter2, low), chosen);
+    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 3)), hn::TableLookupBytes(quarter3, low), chosen);
+    const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
+    lives |= CellBits(d, hn::TestBit(chosen, bit), first);
+  }
+  return lives;
+}
+
+#endif
+
+// Each cell's west and east neighbours' words.
+HWY_INLINE uint64_t West(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
+HWY_INLINE uint64_t East(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+
+void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
+               bool interior_row, const uint8_t decisions[64], uint64_t candidates[4], uint8_t genes[256],
+               RowCounts& counts) {
+  counts.next_change = 0;
+  for (; words != 0; words &= words - 1) {
+    const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+    const uint64_t neighbours[8] = {West(up, k),   up[k],   East(up, k),   East(middle, k),
+                                    East(down, k), down[k], West(down, k), West(middle, k)};
+    const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
+                            neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
+                           WORD_GRID[k];
+    uint64_t decided = 0;
+    if (block != 0) {
+      const uint64_t lives = Decide(neighbours, middle[k], decisions, genes + 64 * k);
+      decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+    }
+    candidates[k] = block;
+    counts.candidates[k] = static_cast<uint8_t>(hwy::PopCount(block));
+    counts.listed[k] = static_cast<uint8_t>(hwy::PopCount(middle[k] | decided));
+    counts.next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
+    next[k] = decided;
+  }
+}
+
+void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+  const Bytes d;
+  const auto live = hn::Set(d, 31), dead = hn::Set(d, 1);
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto colour = hn::IfThenElse(CellMask(d, alive, first), live, dead);
+    hn::BlendedStore(colour, CellMask(d, drawn, first), d, pixels + first);
+  }
+}
+
+bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
+  const Bytes d;
+  planes[0] = planes[1] = planes[2] = 0;
+  auto stray = hn::Zero(d);
+  const auto alive = hn::Set(d, 1), next = hn::Set(d, 2), lived = hn::Set(d, 8);
+  const auto others = hn::Set(d, static_cast<uint8_t>(~(1 | 2 | 8)));
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto bytes = hn::LoadU(d, cells + first);
+    planes[0] |= CellBits(d, hn::TestBit(bytes, alive), first);
+    planes[1] |= CellBits(d, hn::TestBit(bytes, next), first);
+    planes[2] |= CellBits(d, hn::TestBit(bytes, lived), first);
+    stray = hn::Or(stray, hn::And(bytes, others));
+  }
+  return hn::AllTrue(d, hn::Eq(stray, hn::Zero(d)));
+}
+
+void Unpack(const uint64_t planes[3], uint8_t cells[64]) {
+  const Bytes d;
+  const auto alive = hn::Set(d, 1), next = hn::Set(d, 2), lived = hn::Set(d, 8);
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto bytes = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, planes[0], first), alive),
+                                     hn::IfThenElseZero(CellMask(d, planes[1], first), next)),
+                              hn::IfThenElseZero(CellMask(d, planes[2], first), lived));
+    hn::StoreU(bytes, d, cells + first);
+  }
+}
+
+int64_t Target() { return HWY_TARGET; }
+
+} // namespace HWY_NAMESPACE
+} // namespace bit_kernel
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace bit_kernel {
+
+HWY_EXPORT(DecideRow);
+HWY_EXPORT(Draw);
+HWY_EXPORT(Pack);
+HWY_EXPORT(Unpack);
+HWY_EXPORT(Target);
+
+} // namespace bit_kernel
+
+void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
+                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
+                           uint8_t genes[256], RowCounts& counts) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::DecideRow)(up, middle, down, next, words, interior_row, decisions, candidates,
+                                              genes, counts);
+}
+
+void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::Draw)(pixels, drawn, alive);
+}
+
+bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
+  return HWY_DYNAMIC_DISPATCH(bit_kernel::Pack)(cells, planes);
+}
+
+void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::Unpack)(planes, cells);
+}
+
+int64_t bit_kernel_compiled_targets() { return HWY_TARGETS; }
+
+const char* bit_kernel_target_name() { return hwy::TargetName(HWY_DYNAMIC_DISPATCH(bit_kernel::Target)()); }
+
+#endif

@@ -1,0 +1,52 @@
+// The per-word work of the bit-parallel engine, compiled for every
+// instruction set Highway can target here and chosen at run time for the
+// processor at hand: the gene numbers and decisions of 64 cells, and the
+// drawing of 64 cells into consecutive frame bytes.
+#pragma once
+
+#include <cstdint>
+
+// Bit i of a word is the cell of column 64k + i of one row of cells, k
+// from 0 to 3; the grid's columns in each word, and the interior's.
+constexpr uint64_t WORD_ALL = ~uint64_t{0};
+constexpr uint64_t WORD_GRID[4] = {WORD_ALL, WORD_ALL, WORD_ALL, WORD_ALL >> 1};
+constexpr uint64_t WORD_INTERIOR[4] = {WORD_ALL << 1, WORD_ALL, WORD_ALL, WORD_ALL >> 2};
+
+// Sizes of one row's words after they were decided: the cells with a live
+// cell in their 3 x 3 block, the cells alive or decided alive, and the
+// change in the number decided alive over all of them.
+struct RowCounts {
+  uint8_t candidates[4];
+  uint8_t listed[4];
+  int next_change;
+};
+
+// The evaluate phase for the words of one row that are set in `words`.
+// `up`, `middle` and `down` point at word 0 of three consecutive rows of
+// live cells, each with a word of dead cells before word 0 and after word
+// 3; `next` at the middle row's decisions, which are replaced: each
+// candidate of the interior (when `interior_row`) is decided by
+// `decisions`, the rule as 512 bits, bit (self * 256 + gene) telling
+// whether a cell in state `self` with that gene lives next. For each such
+// word k, candidates[k] gets its candidates and genes[64k + i] the gene
+// number of each of them.
+void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
+                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
+                           uint8_t genes[256], RowCounts& counts);
+
+// pixels[i] becomes 31 where bit i of `alive` is set and 1 where it is not,
+// for each bit i set in `drawn`; the other 64 - n bytes keep their value.
+void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive);
+
+// The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
+// CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit
+// set.
+bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]);
+
+// The inverse: 64 cell bytes from the three planes.
+void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]);
+
+// The Highway targets compiled into the kernel (a mask of HWY_* bits), and
+// the name of the one the next call will use.
+int64_t bit_kernel_compiled_targets();
+const char* bit_kernel_target_name();
