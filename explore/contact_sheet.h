@@ -1,0 +1,17 @@
+// The contact sheet: the last generation of the first soup of each top
+// rule, in rank order, four to a row, each labelled with its rule number.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "explore/grid_bits.h"
+
+struct SheetTile {
+  const GridBits* generation;
+  uint64_t index;
+};
+
+// The sheet as PNG bytes.
+std::string contact_sheet_png(std::span<const SheetTile> tiles);

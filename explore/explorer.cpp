@@ -1,0 +1,417 @@
+#include "explore/explorer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "explore/contact_sheet.h"
+#include "explore/out_files.h"
+#include "explore/progress.h"
+#include "explore/results.h"
+#include "explore/seeds.h"
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> explore_stop{false};
+
+namespace {
+
+constexpr int STATUS_BAD = 2;
+constexpr int STATUS_INTERRUPTED = 130;
+// Rules a thread takes per batch: the lines are written a batch at a time.
+constexpr int BATCH_PER_THREAD = 16;
+
+const char* const PARAMETERS_FILE = "run.txt";
+const char* const RESULTS_FILE = "rules.csv";
+const char* const RULES_DIR = "rules";
+const char* const SHEET_FILE = "contact.png";
+
+int bad(const std::string& problem) {
+  std::fprintf(stderr, "tessora-explore: %s\n", problem.c_str());
+  return STATUS_BAD;
+}
+
+bool directory_empty_or_missing(const fs::path& dir) {
+  std::error_code error;
+  return !fs::exists(dir, error) || (fs::is_directory(dir, error) && fs::is_empty(dir, error));
+}
+
+// The output directory, made if missing; false when it is not a directory
+// or cannot be made.
+bool make_directory(const fs::path& dir, std::string& problem) {
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error || !fs::is_directory(dir)) {
+    problem = "cannot make the directory " + dir.string() + (error ? ": " + error.message() : "");
+    return false;
+  }
+  return true;
+}
+
+struct RankedRule {
+  uint64_t index;
+  double score;
+};
+
+// Higher scores first, then lower rule numbers.
+bool ranks_before(const RankedRule& a, const RankedRule& b) {
+  return a.score != b.score ? a.score > b.score : a.index < b.index;
+}
+
+// The `top` best lines of a rules.csv; false when a line is not one.
+bool best_rules(const fs::path& csv, int top, std::vector<RankedRule>& best, std::string& problem) {
+  std::ifstream file(csv, std::ios::binary);
+  std::string line;
+  if (!file.is_open() || !std::getline(file, line) || line + "\n" != RESULTS_HEADER) {
+    problem = "cannot read the results in " + csv.string();
+    return false;
+  }
+  best.clear();
+  while (std::getline(file, line)) {
+    RankedRule rule;
+    if (!results_line_read(line, rule.index, rule.score)) {
+      problem = "a broken line in " + csv.string();
+      return false;
+    }
+    best.push_back(rule);
+    std::push_heap(best.begin(), best.end(), ranks_before);
+    if (static_cast<int>(best.size()) > top) {
+      std::pop_heap(best.begin(), best.end(), ranks_before);
+      best.pop_back();
+    }
+  }
+  std::sort(best.begin(), best.end(), ranks_before);
+  return true;
+}
+
+std::string rule_file_bytes(const Genes& genes) {
+  std::string bytes(GENE_COUNT, '\0');
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    bytes[gene] = static_cast<char>(genes[gene] & 0xFF);
+  return bytes;
+}
+
+using GenesOf = std::function<bool(uint64_t index, Genes& genes, std::string& problem)>;
+
+// rules/ and the contact sheet from the best lines of rules.csv.
+bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
+  std::vector<RankedRule> best;
+  if (!best_rules(dir / RESULTS_FILE, parameters.top, best, problem) || !make_directory(dir / RULES_DIR, problem))
+    return false;
+  RuleTrial trial(parameters.trial);
+  std::vector<GridBits> ends(best.size());
+  std::vector<SheetTile> tiles;
+  for (std::size_t rank = 0; rank < best.size(); ++rank) {
+    const uint64_t index = best[rank].index;
+    Genes genes;
+    if (!genes_of(index, genes, problem) ||
+        !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_bytes(genes), problem))
+      return false;
+    trial.run(genes, seed_of_rule(parameters.seed, index));
+    ends[rank] = trial.first_soup_end();
+    tiles.push_back({&ends[rank], index});
+  }
+  return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);
+}
+
+// Where a run goes on: rules.csv cut after its last whole line of the
+// slice, and the next rule number. False when the file holds something a
+// run of these parameters did not write.
+bool resume_point(const fs::path& csv, uint64_t first, uint64_t end, uint64_t& next, std::string& problem) {
+  std::string text;
+  if (!read_file_whole(csv, text, problem))
+    return false;
+  const std::string header = RESULTS_HEADER;
+  if (text.size() < header.size() || text.compare(0, header.size(), header) != 0) {
+    problem = csv.string() + " is not a results file of tessora-explore";
+    return false;
+  }
+  std::size_t kept = header.size();
+  next = first;
+  for (std::size_t newline; next < end && (newline = text.find('\n', kept)) != std::string::npos;) {
+    uint64_t index;
+    double score;
+    if (!results_line_read(std::string_view(text).substr(kept, newline - kept), index, score) || index != next)
+      break;
+    kept = newline + 1;
+    ++next;
+  }
+  std::error_code error;
+  fs::resize_file(csv, kept, error);
+  if (error) {
+    problem = "cannot resume " + csv.string() + ": " + error.message();
+    return false;
+  }
+  return true;
+}
+
+bool append(int fd, const std::string& text, std::string& problem) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR)
+      continue;
+    if (wrote <= 0) {
+      problem = std::string("cannot write the results: ") + std::strerror(errno);
+      return false;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+class StopOnSignals {
+public:
+  StopOnSignals() {
+    explore_stop = false;
+    struct sigaction action {};
+    action.sa_handler = [](int) { explore_stop = true; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &old_int_);
+    sigaction(SIGTERM, &action, &old_term_);
+  }
+  ~StopOnSignals() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+  }
+
+private:
+  struct sigaction old_int_ {}, old_term_ {};
+};
+
+// Runs rules [first, end) on `threads` work spaces, a batch at a time,
+// appending each batch's lines in order. False when writing failed; stops
+// early, with every finished rule written, when explore_stop is set.
+bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint64_t done_before, int fd,
+               std::string& problem) {
+  const RunParameters& parameters = options.parameters;
+  const int threads = options.jobs;
+  std::vector<std::unique_ptr<RuleTrial>> trials;
+  for (int t = 0; t < threads; ++t)
+    trials.push_back(std::make_unique<RuleTrial>(parameters.trial));
+  const uint64_t batch = static_cast<uint64_t>(threads) * BATCH_PER_THREAD;
+  std::vector<std::string> lines(batch);
+  Progress progress(done_before + (end - first), done_before);
+  uint64_t done = done_before;
+
+  for (uint64_t start = first; start < end && !explore_stop; start += batch) {
+    const uint64_t stop = std::min(end, start + batch);
+    std::atomic<uint64_t> next{start};
+    std::atomic<uint64_t> finished{0};
+    std::mutex mutex;
+    std::condition_variable all_done;
+    int running = threads;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (uint64_t index; !explore_stop && (index = next++) < stop;) {
+          const uint64_t seed = seed_of_rule(parameters.seed, index);
+          const Genes genes = family_rule(options.family, seed);
+          lines[index - start] = results_line(index, seed, genes, trials[t]->run(genes, seed));
+          ++finished;
+        }
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+          all_done.notify_one();
+      });
+    {
+      std::unique_lock lock(mutex);
+      while (!all_done.wait_for(lock, std::chrono::milliseconds(250), [&] { return running == 0; }))
+        progress.show(done_before + (start - first) + finished);
+    }
+    for (std::thread& worker : workers)
+      worker.join();
+    // Every rule a thread took is finished, and they were taken in order.
+    std::string text;
+    for (uint64_t i = 0; i < finished; ++i)
+      text += lines[i];
+    if (!append(fd, text, problem))
+      return false;
+    done = done_before + (start - first) + finished;
+    progress.show(done);
+  }
+  progress.finish(done);
+  return true;
+}
+
+} // namespace
+
+std::string rule_file_name(uint64_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "R%07llu", static_cast<unsigned long long>(index));
+  return name;
+}
+
+int explore_run(const ExploreOptions& given) {
+  ExploreOptions options = given;
+  if (options.jobs == 0)
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const RunParameters& parameters = options.parameters;
+  const fs::path dir = options.out;
+  std::string problem;
+  const bool fresh = directory_empty_or_missing(dir);
+  if (!fresh && !options.resume)
+    return bad(dir.string() + " exists and is not empty (--resume continues a run there)");
+  if (!make_directory(dir, problem))
+    return bad(problem);
+
+  const uint64_t first = shard_first(parameters.count, parameters.shard);
+  const uint64_t end = shard_end(parameters.count, parameters.shard);
+  uint64_t next = first;
+  if (fresh) {
+    if (!write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
+        !write_file_whole(dir / RESULTS_FILE, RESULTS_HEADER, problem))
+      return bad(problem);
+  } else {
+    std::string text;
+    RunParameters before;
+    if (!read_file_whole(dir / PARAMETERS_FILE, text, problem) || !run_parameters_read(text, before, problem))
+      return bad(dir.string() + " holds no run to resume: " + problem);
+    if (!same_run(before, parameters) || !(before.shard == parameters.shard))
+      return bad(dir.string() + " holds a run with other parameters:\n" + text);
+    if (!resume_point(dir / RESULTS_FILE, first, end, next, problem))
+      return bad(problem);
+  }
+
+  const int fd = ::open((dir / RESULTS_FILE).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0)
+    return bad("cannot write " + (dir / RESULTS_FILE).string() + ": " + std::strerror(errno));
+  bool written;
+  {
+    const StopOnSignals stop_on_signals;
+    written = run_rules(options, next, end, next - first, fd, problem);
+  }
+  if (::close(fd) != 0 && written) {
+    written = false;
+    problem = "cannot write the results: " + std::string(std::strerror(errno));
+  }
+  if (!written)
+    return bad(problem);
+  if (explore_stop) {
+    std::fprintf(stderr, "tessora-explore: interrupted; --resume with the same options goes on\n");
+    return STATUS_INTERRUPTED;
+  }
+  const GenesOf genes_of = [&](uint64_t index, Genes& genes, std::string&) {
+    genes = family_rule(options.family, seed_of_rule(parameters.seed, index));
+    return true;
+  };
+  if (!write_top(dir, parameters, genes_of, problem))
+    return bad(problem);
+  return 0;
+}
+
+namespace {
+
+struct ShardDir {
+  fs::path dir;
+  RunParameters parameters;
+};
+
+// The lines of a finished shard's rules.csv, header aside; false unless
+// they are exactly the lines of its slice.
+bool shard_lines(const ShardDir& shard, std::string& lines, std::string& problem) {
+  const fs::path csv = shard.dir / RESULTS_FILE;
+  std::string text;
+  if (!read_file_whole(csv, text, problem))
+    return false;
+  const std::string header = RESULTS_HEADER;
+  const RunParameters& p = shard.parameters;
+  uint64_t next = shard_first(p.count, p.shard);
+  const uint64_t end = shard_end(p.count, p.shard);
+  std::size_t at = header.size();
+  bool good = text.compare(0, header.size(), header) == 0;
+  for (std::size_t newline; good && at < text.size(); at = newline + 1, ++next) {
+    newline = text.find('\n', at);
+    uint64_t index;
+    double score;
+    good = newline != std::string::npos &&
+           results_line_read(std::string_view(text).substr(at, newline - at), index, score) && index == next;
+  }
+  if (!good || next != end) {
+    problem = "shard " + shard.dir.string() + " is not finished (--resume finishes it)";
+    return false;
+  }
+  lines = text.substr(header.size());
+  return true;
+}
+
+bool read_rule_file(const fs::path& path, Genes& genes, std::string& problem) {
+  std::string bytes;
+  if (!read_file_whole(path, bytes, problem))
+    return false;
+  if (bytes.size() != GENE_COUNT) {
+    problem = path.string() + " is not a rule file";
+    return false;
+  }
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    genes[gene] = static_cast<signed char>(bytes[gene]);
+  return true;
+}
+
+} // namespace
+
+int explore_merge(const ExploreOptions& options) {
+  const fs::path dir = options.out;
+  std::string problem;
+  if (!directory_empty_or_missing(dir))
+    return bad(dir.string() + " exists and is not empty");
+
+  std::vector<ShardDir> shards;
+  for (const std::string& name : options.shards) {
+    ShardDir shard{name, {}};
+    std::string text;
+    if (!read_file_whole(shard.dir / PARAMETERS_FILE, text, problem) ||
+        !run_parameters_read(text, shard.parameters, problem))
+      return bad(name + " holds no shard of a run: " + problem);
+    if (!shards.empty() && (!same_run(shards[0].parameters, shard.parameters) ||
+                            shards[0].parameters.shard.of != shard.parameters.shard.of))
+      return bad(name + " is a shard of another run than " + shards[0].dir.string());
+    shards.push_back(shard);
+  }
+  std::sort(shards.begin(), shards.end(), [](const ShardDir& a, const ShardDir& b) {
+    return a.parameters.shard.number < b.parameters.shard.number;
+  });
+  const uint64_t of = shards[0].parameters.shard.of;
+  for (uint64_t number = 1; number <= std::max<uint64_t>(of, shards.size()); ++number)
+    if (number > shards.size() || shards[number - 1].parameters.shard.number != number)
+      return bad("the shards given are not shards 1 to " + std::to_string(of) + " of one run, each once");
+
+  std::string results = RESULTS_HEADER;
+  for (const ShardDir& shard : shards) {
+    std::string lines;
+    if (!shard_lines(shard, lines, problem))
+      return bad(problem);
+    results += lines;
+  }
+  RunParameters parameters = shards[0].parameters;
+  parameters.shard = Shard{};
+  if (!make_directory(dir, problem) ||
+      !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
+      !write_file_whole(dir / RESULTS_FILE, results, problem))
+    return bad(problem);
+
+  // Each of the best rules is among the best of its own shard, which kept
+  // it as a file.
+  const GenesOf genes_of = [&](uint64_t index, Genes& genes, std::string& why) {
+    for (const ShardDir& shard : shards)
+      if (index < shard_end(parameters.count, shard.parameters.shard))
+        return read_rule_file(shard.dir / RULES_DIR / rule_file_name(index), genes, why);
+    return false;
+  };
+  if (!write_top(dir, parameters, genes_of, problem))
+    return bad(problem);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "explore/out_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
+  const std::filesystem::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+      problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    problem = "cannot write " + path.string() + ": " + error.message();
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+bool read_file_whole(const std::filesystem::path& path, std::string& bytes, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) {
+    problem = "cannot read " + path.string();
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  bytes = text.str();
+  return true;
+}

@@ -1,0 +1,12 @@
+// Files of an output directory, each written whole or not at all: into a
+// hidden temporary file beside it, then renamed over it, so that an
+// interrupted run never leaves half a file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem);
+// The whole file, or false with the reason.
+bool read_file_whole(const std::filesystem::path& path, std::string& bytes, std::string& problem);
