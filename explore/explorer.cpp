@@ -281,7 +281,7 @@ int explore_run(const ExploreOptions& given) {
     if (!read_file_whole(dir / PARAMETERS_FILE, text, problem) || !run_parameters_read(text, before, problem))
       return bad(dir.string() + " holds no run to resume: " + problem);
     if (!same_run(before, parameters) || !(before.shard == parameters.shard))
-      return bad(dir.string() + " holds a run with other parameters:\n" + text);
+      return bad(dir.string() + " holds a run with other parameters (" + (dir / PARAMETERS_FILE).string() + ")");
     if (!resume_point(dir / RESULTS_FILE, first, end, next, problem))
       return bad(problem);
   }
