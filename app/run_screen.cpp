@@ -3,6 +3,7 @@
 #include "app/counter_field.h"
 #include "app/format.h"
 #include "engine/generation.h"
+#include "platform/frame.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
 #include "screen/view.h"
@@ -80,7 +81,12 @@ void run_screen(int16_t chromosome) {
     } else if (key == KEY_LEFT || (halted == 1 && generation_counter != 0)) {
       wait_for_go(key, quit);
     }
-    show_counters(generation_step(chromosome));
+    const uint16_t count = generation_step(chromosome);
+    // The counters lie beside the grid: what they draw leaves every cell's
+    // pixel as the generation drew it.
+    const uint32_t drawn = display_version();
+    show_counters(count);
+    generation_display_beside_grid(drawn, display_version());
     // Counted as the 32-bit register it was: after 2^31 - 1 generations it
     // wraps (the field already shows asterisks) instead of overflowing.
     generation_counter = static_cast<int32_t>(static_cast<uint32_t>(generation_counter) + 1u);

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "engine/bit_kernel.h"
+#include "screen/frame_write.h"
+#include "screen/view.h"
 
 namespace {
 
-constexpr int WORDS = BitEngine::WORDS;
 constexpr int WORD_BITS = 64;
+constexpr int WORD_COUNT = BitEngine::WORDS;
 
-constexpr uint8_t COLOUR_ALIVE = 31;
-constexpr uint8_t COLOUR_DEAD = 1;
 
 // std::popcount would be a library call on the processors without the
 // instruction, which the code outside the kernel is built for.
@@ -28,10 +28,8 @@ bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
 uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }
 
-// The words of a row's cells seen from one column further right (each
-// cell's west neighbour) and further left (its east neighbour).
-uint64_t west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
-uint64_t east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+// Grid cells in a word: the last word of a row has one fewer.
+int cells_of_word(int word) { return std::min(WORD_BITS, GRID_COLS - word * WORD_BITS); }
 
 // The columns of [first, last] that lie in a word.
 uint64_t column_span(int word, int first, int last) {
@@ -41,30 +39,30 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
-// The offset view_cell_offset gives, for the drawing's window.
-uint16_t frame_offset(const BitDrawing& drawing, int row, int col) {
-  const uint32_t rows = static_cast<uint16_t>(row - drawing.first_row);
-  const uint32_t cols = static_cast<uint16_t>(col - drawing.first_col);
-  return static_cast<uint16_t>(rows * static_cast<uint16_t>(drawing.row_stride) +
-                               cols * static_cast<uint16_t>(drawing.col_stride));
-}
-
-// The cells of `drawn` in one word, alive ones in colour 31 and the others
-// in colour 1. Where the word's cells are consecutive frame bytes, at once.
-void draw_word(const BitDrawing& drawing, int row, int word, uint64_t drawn, uint64_t alive) {
-  const int first_col = word * WORD_BITS;
-  if (drawing.col_stride == 1) {
-    const int start = std::countr_zero(drawn);
-    const uint16_t at_start = frame_offset(drawing, row, first_col + start);
-    if (at_start >= start && at_start - start + WORD_BITS <= 65536) {
-      bit_kernel_draw(drawing.frame + (at_start - start), drawn, alive);
-      return;
+// The cells of `drawn` in each word of a row, alive ones as a step draws
+// live cells and the others as dead ones that have lived. The words whose
+// cells are consecutive frame bytes at once, the others cell by cell.
+void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
+  int32_t offsets[WORD_COUNT];
+  for (int word = 0; word < WORD_COUNT; ++word) {
+    if (drawn[word] == 0)
+      continue;
+    const int first_col = word * WORD_BITS;
+    if (view_col_stride() == 1) {
+      const int start = std::countr_zero(drawn[word]);
+      const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
+      offsets[word] = at_start - start;
+      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES)
+        continue;
     }
+    for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
+                  (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
+    }
+    drawn[word] = 0;
   }
-  for (uint64_t left = drawn; left != 0; left &= left - 1) {
-    const int i = std::countr_zero(left);
-    drawing.frame[frame_offset(drawing, row, first_col + i)] = (alive >> i & 1) ? COLOUR_ALIVE : COLOUR_DEAD;
-  }
+  bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
 }
 
 } // namespace
@@ -87,6 +85,7 @@ void BitEngine::decide_alive(int16_t row, int16_t col) {
     return;
   word |= bit(col);
   ++next_total_;
+  all_may_change_ = true;
   extend_rows(row);
   count_word(row, col / WORD_BITS, candidate_word(row, col / WORD_BITS));
 }
@@ -95,7 +94,7 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
   uint64_t block = 0;
   for (int r = row - 1; r <= row + 1; ++r) {
     const uint64_t* cells = &alive_[r + 1][word + 1];
-    block |= west(cells, 0) | cells[0] | east(cells, 0);
+    block |= word_west(cells, 0) | cells[0] | word_east(cells, 0);
   }
   return block & WORD_GRID[word];
 }
@@ -115,10 +114,8 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
   clear();
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      // The last word of a row has one cell fewer.
       alignas(64) uint8_t bytes[WORD_BITS] = {};
-      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS,
-                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+      std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS, cells_of_word(word));
       uint64_t planes[3];
       if (!bit_kernel_pack(bytes, planes)) {
         clear();
@@ -127,14 +124,17 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(alive_, row, word) = planes[0];
       at(next_, row, word) = planes[1];
       at(lived_, row, word) = planes[2];
-      next_total_ += cells_in(planes[1]);
+      if (planes[1] != 0)
+        next_total_ += cells_in(planes[1]);
     }
   }
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
-      count_word(row, word, candidate_word(row, word));
-      if (listed_pop_[row][word] != 0 || candidate_pop_[row][word] != 0)
-        extend_rows(row);
+      const uint64_t candidate = candidate_word(row, word);
+      if ((candidate | listed_word(row, word)) == 0)
+        continue; // the counts of an empty word are 0 already
+      count_word(row, word, candidate);
+      extend_rows(row);
     }
   }
   // Every listed cell is alive or decided alive, and each is listed once;
@@ -145,6 +145,7 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
     return false;
   }
   take_rule(behaviour, used, revision);
+  all_may_change_ = true;
   return true;
 }
 
@@ -169,8 +170,7 @@ void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
       const uint64_t planes[3] = {at(alive_, row, word), at(next_, row, word), at(lived_, row, word)};
       alignas(64) uint8_t bytes[WORD_BITS];
       bit_kernel_unpack(planes, bytes);
-      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes,
-                  std::min(WORD_BITS, GRID_COLS - word * WORD_BITS));
+      std::memcpy(cells + row * GRID_COLS + word * WORD_BITS, bytes, cells_of_word(word));
     }
   }
 }
@@ -198,25 +198,37 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
   last_dirty_ = std::max(last_dirty_, last);
 }
 
-// The apply phase for one row: each cell alive or decided alive takes its
-// decided state and is drawn when it lies in the window.
-void BitEngine::apply_row(int row, const BitDrawing* drawing) {
-  const bool in_window = drawing && row >= drawing->first_row && row <= drawing->last_row;
+// The apply phase for the words of one row set in `words`: each cell alive
+// or decided alive takes its decided state, and is drawn as `draw` says when
+// `window` (the view's columns in each word, or null) holds it. Whether
+// those words have a live cell now.
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw) {
+  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
+    alive[word] = becomes;
+    if ((words >> word & 1) == 0)
+      continue;
     const uint64_t listed = was | becomes;
     if (listed == 0)
       continue;
     at(alive_, row, word) = becomes;
     at(lived_, row, word) |= becomes;
+    any |= becomes;
     if (was != becomes)
       mark_changed(row, word, was ^ becomes);
-    if (in_window) {
-      const uint64_t drawn = listed & column_span(word, drawing->first_col, drawing->last_col);
-      if (drawn != 0)
-        draw_word(*drawing, row, word, drawn, becomes);
+    if (window) {
+      in_window |= listed & window[word];
+      drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
     }
   }
+  // The display changes with every generation that draws, whether or not
+  // a byte of the frame does.
+  if (in_window != 0)
+    display_touch();
+  if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
+    draw_row(row, drawn, alive);
+  return any != 0;
 }
 
 // The evaluate phase for the dirty words of one row: every candidate's gene
@@ -243,20 +255,32 @@ void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
 }
 
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
-                         const BitDrawing* drawing) {
+                         BitDraw draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
-  const int first = first_row_, last = last_row_;
-  for (int row = first; row <= last; ++row)
-    apply_row(row, drawing);
-  // Rows that may hold live cells now, and their blocks.
-  first_row_ = GRID_ROWS;
-  last_row_ = -1;
-  for (int row = first; row <= last; ++row)
-    for (int word = 0; word < WORDS; ++word)
-      if (at(alive_, row, word) != 0) {
-        extend_rows(std::max(row - 1, 0));
-        extend_rows(std::min(row + 1, GRID_ROWS - 1));
-      }
+  uint64_t window[WORDS];
+  for (int word = 0; word < WORDS; ++word)
+    window[word] = column_span(word, view_first_col(), view_last_col());
+  auto apply = [&](int row, unsigned words) {
+    const bool in_window = draw != BitDraw::NONE && row >= view_first_row() && row <= view_last_row();
+    if (apply_row(row, words, in_window ? window : nullptr, draw)) {
+      extend_rows(std::max(row - 1, 0));
+      extend_rows(std::min(row + 1, GRID_ROWS - 1));
+    }
+  };
+  // A word the last generation did not decide again holds its live cells
+  // as decided: unless every listed cell is to be drawn, only the decided
+  // words are applied, and the rows that may hold live cells only grow.
+  if (draw != BitDraw::LISTED && !all_may_change_) {
+    for (int row = first_decided_; row <= last_decided_; ++row)
+      if (decided_[row] != 0)
+        apply(row, decided_[row]);
+  } else {
+    const int first = first_row_, last = last_row_;
+    first_row_ = GRID_ROWS;
+    last_row_ = -1;
+    for (int row = first; row <= last; ++row)
+      apply(row, (1u << WORDS) - 1);
+  }
   if (!rule_taken_ || revision != revision_) {
     take_rule(behaviour, used, revision);
     for (int row = first_row_; row <= last_row_; ++row)
@@ -264,12 +288,18 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     first_dirty_ = std::min(first_dirty_, first_row_);
     last_dirty_ = std::max(last_dirty_, last_row_);
   }
+  for (int row = first_decided_; row <= last_decided_; ++row)
+    decided_[row] = 0;
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
     if (dirty_[row] != 0)
       decide_row(row, dirty_[row], used);
+    decided_[row] = dirty_[row];
     dirty_[row] = 0;
   }
+  first_decided_ = first_dirty_;
+  last_decided_ = last_dirty_;
   first_dirty_ = GRID_ROWS;
   last_dirty_ = -1;
+  all_may_change_ = false;
   return count;
 }

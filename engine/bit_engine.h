@@ -16,13 +16,12 @@
 #include "engine/chromosome.h"
 #include "engine/grid.h"
 
-// Where a generation draws the cells it applies: the view's window (inclusive
-// bounds) and strides, as view_cell_offset uses them, into a 65,536-byte frame.
-struct BitDrawing {
-  uint8_t* frame;
-  int16_t first_row, last_row, first_col, last_col;
-  int16_t row_stride, col_stride;
-};
+// How a generation draws the cells it applies, through the view into the
+// frame: not at all, every listed cell in the view's window as the apply
+// phase does, or only those whose state changed, when the frame is known to
+// hold what the last generation drew there (the others would be drawn in
+// the colour they already have).
+enum class BitDraw { NONE, LISTED, CHANGED };
 
 class BitEngine {
 public:
@@ -44,13 +43,12 @@ public:
   bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
             const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
 
-  // One generation, as generation_step runs it on the lists; draws into
-  // `drawing` when it is not null. Marks the genes it consults in `used`.
+  // One generation, as generation_step runs it on the lists, drawn as
+  // `draw` says. Marks the genes it consults in `used`.
   // `revision` must change whenever anything but this engine wrote the
   // behaviours or the used flags: every candidate is then decided and
   // marked again.
-  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
-                const BitDrawing* drawing);
+  uint16_t step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision, BitDraw draw);
 
   // The cell byte the lists engine would hold; all of them.
   uint8_t cell_byte(int16_t row, int16_t col) const;
@@ -73,7 +71,7 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
-  void apply_row(int row, const BitDrawing* drawing);
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
@@ -85,6 +83,9 @@ private:
   int next_total_ = 0, listed_total_ = 0, candidate_total_ = 0;
   int first_row_ = GRID_ROWS, last_row_ = -1;     // rows that may hold live or decided cells
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
+  uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
+  int first_decided_ = GRID_ROWS, last_decided_ = -1;
+  bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with
   uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next

@@ -1,6 +1,7 @@
 #include "engine/bit_generation.h"
 
 #include <bit>
+#include <cstring>
 
 #include "engine/bit_engine.h"
 #include "engine/cell_grid.h"
@@ -14,6 +15,21 @@
 namespace {
 
 BitEngine program_bits;
+
+// The display as the last generation left it, and the view it drew through:
+// while both are as they were, the frame holds every live cell in the colour
+// the next generation would draw it again.
+struct Drawn {
+  bool known = false;
+  uint32_t display;
+  view_detail::ViewRecord view;
+};
+Drawn last_drawn;
+
+bool frame_kept() {
+  return last_drawn.known && display_version() == last_drawn.display &&
+         std::memcmp(&view_detail::record, &last_drawn.view, sizeof last_drawn.view) == 0;
+}
 
 void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(int16_t, int) const) {
   list.index = 0;
@@ -46,13 +62,16 @@ uint16_t bit_generation_step(int16_t chromosome) {
                                                list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
                                                chromosome_revision());
   } else {
-    const BitDrawing drawing{pc_state::frame,  view_first_row(), view_last_row(), view_first_col(),
-                             view_last_col(),  view_row_stride(), view_col_stride()};
-    if (program_bits.listed() != 0)
-      display_touch();
-    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(), &drawing);
+    count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(),
+                              frame_kept() ? BitDraw::CHANGED : BitDraw::LISTED);
   }
+  last_drawn = {true, display_version(), view_detail::record};
   held_detail::listed = program_bits.listed();
   held_detail::candidates = program_bits.candidates();
   return count;
+}
+
+void generation_display_beside_grid(uint32_t from, uint32_t to) {
+  if (last_drawn.known && last_drawn.display == from)
+    last_drawn.display = to;
 }

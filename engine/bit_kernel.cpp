@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/bit_kernel.h"
+#include "screen/view.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bit_kernel {
@@ -91,18 +92,14 @@ HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const ui
 
 #endif
 
-// Each cell's west and east neighbours' words.
-HWY_INLINE uint64_t West(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
-HWY_INLINE uint64_t East(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
-
 void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
                bool interior_row, const uint8_t decisions[64], uint64_t candidates[4], uint8_t genes[256],
                RowCounts& counts) {
   counts.next_change = 0;
   for (; words != 0; words &= words - 1) {
     const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-    const uint64_t neighbours[8] = {West(up, k),   up[k],   East(up, k),   East(middle, k),
-                                    East(down, k), down[k], West(down, k), West(middle, k)};
+    const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
+                                    word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
     const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
                             neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
                            WORD_GRID[k];
@@ -119,12 +116,16 @@ void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down,
   }
 }
 
-void Draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
+void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
   const Bytes d;
-  const auto live = hn::Set(d, 31), dead = hn::Set(d, 1);
-  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-    const auto colour = hn::IfThenElse(CellMask(d, alive, first), live, dead);
-    hn::BlendedStore(colour, CellMask(d, drawn, first), d, pixels + first);
+  const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
+  for (int k = 0; k < 4; ++k) {
+    if (drawn[k] == 0)
+      continue;
+    for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+      const auto colour = hn::IfThenElse(CellMask(d, alive[k], first), live, dead);
+      hn::BlendedStore(colour, CellMask(d, drawn[k], first), d, frame + offsets[k] + first);
+    }
   }
 }
 
@@ -165,7 +166,7 @@ HWY_AFTER_NAMESPACE();
 namespace bit_kernel {
 
 HWY_EXPORT(DecideRow);
-HWY_EXPORT(Draw);
+HWY_EXPORT(DrawRow);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
@@ -179,8 +180,8 @@ void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uin
                                               genes, counts);
 }
 
-void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive) {
-  HWY_DYNAMIC_DISPATCH(bit_kernel::Draw)(pixels, drawn, alive);
+void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
+  HWY_DYNAMIC_DISPATCH(bit_kernel::DrawRow)(frame, offsets, drawn, alive);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {

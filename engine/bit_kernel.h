@@ -12,6 +12,11 @@ constexpr uint64_t WORD_ALL = ~uint64_t{0};
 constexpr uint64_t WORD_GRID[4] = {WORD_ALL, WORD_ALL, WORD_ALL, WORD_ALL >> 1};
 constexpr uint64_t WORD_INTERIOR[4] = {WORD_ALL << 1, WORD_ALL, WORD_ALL, WORD_ALL >> 2};
 
+// The cells' west and east neighbours in a word of a row whose words lie
+// side by side in memory (with a word before and after).
+inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
+inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
+
 // Sizes of one row's words after they were decided: the cells with a live
 // cell in their 3 x 3 block, the cells alive or decided alive, and the
 // change in the number decided alive over all of them.
@@ -34,9 +39,11 @@ void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uin
                            unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
                            uint8_t genes[256], RowCounts& counts);
 
-// pixels[i] becomes 31 where bit i of `alive` is set and 1 where it is not,
-// for each bit i set in `drawn`; the other 64 - n bytes keep their value.
-void bit_kernel_draw(uint8_t pixels[64], uint64_t drawn, uint64_t alive);
+// For each word k of a row with drawn[k] set: frame[offsets[k] + i]
+// becomes COLOUR_DRAWN_LIVE where bit i of alive[k] is set and
+// COLOUR_HAS_LIVED where it is not, for each bit i set in drawn[k]; the other
+// bytes keep their value. Each offsets[k] + 64 lies within the frame.
+void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]);
 
 // The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
 // CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit

@@ -8,6 +8,10 @@
 // phase's count. Afterwards the update list holds the next generation's
 // decisions.
 uint16_t generation_step(int16_t chromosome);
+// The display went from version `from` to version `to` (platform/frame.h)
+// by drawing that wrote no pixel of a grid cell: the engine may go on
+// counting on the frame to hold the cells as its last generation drew them.
+void generation_display_beside_grid(uint32_t from, uint32_t to);
 // One generation on the activity lists: the candidate list filled by the
 // apply phase, then the update list refilled by the evaluate phase.
 uint16_t list_generation_step(int16_t chromosome);

@@ -17,7 +17,7 @@ public:
   void seed(int16_t row, int16_t col) { engine_.decide_alive(row, col); }
   // One generation; the first after the set-up is generation 0. Returns its
   // population.
-  int step() { return engine_.step(genes_.data(), used_, 0, nullptr); }
+  int step() { return engine_.step(genes_.data(), used_, 0, BitDraw::NONE); }
   // The generation now current.
   void read(GridBits& bits) const;
 

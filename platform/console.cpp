@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int GLYPH_SIZE = 8;
 constexpr ConsoleCell TEXT_BLANK{' ', CONSOLE_START_ATTRIBUTE};
 constexpr ConsoleCell SHADOW_BLANK{' ', 0};
 // Text the formatted print puts into the frame ignores the attribute.

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rules.h"
 #include "bench/engine/full_scan.h"
 #include "engine/chromosome.h"
 #include "engine/engine_select.h"
@@ -26,22 +27,6 @@
 namespace {
 
 using Cells = std::vector<std::pair<int16_t, int16_t>>;
-using Rule = std::array<int16_t, GENE_COUNT>;
-
-Rule life_rule() {
-  Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    int neighbours = std::popcount(static_cast<unsigned>(gene));
-    rule[gene] = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
-  return rule;
-}
-
-Rule all_on_rule() {
-  Rule rule;
-  rule.fill(BEHAVIOUR_ON);
-  return rule;
-}
 
 Cells shifted(Cells cells, int16_t row, int16_t col) {
   for (auto& cell : cells)
@@ -61,15 +46,6 @@ Cells soup() {
       if (lives(random))
         cells.emplace_back(row, col);
   return cells;
-}
-
-// Codes 1 to 4, each gene drawn at random.
-Rule random_rule() {
-  std::mt19937 random(99);
-  Rule rule;
-  for (int16_t& code : rule)
-    code = static_cast<int16_t>(1 + random() % 4);
-  return rule;
 }
 
 Cells whole_interior() {

@@ -29,6 +29,21 @@ constexpr char32_t CP437[256] = {
 
 char32_t cp437_to_unicode(uint8_t ch) { return CP437[ch]; }
 
+char cp437_to_ascii(uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F)
+    return static_cast<char>(ch);
+  switch (ch) {
+  case 0x00: case 0xFF: return ' ';
+  case 0xB3: case 0xBA: return '|';
+  case 0xC4: case 0xCD: return '-';
+  case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+  case 0xFE: return '#';
+  case 0x07: case 0xF9: case 0xFA: return '.';
+  default: break;
+  }
+  return ch > 0xB3 && ch < 0xDB ? '+' : '?'; // the rest of the line drawing: corners and joints
+}
+
 std::optional<uint8_t> cp437_from_unicode(char32_t c) {
   // ASCII, control characters included, is the lower half of the page.
   if (c < 0x80)

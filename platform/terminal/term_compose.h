@@ -1,16 +1,18 @@
 // The emulated display as a terminal picture: mode 3's text cells as
-// characters, mode 19's frame as half blocks (each character cell shows two
-// pixels, the upper as foreground of U+2580 and the lower as background).
+// characters; mode 19's frame as a picture (term_picture.h) with the 8 x 8
+// text printed on it as characters wherever the picture is not at full
+// resolution in half blocks. Both are centred in the terminal, with the
+// notice line (term_notice.h) below them when the terminal has a line to
+// spare. Pure functions of the console's state and the terminal's size.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/console.h"
+#include "platform/terminal/term_glyphs.h"
+#include "platform/terminal/term_notice.h"
+#include "platform/terminal/term_picture.h"
 #include "platform/terminal/term_screen.h"
-
-// Mode 19 at one terminal cell a pixel pair needs this many cells.
-constexpr int TERM_FULL_PICTURE_COLUMNS = 320;
-constexpr int TERM_FULL_PICTURE_ROWS = 100;
 
 struct TermTextScreen {
   ConsoleCell cells[CONSOLE_LINES][CONSOLE_TEXT_COLUMNS];
@@ -19,11 +21,30 @@ struct TermTextScreen {
   int cursor_col;
 };
 
-// Both draw into `out` at its size (the terminal's), top-left aligned; what
-// the PC's screen does not cover is blank in the terminal's own colours. A
-// terminal too small for the whole screen gets a one-line notice on its
-// last line.
-void term_compose_text(const TermTextScreen& text, TermScreen& out);
-// frame: the 320 x 200 picture bytes. A terminal smaller than 320 x 100
-// shows the picture reduced, with no pixel of a live cell lost.
-void term_compose_graphics(const uint8_t* frame, TermScreen& out);
+struct TermGraphicsScreen {
+  const uint8_t* frame; // the 320 x 200 picture bytes
+  // The shadow of the 8 x 8 text printed in mode 19 (blank: ' ' with
+  // attribute 0).
+  ConsoleCell text[CONSOLE_LINES][CONSOLE_GRAPHICS_COLUMNS];
+};
+
+// The console's state as it is now, in mode 3 and in mode 19.
+void term_text_screen_capture(TermTextScreen& text);
+void term_graphics_screen_capture(TermGraphicsScreen& screen);
+
+// Both draw into `out` at its size (the terminal's); what the PC's screen
+// does not cover is blank in the terminal's own colours. `facts` are the
+// front end's own facts for the notice line; the composer adds its own
+// after them (the characters the terminal lacks, the picture reduced).
+//
+// A terminal smaller than 80 x 25 shows the text screen from its top-left
+// corner with the notice, which then says so, on its last line.
+void term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
+                       TermScreen& out);
+// The picture's style: half blocks where they fit at full resolution;
+// else braille where it shows every pixel of the frame in its own colour;
+// else the one of the two that shows more of them, half blocks where they
+// tie. Half blocks always where the terminal has no braille, solid blanks
+// where it has nothing but ASCII. Returns where the picture went.
+TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs glyphs,
+                                  const TermNotice& facts, TermScreen& out);

@@ -46,7 +46,10 @@ int64_t now_ms() {
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend() : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))) {
+  TerminalBackend()
+      : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))),
+        glyphs_(term_glyphs_from_env(std::getenv("TERM"), std::getenv("LC_ALL"),
+                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
   }
@@ -85,11 +88,16 @@ private:
   int64_t next_input_ms_ = 0;
 
   TermColourDepth depth_;
+  TermGlyphs glyphs_;
+  // The front end's facts for the notice line; the picture's own (reduced,
+  // fallen back) are added by the composer.
+  TermNotice facts_;
   int rows_ = 25;
   int cols_ = 80;
   TermScreen shown_; // what the terminal shows; empty: not known
   TermScreen next_;
   TermTextScreen text_{};
+  TermGraphicsScreen graphics_{};
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
@@ -165,16 +173,12 @@ void TerminalBackend::compose() {
   if (next_.rows != rows_ || next_.cols != cols_)
     next_.reset(rows_, cols_);
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
-    term_compose_graphics(frame_bytes(), next_);
+    term_graphics_screen_capture(graphics_);
+    term_compose_graphics(graphics_, glyphs_, facts_, next_);
     return;
   }
-  for (int r = 0; r < CONSOLE_LINES; ++r)
-    for (int c = 0; c < CONSOLE_TEXT_COLUMNS; ++c)
-      text_.cells[r][c] = console_cell(r, c);
-  text_.cursor_visible = console_cursor_visible();
-  text_.cursor_row = console_cursor_row();
-  text_.cursor_col = console_cursor_column();
-  term_compose_text(text_, next_);
+  term_text_screen_capture(text_);
+  term_compose_text(text_, glyphs_, facts_, next_);
 }
 
 void TerminalBackend::present(int64_t now) {

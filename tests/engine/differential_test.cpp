@@ -14,8 +14,9 @@
 
 #include "engine/engine_select.h"
 #include "engine/held_state.h"
+#include "tests/support/conway.h"
 #include "tests/support/engine_fixture.h"
-#include "engine_targets.h"
+#include "tests/support/engine_targets.h"
 #include "platform/frame.h"
 
 namespace {
@@ -28,7 +29,8 @@ struct Seeding {
   bool editor;   // also sets or clears CELL_ALIVE, as the pattern editor does
 };
 
-enum class Event { NONE, RULE, ZOOM, REDRAW, USED_CLEARED };
+enum class Event { NONE, RULE, ZOOM, REDRAW, USED_CLEARED, FRAME_WRITTEN, VIEW_ONLY };
+constexpr int EVENTS = 6;
 
 struct Scenario {
   std::string name;
@@ -82,6 +84,11 @@ std::vector<Snapshot> run(const Scenario& scenario, EngineKind kind, bool& bits_
         [[fallthrough]];
       case Event::REDRAW: view_redraw(view_first_row(), view_last_row(), view_first_col(), view_last_col()); break;
       case Event::USED_CLEARED: chromosome_clear_used_genes(chromosome); break;
+      case Event::FRAME_WRITTEN: // a band across the grid in another colour
+        for (int offset = 30 * FRAME_WIDTH; offset < 120 * FRAME_WIDTH; offset += 3)
+          frame_store(static_cast<uint16_t>(offset), 7);
+        break;
+      case Event::VIEW_ONLY: view_select_zoomed(); break;
       case Event::NONE: break;
       }
     }
@@ -140,10 +147,8 @@ Rule random_rule(std::mt19937& random) {
 
 Rule life_rule() {
   Rule rule;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int neighbours = std::popcount(static_cast<unsigned>(gene));
-    rule[gene] = neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF;
-  }
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    rule[gene] = conway_code(gene);
   return rule;
 }
 
@@ -202,7 +207,7 @@ std::vector<Scenario> scenarios(int random_runs) {
     s.rule = run % 4 == 1 ? life_rule() : random_rule(random);
     s.generations = 60;
     s.event_at = 1 + static_cast<int>(random() % 50);
-    s.event = static_cast<Event>(1 + run % 4);
+    s.event = static_cast<Event>(1 + run % EVENTS);
     s.second_rule = random_rule(random);
     s.name = "random soup " + std::to_string(run);
     all.push_back(std::move(s));

@@ -3,7 +3,6 @@
 // starting-pattern set-up call them; then a few generations of what was
 // loaded on each engine, which must agree.
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/conway.h"
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_lines.h"
 #include "screen/items.h"
@@ -105,10 +105,7 @@ void check_engines_agree(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Conway's Life, drawn in the normal view.
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int neighbours = std::popcount(static_cast<unsigned>(gene));
-    chromosome_set_gene_behaviour(0, gene, neighbours == 3 ? BEHAVIOUR_ON : neighbours == 2 ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF);
-  }
+  set_life(0);
   view_select_normal();
   return 0;
 }

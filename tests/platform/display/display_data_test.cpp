@@ -40,6 +40,20 @@ TEST(Cp437, KnownCharacters) {
   EXPECT_EQ(cp437_to_utf8('%'), "%");
 }
 
+TEST(Cp437, AsciiStandIns) {
+  const std::pair<uint8_t, char> cases[] = {
+      {'A', 'A'},  {'~', '~'},  {' ', ' '},  {0, ' '},    {255, ' '},  {0xB3, '|'}, {0xBA, '|'},
+      {0xC4, '-'}, {0xCD, '-'}, {0xC9, '+'}, {0xDA, '+'}, {0xCE, '+'}, {0xB4, '+'}, {0xDB, '#'},
+      {0xB0, '#'}, {0xDF, '#'}, {0xFE, '#'}, {0xFA, '.'}, {0x82, '?'}, {1, '?'},    {127, '?'},
+  };
+  for (auto [byte, ascii] : cases)
+    EXPECT_EQ(cp437_to_ascii(byte), ascii) << int(byte);
+  for (int b = 0; b < 256; ++b) {
+    char c = cp437_to_ascii(static_cast<uint8_t>(b));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << b;
+  }
+}
+
 TEST(Cp437, EveryByteRoundTrips) {
   for (int b = 0; b < 256; ++b)
     EXPECT_EQ(cp437_from_unicode(cp437_to_unicode(static_cast<uint8_t>(b))), b) << b;

@@ -1,12 +1,13 @@
-// tessora-term end to end, in a detached tmux session of 100 x 30 whose
-// screen is read back with capture-pane. Waiting for another process to draw
-// is unavoidable here: every wait polls for an expected text, a bounded
+// tessora-term end to end, in a detached tmux session (100 x 30 unless a
+// test needs another size) whose screen is read back with capture-pane.
+// Waiting for another process to draw is unavoidable here: every wait polls for an expected text, a bounded
 // number of times, and nothing is asserted about timing.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,9 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <span>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/display/utf8.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +65,14 @@ void make_fixture(const fs::path& dir) {
              "#Life 1.05\n#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n");
 }
 
+// The line's text from a column on, trailing blanks cut.
+std::string text_from(const std::u32string& line, size_t col) {
+  std::string t;
+  for (size_t c = col; c < line.size(); ++c)
+    t += line[c] < 0x80 ? char(line[c]) : '#';
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
 class Tmux : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -82,11 +94,13 @@ protected:
     return run("tmux -u -S " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
   }
 
-  // A plain shell in a detached 100 x 30 session, in the working directory.
-  void start_shell() {
+  // A plain shell in a detached session, in the working directory, in a
+  // UTF-8 locale whatever the one the tests run in.
+  void start_shell(int cols = 100, int rows = 30) {
     auto [out, status] =
-        tmux("new-session -d -s t -x 100 -y 30 -c " + quote(work_.string()) + " " +
-             quote("env -u ENV PS1='$ ' sh -i"));
+        tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+             " -c " + quote(work_.string()) + " " +
+             quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i"));
     ASSERT_EQ(status, 0) << out;
     ASSERT_TRUE(wait_for({"$"}));
   }
@@ -134,10 +148,10 @@ protected:
   }
 
   // Runs the program with its pid written down and the terminal's modes
-  // saved before.
-  void start_program() {
+  // saved before; `env`: variables to set for it ("NAME=value ...").
+  void start_program(const std::string& env = "") {
     type_line("ulimit -c 0; stty -g > ../before; sh -c " +
-              quote("echo $$ > ../pid; exec " + quote(PROGRAM)));
+              quote("echo $$ > ../pid; exec env " + env + " " + quote(PROGRAM)));
   }
 
   // Once the program has given the terminal back: its exit status and
@@ -150,6 +164,58 @@ protected:
               "cmp -s ../before ../after && echo " + tag + " modes-as-before");
     EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
                           "\n" + tag + " modes-as-before"}));
+  }
+
+  // From the program's start, through the menus to the run screen with the
+  // fixture's glider loaded.
+  void load_glider() {
+    ASSERT_TRUE(wait_for({"Version 1.1"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+    keys("Enter");
+  }
+
+  // The screen's lines, each as its characters.
+  std::vector<std::u32string> screen_cells() {
+    std::vector<std::u32string> lines(1);
+    std::string text = screen();
+    for (std::string_view rest = text; !rest.empty();) {
+      Utf8Char c = utf8_decode(rest);
+      rest.remove_prefix(c.length);
+      if (c.valid && c.code == U'\n')
+        lines.emplace_back();
+      else
+        lines.back() += c.valid ? c.code : U'?';
+    }
+    return lines;
+  }
+
+  // Up to about ten seconds for each line to read its text from `col` on.
+  bool wait_for_lines(std::span<const std::pair<int, std::string>> want, size_t col) {
+    std::vector<std::u32string> lines;
+    auto all = [&] {
+      for (const auto& [row, text] : want)
+        if (size_t(row) >= lines.size() || text_from(lines[row], col) != text)
+          return false;
+      return true;
+    };
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      lines = screen_cells();
+      if (all())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const auto& [row, text] : want)
+      ADD_FAILURE() << "line " << row << " reads \""
+                    << (size_t(row) < lines.size() ? text_from(lines[row], col) : "")
+                    << "\", not \"" << text << "\"";
+    return false;
   }
 
   pid_t program_pid() {
@@ -191,6 +257,22 @@ TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
   expect_terminal_given_back("empty");
 }
 
+TEST_F(Tmux, OutsideAUtf8LocaleEverythingIsAscii) {
+  make_fixture(work_);
+  start_shell();
+  start_program("LANG=C");
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue",
+                        "ASCII only: the locale is not UTF-8"}));
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Rule Specification Options", "Load Rule from file"}));
+  keys("Enter Enter Enter"); // Conway's Life, set up, draw a pattern
+  ASSERT_TRUE(wait_for({"row:100", "col:127", "ENTER.", "ASCII only: the locale is not UTF-8"}));
+  for (unsigned char c : screen())
+    ASSERT_LT(c, 0x80) << screen();
+  keys("C-c");
+  expect_terminal_given_back("ascii");
+}
+
 TEST_F(Tmux, MenusAreDrivenWithKeys) {
   make_fixture(work_);
   start_shell();
@@ -214,26 +296,77 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   make_fixture(work_);
   start_shell();
   start_program();
-  ASSERT_TRUE(wait_for({"Version 1.1"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
-  keys("Enter");
-  ASSERT_TRUE(wait_for({"Pattern Specification Options", "Input a pattern", "Load pattern file"}));
-  keys("Down Enter");
-  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
-  keys("Enter");
-  // The run screen is graphics: a reduced picture in this terminal.
-  ASSERT_TRUE(wait_for({"Reduced picture: full resolution needs a terminal of 320 x 100 "
-                        "characters (this one is 100 x 30)",
-                        "\u2580\u2580\u2580"}));
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The run screen is graphics: a reduced picture in braille in this
+  // terminal, its texts as characters.
+  ASSERT_TRUE(wait_for({"Reduced: full resolution at 160 x 50",
+                        "\u28c0\u28c0\u28c0", "Time:-", "Cells:-", "ESC Menu"}));
   keys("Right");
   keys("Escape");
   ASSERT_TRUE(wait_for({"Main Menu", "Setup new starting pattern"}));
   keys("Up Enter");
   expect_end("run", 0);
   expect_terminal_given_back("run");
+}
+
+TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
+  make_fixture(work_);
+  start_shell(80, 25);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  // The grid in braille at half resolution fills the terminal; the text
+  // column starts at terminal column 64, text row r on line r.
+  // The counters are printed after the labels: wait for the screen whole.
+  const std::pair<int, std::string> run_screen[] = {
+      {0, "  Time:-"}, {1, "        0"}, {3, "  Cells:-"}, {4, "        5"},
+      {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"},  {18, "ESC Menu"}, {24, "Screen"}};
+  EXPECT_TRUE(wait_for_lines(run_screen, 64));
+  keys("Up"); // one generation
+  const std::pair<int, std::string> stepped[] = {{1, "        1"}, {4, "        5"}};
+  EXPECT_TRUE(wait_for_lines(stepped, 64));
+  keys("C-c");
+  expect_terminal_given_back("small");
+}
+
+TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
+  make_fixture(work_);
+  start_shell(160, 50);
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  // The grid's pixels at full resolution, 2 x 4 to a braille character:
+  // the dots set inside the border are the glider's cells (row 100, column
+  // 128 and below), no more.
+  std::vector<std::u32string> lines;
+  std::vector<std::pair<int, int>> dots;
+  const std::vector<std::pair<int, int>> glider = {
+      {128, 100}, {129, 101}, {127, 102}, {128, 102}, {129, 102}};
+  for (int attempt = 0; attempt < 200 && dots != glider; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lines = screen_cells();
+    dots.clear();
+    for (int row = 1; row < 49 && row < int(lines.size()); ++row)
+      for (int col = 1; col < 127 && col < int(lines[row].size()); ++col) {
+        char32_t g = lines[row][col];
+        ASSERT_TRUE(g == U' ' || (g >= U'\u2800' && g <= U'\u28ff'))
+            << "line " << row << " column " << col;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            static const int DOT_BIT[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+            if (g != U' ' && ((g - U'\u2800') >> DOT_BIT[dy][dx] & 1))
+              dots.push_back({2 * col + dx, 4 * row + dy});
+          }
+      }
+    std::sort(dots.begin(), dots.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+  }
+  EXPECT_EQ(dots, glider) << screen();
+  const std::pair<int, std::string> time[] = {{0, "Time:-"}, {2, "        0"}};
+  EXPECT_TRUE(wait_for_lines(time, 132));
+  keys("C-c");
+  expect_terminal_given_back("full");
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
