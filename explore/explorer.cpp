@@ -72,7 +72,8 @@ bool ranks_before(const RankedRule& a, const RankedRule& b) {
   return a.score != b.score ? a.score > b.score : a.index < b.index;
 }
 
-// The `top` best lines of a rules.csv; false when a line is not one.
+// The `top` best lines of a rules.csv, of those with a score above 0;
+// false when a line is not one.
 bool best_rules(const fs::path& csv, int top, std::vector<RankedRule>& best, std::string& problem) {
   std::ifstream file(csv, std::ios::binary);
   std::string line;
@@ -87,6 +88,8 @@ bool best_rules(const fs::path& csv, int top, std::vector<RankedRule>& best, std
       problem = "a broken line in " + csv.string();
       return false;
     }
+    if (rule.score <= 0)
+      continue;
     best.push_back(rule);
     std::push_heap(best.begin(), best.end(), ranks_before);
     if (static_cast<int>(best.size()) > top) {

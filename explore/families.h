@@ -21,6 +21,10 @@ enum class FamilyKind {
 
 constexpr int MUTATE_MAX_GENES = 4;
 
+// Nearly every rule of the random family fills the grid with chaos; the
+// isotropic ones behave like the rules people watch far more often.
+constexpr const char* DEFAULT_FAMILY = "isotropic";
+
 struct Family {
   FamilyKind kind = FamilyKind::RANDOM;
   Genes base{}; // the rule MUTATE starts from

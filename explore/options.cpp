@@ -25,7 +25,7 @@ bool explore_options_parse(int argc, const char* const* argv, ExploreOptions& op
     options.merge = true;
     first = 2;
   }
-  std::string family = "random";
+  std::string family = DEFAULT_FAMILY;
   for (int i = first; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (options.merge && !arg.starts_with("--")) {

@@ -15,7 +15,7 @@ struct Shard {
 };
 
 struct RunParameters {
-  std::string family = "random"; // as family_describe gives it
+  std::string family; // as family_describe gives it
   uint64_t count = 1000;
   uint64_t seed = 1;
   TrialSettings trial;

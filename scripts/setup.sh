@@ -13,6 +13,7 @@ packages=(
   libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   xvfb xdotool tmux                         # end-to-end tests of window and terminal
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers
+  parallel                                  # tessora-explore's shards in the tests
 )
 
 missing=()
