@@ -64,7 +64,8 @@ TEST(Results, ALineReadsBackItsNumberAndScoreAndACutOneDoesNot) {
   ASSERT_TRUE(results_line_read(std::string_view(line).substr(0, line.size() - 1), index, score));
   EXPECT_EQ(index, 42u);
   EXPECT_EQ(score, 6.25);
-  EXPECT_EQ(std::count(line.begin(), line.end(), ','), std::count(RESULTS_HEADER, RESULTS_HEADER + 200, ','));
+  const std::string_view header = RESULTS_HEADER;
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','), std::count(header.begin(), header.end(), ','));
   for (const std::string& cut : {std::string(""), line.substr(0, 10), "x" + line.substr(2, line.size() - 3),
                                  line.substr(0, line.size() - 3) + "x"})
     EXPECT_FALSE(results_line_read(cut, index, score)) << cut;
