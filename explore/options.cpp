@@ -64,7 +64,7 @@ bool explore_options_parse(int argc, const char* const* argv, ExploreOptions& op
     } else if (arg == "--soups") {
       good = number_in(value, 1, MAX_SOUPS, p.trial.soups);
     } else if (arg == "--density") {
-      good = number_in(value, 0x1p-53, 1.0, p.trial.density);
+      good = number_in(value, MIN_DENSITY, 1.0, p.trial.density);
     } else if (arg == "--generations") {
       good = number_in(value, 1, MAX_GENERATIONS, p.trial.generations);
     } else if (arg == "--top") {

@@ -10,10 +10,6 @@
 #include "explore/families.h"
 #include "explore/run_parameters.h"
 
-constexpr uint64_t MAX_COUNT = 1'000'000'000;
-constexpr int MAX_SOUPS = 64;
-constexpr int MAX_GENERATIONS = 1'000'000;
-constexpr int MAX_TOP = 1000;
 constexpr int MAX_JOBS = 1024;
 
 struct ExploreOptions {

@@ -74,7 +74,7 @@ bool run_parameters_read(const std::string& text, RunParameters& p, std::string&
       good = false;
     }
   }
-  if (!good || fields != 8) {
+  if (!good || fields != 8 || !run_parameters_in_range(p)) {
     problem = "not a run description of tessora-explore";
     return false;
   }
@@ -84,4 +84,11 @@ bool run_parameters_read(const std::string& text, RunParameters& p, std::string&
 bool same_run(const RunParameters& a, const RunParameters& b) {
   return a.family == b.family && a.count == b.count && a.seed == b.seed && a.trial.soups == b.trial.soups &&
          a.trial.density == b.trial.density && a.trial.generations == b.trial.generations && a.top == b.top;
+}
+
+bool run_parameters_in_range(const RunParameters& p) {
+  return p.count >= 1 && p.count <= MAX_COUNT && p.trial.soups >= 1 && p.trial.soups <= MAX_SOUPS &&
+         p.trial.density >= MIN_DENSITY && p.trial.density <= 1 && p.trial.generations >= 1 &&
+         p.trial.generations <= MAX_GENERATIONS && p.top >= 0 && p.top <= MAX_TOP && p.shard.of >= 1 &&
+         p.shard.of <= p.count && p.shard.number >= 1 && p.shard.number <= p.shard.of;
 }

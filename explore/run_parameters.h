@@ -9,6 +9,13 @@
 
 #include "explore/rule_trial.h"
 
+// The ranges of the parameters.
+constexpr uint64_t MAX_COUNT = 1'000'000'000;
+constexpr int MAX_SOUPS = 64;
+constexpr double MIN_DENSITY = 0x1p-53;
+constexpr int MAX_GENERATIONS = 1'000'000;
+constexpr int MAX_TOP = 1000;
+
 struct Shard {
   uint64_t number = 1, of = 1; // the number-th of `of` slices, from 1
   bool operator==(const Shard&) const = default;
@@ -31,7 +38,9 @@ inline uint64_t shard_end(uint64_t count, const Shard& shard) {
 
 std::string run_parameters_text(const RunParameters& parameters);
 // False, with the reason in `problem`, when the text is not one that
-// run_parameters_text writes.
+// run_parameters_text writes of parameters in range.
 bool run_parameters_read(const std::string& text, RunParameters& parameters, std::string& problem);
 // Equal apart from the shard.
 bool same_run(const RunParameters& a, const RunParameters& b);
+// Every parameter within its range, the shard one of at most `count`.
+bool run_parameters_in_range(const RunParameters& parameters);

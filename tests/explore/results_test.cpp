@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "explore/results.h"
@@ -48,6 +49,14 @@ TEST(RunParameters, TheTextReadsBackAsTheSameRun) {
   for (const std::string& bad : std::vector<std::string>{"", "tessora-explore run\ncount=x\n",
                                                           run_parameters_text(p) + "colour=red\n",
                                                           "tessora-explore run\nseed=1\n"}) {
+    EXPECT_FALSE(run_parameters_read(bad, back, problem)) << bad;
+  }
+  // Values a run could not have: read as no run, never used.
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"soups=3", "soups=0"}, {"generations=777", "generations=-5"}, {"density=0.3", "density=nan"},
+           {"shard=2/7", "shard=8/7"}, {"count=1234", "count=0"}, {"top=5", "top=1001"}}) {
+    std::string bad = run_parameters_text(p);
+    bad.replace(bad.find(from), from.size(), to);
     EXPECT_FALSE(run_parameters_read(bad, back, problem)) << bad;
   }
 }
