@@ -1,25 +1,17 @@
 #include "app/save_rule.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/dos.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
-#include "screen/keys.h"
 
 namespace {
 
 constexpr int RULE_NAME_CHARS = 12;
-// White on the menu's red, like the prompt above it.
-constexpr uint8_t REFUSAL_ATTR = 0x4F;
-
-void refuse_name() {
-  screen_goto(20, 24);
-  screen_print_attr("Not saved: no \"/\" or leading \".\" allowed. Press a key", REFUSAL_ATTR);
-  while (read_key() == 0) {
-  }
-}
 
 } // namespace
 
@@ -37,8 +29,16 @@ void user_if_save_rule(int16_t chromosome) {
   char name[RULE_NAME_CHARS + 1];
   dos_read_word(name, RULE_NAME_CHARS);
   if (!rule_name_is_safe(name)) {
-    refuse_name();
+    screen_refuse("Not saved: no \"/\" or leading \".\" allowed. Press a key");
     return;
   }
-  rule_file_write(chromosome, name);
+  // The name is typed in code page 437 and written as the host's UTF-8, so
+  // that it reads the same in the rule chooser and outside the program.
+  const std::string file_name = cp437_to_host_text(name);
+  if (!rule_file_can_replace(file_name.c_str())) {
+    const std::string refusal = std::string("Not saved: rules/") + name + " is read-only. Press a key";
+    screen_refuse(refusal.c_str());
+    return;
+  }
+  rule_file_write(chromosome, file_name.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/chromosome.h"
 #include "platform/dos.h"
+#include "ruletools/birth_survival.h"
 #include "ruletools/rule_files.h"
 
 namespace {
@@ -26,23 +27,6 @@ constexpr TotalisticRule RULES[] = {
     {"NODEATH", "3", "012345678"},    // Life without Death: ever-growing ink
     {"MAZE", "3", "12345"},           // grows maze-like corridors
 };
-
-bool holds(const char* counts, int count) {
-  for (const char* c = counts; *c != '\0'; ++c) {
-    if (*c - '0' == count) return true;
-  }
-  return false;
-}
-
-int16_t behaviour_for(const TotalisticRule& rule, int gene) {
-  const int neighbours = __builtin_popcount(static_cast<unsigned>(gene));
-  const bool born = holds(rule.born, neighbours);
-  const bool survives = holds(rule.survives, neighbours);
-  if (born && survives) return BEHAVIOUR_ON;
-  if (born) return BEHAVIOUR_FLIP;
-  if (survives) return BEHAVIOUR_KEEP;
-  return BEHAVIOUR_OFF;
-}
 
 // The soup is wider than a pattern line may be, so it is written as two
 // blocks side by side, each well under the readers' line length.
@@ -89,9 +73,7 @@ int main() {
   try {
     const int16_t chromosome = chromosome_allocate();
     for (const TotalisticRule& rule : RULES) {
-      for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-        chromosome_set_gene_behaviour(chromosome, gene, behaviour_for(rule, gene));
-      }
+      rule_genes_store(chromosome, rule_totalistic_genes(rule.born, rule.survives));
       rule_file_write(chromosome, rule.file_name);
     }
   } catch (const ProgramExit& exit) {

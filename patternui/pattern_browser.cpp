@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,7 +37,7 @@ void PatternFile::browse(std::string& path) {
     path = PATTERNS_DIRECTORY + "/";
     return;
   }
-  const auto count = static_cast<int16_t>(std::min(file_names.count(), int{INT16_MAX}));
+  const auto count = static_cast<int16_t>(file_names.count());
 
   ListPane list(file_names, count, LIST_ROWS, LIST_TOP, LIST_LEFT, LIST_WIDTH);
   TextPane preview(description_lines, DESCRIPTION_LINES, PREVIEW_ROWS, PREVIEW_TOP, PREVIEW_LEFT, PREVIEW_WIDTH);

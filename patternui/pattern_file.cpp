@@ -2,6 +2,7 @@
 
 #include "engine/grid.h"
 #include "engine/lists.h"
+#include "patternui/pattern_formats.h"
 #include "patternui/pattern_lines.h"
 #include "platform/dos.h"
 
@@ -18,9 +19,29 @@ bool inside(long long row, long long col) {
   return row > 0 && row < GRID_ROWS - 1 && col > 0 && col < GRID_COLS - 1;
 }
 
+// The loader's end of the newer formats' readers: every cell is seeded
+// while the update list has room.
+class SeedingSink : public PatternCellSink {
+public:
+  bool cell(int16_t row, int16_t col) override {
+    if (list_update_full())
+      return false;
+    grid_schedule_update(row, col, CELL_NEXT);
+    ++count;
+    return true;
+  }
+  uint16_t count = 0;
+};
+
 } // namespace
 
 uint16_t PatternFile::load(const std::string& path) {
+  const PatternFormat format = pattern_format_of(path);
+  if (format != PatternFormat::LIFE_105) {
+    SeedingSink seeding;
+    pattern_read(format, path, seeding);
+    return seeding.count;
+  }
   PatternLineReader line(dos_open_read(path));
   uint16_t count = 0;
   // Cell lines before the first "#P" line belong to a block at 0, 0. The
@@ -52,14 +73,24 @@ uint16_t PatternFile::load(const std::string& path) {
 }
 
 void PatternFile::read_description(ItemArray& lines, const std::string& path) {
-  PatternLineReader line(dos_open_read(path));
   int n = 0;
-  while (line.next()) {
-    if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
-      break;
-    if (begins(line, '#', 'D')) {
-      lines.add(ListItem(line.text() + 2));
+  const PatternFormat format = pattern_format_of(path);
+  if (format != PatternFormat::LIFE_105) {
+    PatternNoCells none;
+    for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
+      lines.add(ListItem(text.c_str()));
       ++n;
+    }
+  } else {
+    PatternLineReader line(dos_open_read(path));
+    // The preview shows no more lines than these, so reading stops there.
+    while (n < DESCRIPTION_LINES && line.next()) {
+      if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
+        break;
+      if (begins(line, '#', 'D')) {
+        lines.add(ListItem(line.text() + 2));
+        ++n;
+      }
     }
   }
   for (; n < DESCRIPTION_LINES; ++n) lines.add(ListItem());

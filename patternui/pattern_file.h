@@ -1,5 +1,7 @@
 // Pattern files of the patterns directory: their descriptions, their cells,
-// and the browser that chooses one.
+// and the browser that chooses one. Life 1.05 files are read as below; RLE,
+// plaintext and Life 1.06 files by their own readers (pattern_formats.h),
+// with the same bounds.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 // x + PATTERN_COL_OFFSET, so x = y = 0 is the middle of the grid.
 constexpr int16_t PATTERN_ROW_OFFSET = GRID_CENTRE_ROW;
 constexpr int16_t PATTERN_COL_OFFSET = GRID_CENTRE_COL;
-// The preview always has at least this many lines.
+// The preview's lines: a description has exactly this many.
 constexpr int DESCRIPTION_LINES = 25;
 
 class PatternFile {
@@ -26,8 +28,9 @@ public:
   uint16_t load(const std::string& path);
 
   // Appends to lines (emptied by the caller) the text after "#D" of each
-  // description line, up to the first "#N", "#R" or "#P" line, then empty
-  // lines up to DESCRIPTION_LINES.
+  // description line, up to the first "#N", "#R" or "#P" line and at most
+  // DESCRIPTION_LINES of them (all the preview shows), then empty lines up
+  // to DESCRIPTION_LINES.
   void read_description(ItemArray& lines, const std::string& path);
 
   // Lets the user choose a file of the patterns directory; path becomes

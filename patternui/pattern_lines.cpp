@@ -47,6 +47,8 @@ bool PatternLineReader::next() {
     }
     piece_[length_++] = static_cast<char>(ch);
   }
+  // A full piece goes on in the next one, unless the file ends with it.
+  ends_line_ = length_ < PATTERN_PIECE_MAX || peek() < 0;
   piece_[length_] = '\0';
   return true;
 }

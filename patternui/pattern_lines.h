@@ -34,6 +34,9 @@ public:
   // The piece, zero-terminated (it may also hold zero bytes of its own).
   const char* text() const { return piece_; }
   int length() const { return length_; }
+  // Whether the piece ends its line, rather than stopping at
+  // PATTERN_PIECE_MAX characters with the line going on in the next piece.
+  bool ends_line() const { return ends_line_; }
 
 private:
   // The next byte of the file, or -1 at its end.
@@ -47,6 +50,7 @@ private:
   bool at_end_ = false;
   char piece_[PATTERN_LINE_SIZE] = {};
   int length_ = 0;
+  bool ends_line_ = true;
 };
 
 // The block position of a "#P" line: the line's first word is skipped, then

@@ -1,11 +1,39 @@
 #include "platform/backend.h"
 
+#include <csignal>
+
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 
 namespace {
 Backend* current_backend;
+FrontEndTools* current_front_end;
+}
+
+void platform_set_front_end(FrontEndTools* tools) { current_front_end = tools; }
+
+FrontEndTools* platform_front_end() { return current_front_end; }
+
+bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms) {
+  static constexpr struct {
+    Keystroke stroke;
+    FrontEndKey key;
+  } KEYS[] = {{bios_function_key(4), FrontEndKey::PLOT},
+              {bios_function_key(8), FrontEndKey::SNAPSHOT},
+              {bios_function_key(9), FrontEndKey::RECORD}};
+  if (!current_front_end)
+    return false;
+  for (const auto& entry : KEYS) {
+    if (entry.stroke.ch == key.ch && entry.stroke.scan == key.scan) {
+      if (!repeat)
+        current_front_end->key(entry.key, now_ms);
+      return true;
+    }
+  }
+  return false;
 }
 
 void platform_set_backend(Backend* backend) { current_backend = backend; }
@@ -18,7 +46,13 @@ void platform_reset() {
   dos_reset_input();
 }
 
+void platform_ignore_write_signals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 int platform_run(Backend& backend, void (*entry)()) {
+  platform_ignore_write_signals();
   platform_reset();
   platform_set_backend(&backend);
   int status = 0;

@@ -37,8 +37,14 @@ void platform_set_backend(Backend* backend);
 Backend* platform_backend();
 
 // Runs the program's entry on this backend from a fresh emulated PC and
-// returns the program's exit status (0 when the entry returns).
+// returns the program's exit status (0 when the entry returns), with the
+// write signals ignored.
 int platform_run(Backend& backend, void (*entry)());
+
+// From now on a write past the file size limit or into a closed pipe fails
+// with its error (EFBIG, EPIPE), which the writer reports, instead of
+// ending the program on the spot (SIGXFSZ and SIGPIPE are ignored).
+void platform_ignore_write_signals();
 
 // Back to the state at program start: console, frame, keyboard, input.
 void platform_reset();

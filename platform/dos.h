@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,11 +46,11 @@ std::vector<std::string> dos_find_files(const std::string& directory);
 std::optional<std::string> dos_find_first_file(const std::string& directory);
 
 // Files are the C library's streams; text and binary mode are the same here.
-// Open for reading; nullptr on failure.
+// Open for reading, regular files only: the open never waits (a pipe, a
+// device or a link to one is refused, whatever the name was when it was
+// listed) and reads never wait either (a read that would is a failure).
+// nullptr on failure.
 std::FILE* dos_open_read(const std::string& path);
-// Open for reading and writing, created when missing (readable and writable
-// as the umask allows) and truncated when present; nullptr on failure.
-std::FILE* dos_open_create(const std::string& path);
 // One read or write; the number of bytes moved, or -1 on failure.
 long dos_read(std::FILE* file, void* buffer, std::size_t size);
 long dos_write(std::FILE* file, const void* buffer, std::size_t size);
@@ -58,6 +59,39 @@ long dos_write(std::FILE* file, const void* buffer, std::size_t size);
 bool dos_commit(std::FILE* file);
 // False when closing (and so flushing) fails.
 bool dos_close(std::FILE* file);
-// Replaces `to` by `from` in one step; false on failure.
-bool dos_rename(const std::string& from, const std::string& to);
-bool dos_remove(const std::string& path);
+
+// Whether a write could replace the file: true when it is missing, false
+// when it is there and not writable for the user.
+bool dos_can_replace(const std::string& path);
+
+// A new content for a file, written under a hidden temporary name beside it
+// and put in its place in one step, so the file is replaced as a whole or
+// not at all. The temporary is created afresh (never through a name planted
+// in advance: a link there is refused, and its name cannot be guessed), with
+// the permission bits of the file it replaces (a new file: readable and
+// writable as the umask allows). A name that is a link to a file stays a
+// link: the file it leads to is replaced, in that file's own directory.
+// Until the replacement ends, signals that would end the program wait, so
+// no way out that can be caught leaves the temporary behind.
+class DosReplacement {
+public:
+  explicit DosReplacement(const std::string& path);
+  // Removes the temporary unless it was put in place; lets waiting signals in.
+  ~DosReplacement();
+  DosReplacement(const DosReplacement&) = delete;
+  DosReplacement& operator=(const DosReplacement&) = delete;
+
+  // The temporary, open for writing; nullptr when it could not be created.
+  std::FILE* file() const { return file_; }
+  // Closes the temporary; false when closing (and so flushing) fails.
+  bool close();
+  // Renames the closed temporary over the file; false on failure.
+  bool put_in_place();
+
+private:
+  std::string target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  bool in_place_ = false;
+  sigset_t saved_mask_;
+};

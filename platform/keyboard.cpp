@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ int keyboard_queued() { return count; }
 bool keyboard_full() { return count == KEYBOARD_QUEUE_SIZE; }
 
 bool keyboard_key_waiting() {
+  if (FrontEndTools* tools = platform_front_end())
+    tools->observe();
   if (Backend* backend = platform_backend()) {
     bool idle = empty_poll_seen && display_version() == empty_poll_version;
     backend->poll(count == 0, idle);
@@ -49,6 +52,8 @@ bool keyboard_key_waiting() {
 bool keyboard_drew_since_last_poll() { return !poll_seen || display_version() != poll_version; }
 
 Keystroke keyboard_read() {
+  if (FrontEndTools* tools = platform_front_end())
+    tools->observe();
   while (count == 0) {
     Backend* backend = platform_backend();
     // Without a backend no key can ever come: end as a script that ran out

@@ -1,9 +1,14 @@
 #include "ruletools/rule_files.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/chromosome.h"
+#include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "ruletools/rule_text.h"
+#include "screen/console_ops.h"
 #include "screen/file_names.h"
 
 namespace {
@@ -15,54 +20,75 @@ const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
   dos_exit(1);
 }
 
+// The refusal of a rule file that begins as rule text but holds no rule the
+// genes can: the name is cut, never the reason, so the line fits the screen.
+void refuse_rule_text(const char* name, const std::string& problem) {
+  constexpr std::size_t ROOM = CONSOLE_TEXT_COLUMNS - 24;
+  const std::string head = "Not a rule: rules/";
+  const std::string tail = ": " + problem + ". Press a key";
+  std::string shown = cp437_from_host_text(name);
+  const std::size_t name_room = ROOM > head.size() + tail.size() ? ROOM - head.size() - tail.size() : 1;
+  if (shown.size() > name_room)
+    shown = shown.substr(0, name_room - 1) + "~";
+  screen_refuse((head + shown + tail).c_str());
+}
+
 } // namespace
 
-void rule_file_write(int16_t chromosome, const char* name) {
-  const std::string path = RULE_PATH_PREFIX + name;
-  // The rule is written beside the target and renamed over it, so a failed
-  // save never leaves a cut rule behind. The leading "." keeps a leftover out
-  // of every listing of the directory.
-  const std::string temporary = RULE_PATH_PREFIX + "." + name + ".tmp";
+bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 
+void rule_file_write(int16_t chromosome, const char* name) {
   unsigned char bytes[RULE_FILE_SIZE];
   for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
     bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
   }
 
-  std::FILE* file = dos_open_create(temporary);
+  // Written beside the target and renamed over it, so a failed save never
+  // leaves a cut rule behind; a failure removes the temporary file.
+  DosReplacement replacement(RULE_PATH_PREFIX + name);
+  std::FILE* file = replacement.file();
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Committed before the rename, so the new name never points at a rule
   // that a crash of the machine could still lose.
-  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file)) {
-    dos_close(file);
-    dos_remove(temporary);
+  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
     fail("Cannot Write Rule File");
-  }
-  if (!dos_close(file)) {
-    dos_remove(temporary);
-    fail("Cannot Close Rule File");
-  }
+  if (!replacement.close()) fail("Cannot Close Rule File");
   // The target cannot be replaced (a directory of that name, say): the same
   // situation in which opening it for writing would have failed.
-  if (!dos_rename(temporary, path)) {
-    dos_remove(temporary);
-    fail("Error: Cannot Open Rule File");
-  }
+  if (!replacement.put_in_place()) fail("Error: Cannot Open Rule File");
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
-  // other.
-  signed char bytes[RULE_FILE_SIZE];
-  const long got = dos_read(file, bytes, RULE_FILE_SIZE);
+  // other. One byte more than a rule tells a rule file from a longer file.
+  signed char bytes[RULE_FILE_SIZE + 1];
+  const long got = dos_read(file, bytes, sizeof bytes);
   if (got < 0) {
     dos_close(file);
     fail("Cannot Read Rule File");
   }
   if (!dos_close(file)) fail("Cannot Close Rule File");
-  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-    chromosome_set_gene_behaviour(chromosome, gene, gene < got ? int16_t{bytes[gene]} : BEHAVIOUR_OFF);
+  RuleGenes genes;
+  std::string problem;
+  if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,
+                        problem)) {
+    refuse_rule_text(name, problem);
+    return;
   }
+  rule_genes_store(chromosome, genes);
+}
+
+bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem) {
+  if (content.size() != RULE_FILE_SIZE && rule_text_recognised(content)) {
+    if (content.size() > RULE_FILE_SIZE) {
+      problem = "too long";
+      return false;
+    }
+    return rule_text_read(content, genes, problem);
+  }
+  for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    genes[gene] = gene < content.size() ? int16_t{static_cast<signed char>(content[gene])} : BEHAVIOUR_OFF;
+  return true;
 }

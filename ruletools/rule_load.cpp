@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +31,7 @@ std::string rule_file_choose() {
     dos_print("Error: Cannot Open Rule File");
     dos_exit(1);
   }
-  const auto count = static_cast<int16_t>(std::min(items.count(), int{INT16_MAX}));
+  const auto count = static_cast<int16_t>(items.count());
 
   ListPane pane(items, count, CHOOSER_ROWS, CHOOSER_TOP, CHOOSER_LEFT, CHOOSER_WIDTH);
   pane.show();

@@ -1,8 +1,14 @@
 #include "screen/console_ops.h"
 
+#include "screen/keys.h"
+
 namespace {
 constexpr int BLUE = 1;
-}
+// White on the menu's red.
+constexpr uint8_t REFUSAL_ATTR = 0x4F;
+constexpr int16_t REFUSAL_ROW = 20;
+constexpr int16_t REFUSAL_COL = 24;
+} // namespace
 
 void screen_goto(int16_t row, int16_t col) { console_goto(col + 1, row + 1); }
 
@@ -10,6 +16,14 @@ void screen_print_attr(const char* text, uint8_t attr) {
   console_text_colour(attr & 15);
   console_background((attr & 0xF0) / 16);
   console_print(text);
+}
+
+void screen_refuse(const char* text) {
+  console_window(1, 1, CONSOLE_TEXT_COLUMNS, CONSOLE_LINES);
+  screen_goto(REFUSAL_ROW, REFUSAL_COL);
+  screen_print_attr(text, REFUSAL_ATTR);
+  while (read_key() == 0) {
+  }
 }
 
 void screen_clear() {

@@ -1,5 +1,6 @@
 #include "screen/file_names.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/display/cp437.h"
@@ -7,8 +8,13 @@
 
 std::vector<std::string> file_names_list(const std::string& directory, SortedItemArray& shown) {
   // Sorted as Strings by the real bytes first; only then does each item take
-  // its shown text, which may sort differently.
-  for (const std::string& name : dos_find_files(directory)) shown.add(ListItem(name.c_str()));
+  // its shown text, which may sort differently. Sorted beforehand in the
+  // same unsigned byte order, so that each add lands at the end instead of
+  // moving the items after it.
+  std::vector<std::string> found = dos_find_files(directory);
+  std::sort(found.begin(), found.end());
+  for (const std::string& name : found) shown.add(ListItem(name.c_str()));
+  shown.keep_first(FILE_NAMES_MAX);
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(shown.count()));
   for (int i = 0; i < shown.count(); ++i) {

@@ -44,6 +44,11 @@ void SortedItemArray::add(const ListItem& item) {
   items_.insert(std::upper_bound(items_.begin(), items_.end(), item), item);
 }
 
+void SortedItemArray::keep_first(int count) {
+  if (count < this->count())
+    items_.resize(static_cast<std::size_t>(count));
+}
+
 const ListItem* SortedItemArray::first_match(bool (*test)(const ListItem& item, const void* argument),
                                              const void* argument) const {
   for (const ListItem& item : items_) {

@@ -46,6 +46,8 @@ public:
 class SortedItemArray : public ItemStore {
 public:
   void add(const ListItem& item);
+  // Drops every item after the first `count`.
+  void keep_first(int count);
   // The first item, in index order, that passes the test; nullptr when none
   // does.
   const ListItem* first_match(bool (*test)(const ListItem& item, const void* argument),

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libpng-dev libsdl2-dev unifont            # dumps, window, text-mode font
   libhwy-dev                                # the bit engine's run-time instruction-set dispatch
+  libgif-dev libplplot-dev plplot-driver-cairo # GIF recordings, population plots
   xvfb xdotool tmux                         # end-to-end tests of window and terminal
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers
   parallel                                  # tessora-explore's shards in the tests

@@ -1,6 +1,7 @@
 // TESSORA for people: in a window when a display can be opened, otherwise in
 // the terminal.
 #include "app/main_program.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/window/window_backend.h"
 
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <string>
 
-int main() {
+namespace {
+
+int run() {
   std::string why;
   if (std::unique_ptr<Backend> window = window_backend_open(why))
     return platform_run(*window, tessora_main);
@@ -25,4 +28,18 @@ int main() {
                why.c_str());
   return 1;
 #endif
+}
+
+} // namespace
+
+// With the front-end tools: F4 plot, F8 snapshot, F9 recording.
+int main() {
+  CaptureTools capture;
+  platform_set_front_end(&capture);
+  const int status = run();
+  platform_set_front_end(nullptr);
+  // The display has been given back: the reasons can be read.
+  for (const std::string& failure : capture.finish())
+    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
+  return status;
 }

@@ -3,12 +3,16 @@
 
 #include "app/main_program.h"
 #include "engine/engine_select.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
+#include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/script_message.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +27,9 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr const char* USAGE =
     "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
-    "                      [--frame-raw FILE] [--screen FILE.png] [--engine NAME] [KEY ...]\n"
+    "                      [--frame-raw FILE] [--screen FILE.png] [--engine NAME]\n"
+    "                      [--gif FILE.gif] [--gif-every K] [--gif-delay CS]\n"
+    "                      [--stats FILE.csv] [--plot FILE.png] [KEY ...]\n"
     "\n"
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
@@ -41,6 +47,11 @@ constexpr const char* USAGE =
     "  --screen FILE     a PNG of the 640 x 400 picture a window would show\n"
     "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
     "                    generations; both give the same results\n"
+    "  --gif FILE        an animated GIF of the generations on the graphics screen\n"
+    "  --gif-every K     only every K-th generation (default 1)\n"
+    "  --gif-delay CS    each shown for CS hundredths of a second (default 4)\n"
+    "  --stats FILE      generation,cells,births,deaths of every generation (CSV)\n"
+    "  --plot FILE       a PNG plot of cells, births and deaths over the generations\n"
     "\n"
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
@@ -50,12 +61,15 @@ struct Options {
   std::string keys_file;
   DumpPaths dumps;
   std::string engine;
+  CaptureOptions capture;
+  std::string gif_every;
+  std::string gif_delay;
   std::vector<std::string> keys;
 };
 
 // One line on standard error, as for every refusal before the program runs.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "tessora-script: %s\n", message.c_str());
+  script_message(message);
   return STATUS_USAGE;
 }
 
@@ -67,6 +81,11 @@ std::string* option_value(Options& options, std::string_view name) {
   if (name == "--frame-raw") return &options.dumps.frame_raw;
   if (name == "--screen") return &options.dumps.screen;
   if (name == "--engine") return &options.engine;
+  if (name == "--gif") return &options.capture.gif;
+  if (name == "--gif-every") return &options.gif_every;
+  if (name == "--gif-delay") return &options.gif_delay;
+  if (name == "--stats") return &options.capture.stats;
+  if (name == "--plot") return &options.capture.plot;
   return nullptr;
 }
 
@@ -93,19 +112,45 @@ std::optional<std::string> parse_arguments(int argc, char** argv, Options& optio
   return std::nullopt;
 }
 
+// A whole number from 1 to max, or the default when not given.
+std::optional<std::string> parse_count(const char* option, const std::string& text, int max,
+                                       int& value) {
+  if (text.empty())
+    return std::nullopt;
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > max)
+    return std::string(option) + " needs a whole number from 1 to " + std::to_string(max) +
+           ", not " + text;
+  value = number;
+  return std::nullopt;
+}
+
+std::optional<std::string> parse_counts(Options& options) {
+  if (auto error = parse_count("--gif-every", options.gif_every, 1 << 30, options.capture.gif_every))
+    return error;
+  return parse_count("--gif-delay", options.gif_delay, 65535, options.capture.gif_delay_cs);
+}
+
+// Far more than any script needs; a larger file is refused unread.
+constexpr std::size_t KEYS_FILE_MAX = 16 * 1024 * 1024;
+
 std::optional<std::string> read_file(const std::string& path, std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A name that is there but no regular file is refused without an errno.
+  errno = 0;
+  std::FILE* file = dos_open_read(path);
   if (!file)
-    return "cannot read keys file " + path + ": " + std::strerror(errno);
+    return "cannot read keys file " + path + ": " + (errno ? std::strerror(errno) : "not a regular file");
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
+  long got;
+  while ((got = dos_read(file, buffer, sizeof buffer)) > 0 && contents.size() <= KEYS_FILE_MAX)
+    contents.append(buffer, static_cast<std::size_t>(got));
   const int saved_errno = errno;
-  std::fclose(file);
-  if (failed)
+  dos_close(file);
+  if (got < 0)
     return "cannot read keys file " + path + ": " + std::strerror(saved_errno);
+  if (contents.size() > KEYS_FILE_MAX)
+    return "keys file " + path + " is larger than 16 MB";
   return std::nullopt;
 }
 
@@ -123,9 +168,11 @@ std::optional<std::string> read_keys(const Options& options, std::vector<ScriptS
   return std::nullopt;
 }
 
-// Dumps are named from where the runner was started, not from --dir.
-std::optional<std::string> anchor_dumps(DumpPaths& dumps) {
-  for (std::string* path : {&dumps.text, &dumps.frame, &dumps.frame_raw, &dumps.screen}) {
+// Dumps and recordings are named from where the runner was started, not
+// from --dir.
+std::optional<std::string> anchor_paths(DumpPaths& dumps, CaptureOptions& capture) {
+  for (std::string* path : {&dumps.text, &dumps.frame, &dumps.frame_raw, &dumps.screen,
+                            &capture.gif, &capture.stats, &capture.plot}) {
     if (path->empty())
       continue;
     std::error_code failure;
@@ -155,6 +202,8 @@ std::optional<std::string> create_dumps(const DumpPaths& dumps) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Even a refusal of the command line must not die on a closed stderr.
+  platform_ignore_write_signals();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help") {
       std::fputs(USAGE, stdout);
@@ -172,15 +221,28 @@ int main(int argc, char** argv) {
     return refuse("unknown engine " + options.engine + " (bits or lists)");
   if (auto error = read_keys(options, steps))
     return refuse(*error);
-  if (auto error = anchor_dumps(options.dumps))
+  if (auto error = parse_counts(options))
+    return refuse(*error);
+  if (auto error = anchor_paths(options.dumps, options.capture))
     return refuse(*error);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0)
     return refuse("cannot run in " + options.dir + ": " + std::strerror(errno));
   if (auto error = create_dumps(options.dumps))
     return refuse(*error);
+  CaptureTools capture;
+  std::string why;
+  if (!capture.begin(options.capture, why))
+    return refuse(why);
 
   engine_use(*engine);
   HeadlessBackend backend(std::move(steps), options.dumps);
+  const CaptureOptions& wanted = options.capture;
+  if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())
+    platform_set_front_end(&capture);
   const int status = platform_run(backend, tessora_main);
-  return backend.dumps_written() ? status : STATUS_USAGE;
+  platform_set_front_end(nullptr);
+  const std::vector<std::string> failures = capture.finish();
+  for (const std::string& failure : failures)
+    script_message(failure);
+  return backend.dumps_written() && failures.empty() ? status : STATUS_USAGE;
 }

@@ -1,5 +1,7 @@
-// tessora-term: TESSORA in the terminal it is started from.
+// tessora-term: TESSORA in the terminal it is started from, with the
+// front-end tools (F4 plot, F8 snapshot, F9 recording).
 #include "app/main_program.h"
+#include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
 
@@ -8,8 +10,17 @@
 
 int main() {
   std::string why;
-  if (std::unique_ptr<Backend> terminal = terminal_backend_open(why))
-    return platform_run(*terminal, tessora_main);
-  std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
-  return 1;
+  std::unique_ptr<Backend> terminal = terminal_backend_open(why);
+  if (!terminal) {
+    std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
+    return 1;
+  }
+  CaptureTools capture;
+  platform_set_front_end(&capture);
+  const int status = platform_run(*terminal, tessora_main);
+  platform_set_front_end(nullptr);
+  // The display has been given back: the reasons can be read.
+  for (const std::string& failure : capture.finish())
+    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
+  return status;
 }

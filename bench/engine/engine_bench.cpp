@@ -5,79 +5,26 @@
 // generations from a fresh seed, generation 0 included; the counters give
 // the time per generation and per cell evaluated. The argument is the
 // engine: 0 bits, 1 lists.
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <random>
-#include <utility>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_rules.h"
+#include "bench/engine/bench_patterns.h"
 #include "bench/engine/full_scan.h"
-#include "engine/chromosome.h"
 #include "engine/engine_select.h"
-#include "engine/generation.h"
-#include "engine/grid.h"
-#include "engine/lists.h"
-#include "platform/backend.h"
-#include "screen/view.h"
 
 namespace {
 
-using Cells = std::vector<std::pair<int16_t, int16_t>>;
+using namespace bench_patterns;
 
-Cells shifted(Cells cells, int16_t row, int16_t col) {
-  for (auto& cell : cells)
-    cell = {static_cast<int16_t>(cell.first + row), static_cast<int16_t>(cell.second + col)};
-  return cells;
-}
-
-Cells glider() { return shifted({{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}, 99, 126); }
-Cells r_pentomino() { return shifted({{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 1}}, 99, 126); }
-
-Cells soup() {
-  std::mt19937 random(1234);
-  std::bernoulli_distribution lives(0.5);
-  Cells cells;
-  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
-    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
-      if (lives(random))
-        cells.emplace_back(row, col);
-  return cells;
-}
-
-Cells whole_interior() {
-  Cells cells;
-  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
-    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
-      cells.emplace_back(row, col);
-  return cells;
-}
-
-// The run loop's view of the engine: chromosome 0 holds the rule, the
-// pattern is seeded as the pattern loader does, the normal view is drawn.
-int16_t engine_seed(const Rule& rule, const Cells& cells) {
-  static const int16_t chromosome = [] {
-    platform_reset();
-    view_select_normal();
-    return chromosome_allocate();
-  }();
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    chromosome_set_gene_behaviour(chromosome, gene, rule[gene]);
-  generation_begin_seeding(chromosome);
-  for (auto [row, col] : cells)
-    grid_schedule_update(row, col, CELL_NEXT);
-  list_set_list_end(UPDATE_LIST);
-  return chromosome;
-}
-
-void report(benchmark::State& state, int64_t generations, int64_t evaluated) {
-  using benchmark::Counter;
-  state.counters["ns_per_gen"] = Counter(double(generations), Counter::kIsRate | Counter::kInvert);
-  state.counters["ns_per_cell"] = Counter(double(evaluated), Counter::kIsRate | Counter::kInvert);
-  state.counters["cells_per_gen"] = Counter(double(evaluated) / double(generations));
+// Codes 1 to 4, each gene drawn at random.
+Rule random_rule() {
+  std::mt19937 random(99);
+  Rule rule;
+  for (int16_t& code : rule)
+    code = static_cast<int16_t>(1 + random() % 4);
+  return rule;
 }
 
 void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {

@@ -61,7 +61,7 @@ void BM_BrowserOpens(benchmark::State& state) {
   fs::current_path(previous);
   state.counters["files"] = files;
 }
-BENCHMARK(BM_BrowserOpens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserOpens)->Arg(50)->Arg(500)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Cell lines longer than the line buffer, far below the grid, so that every
 // byte goes through the reader and the acceptance test.

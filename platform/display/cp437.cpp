@@ -69,3 +69,15 @@ std::string cp437_from_host_text(const std::string& text) {
   }
   return out;
 }
+
+std::string cp437_to_host_text(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (byte < 0x80)
+      out += ch;
+    else
+      utf8_append(out, CP437[byte]);
+  }
+  return out;
+}

@@ -23,3 +23,6 @@ std::string cp437_to_utf8(uint8_t ch);
 // anything else (other characters, bytes that are not UTF-8) becomes '?'.
 // ASCII, control characters included, stays as it is.
 std::string cp437_from_host_text(const std::string& text);
+// The other way: code page 437 bytes as the UTF-8 host text that
+// cp437_from_host_text turns back into them. ASCII stays as it is.
+std::string cp437_to_host_text(const std::string& text);

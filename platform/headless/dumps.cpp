@@ -5,6 +5,7 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/frame.h"
+#include "platform/headless/script_message.h"
 
 #include <png.h>
 
@@ -16,7 +17,7 @@
 namespace {
 
 bool report_failure(const std::string& path, const char* why) {
-  std::fprintf(stderr, "tessora-script: cannot write %s: %s\n", path.c_str(), why);
+  script_message("cannot write " + path + ": " + why);
   return false;
 }
 

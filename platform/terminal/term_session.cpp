@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,11 +18,21 @@ namespace {
 constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr char LEAVE_SEQUENCE[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGSEGV,
-                                  SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+// The signals whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which the program ignores (a failed write reports them), and the
+// real-time signals, whose numbers are known only at run time.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,   SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU,   SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO};
 constexpr int OTHER_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int SIGNAL_COUNT =
-    sizeof ENDING_SIGNALS / sizeof(int) + sizeof OTHER_SIGNALS / sizeof(int);
+
+// Calls f with every signal that would end the process.
+template <typename F> void each_ending_signal(F f) {
+  for (int sig : ENDING_SIGNALS)
+    f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    f(sig);
+}
 
 int input_fd = -1;
 int output_fd = -1;
@@ -32,11 +42,15 @@ volatile sig_atomic_t session_open = 0;  // between begin and end
 volatile sig_atomic_t terminal_taken = 0; // raw mode and alternate screen on
 volatile sig_atomic_t redraw_needed = 0;
 
-// Standard error while the session lasts, and where it went before.
+// Standard error while the session lasts (the read end of a pipe that
+// keeps it), and where it went before. A pipe rather than a file, so that
+// neither a file size limit nor a flood of messages can touch it: what does
+// not fit is dropped.
+constexpr int STDERR_KEPT = 1 << 20;
 int stderr_capture = -1;
 int stderr_saved = -1;
 
-struct sigaction previous_actions[SIGNAL_COUNT];
+struct sigaction previous_actions[_NSIG]; // by signal number
 stack_t previous_stack;
 // Room to restore the terminal after a stack overflow.
 alignas(16) char signal_stack[64 * 1024];
@@ -80,7 +94,6 @@ void replay_stderr() {
   dup2(stderr_saved, STDERR_FILENO);
   close(stderr_saved);
   stderr_saved = -1;
-  lseek(capture, 0, SEEK_SET);
   char buffer[4096];
   char last = '\n';
   ssize_t n;
@@ -101,26 +114,32 @@ void replay_stderr() {
 void capture_stderr() {
   if (!isatty(STDERR_FILENO))
     return; // going to a file or a pipe already: nothing hides it
-  int capture = memfd_create("tessora-stderr", MFD_CLOEXEC);
-  if (capture < 0)
+  // Non-blocking at both ends: a full pipe fails the write instead of
+  // stopping the program, and the replay reads until it is empty.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     return;
+  fcntl(ends[1], F_SETPIPE_SZ, STDERR_KEPT); // the default size when refused
   stderr_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (stderr_saved < 0 || dup2(capture, STDERR_FILENO) < 0) {
+  if (stderr_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
     if (stderr_saved >= 0)
       close(stderr_saved);
     stderr_saved = -1;
-    close(capture);
+    close(ends[0]);
+    close(ends[1]);
     return;
   }
-  stderr_capture = capture;
+  close(ends[1]);
+  stderr_capture = ends[0];
 }
 
-void install(int sig, void (*handler)(int), int flags, int slot) {
+// keep: the action in force is kept for the session's end.
+void install(int sig, void (*handler)(int), int flags, bool keep) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, slot >= 0 ? &previous_actions[slot] : nullptr);
+  sigaction(sig, &action, keep ? &previous_actions[sig] : nullptr);
 }
 
 void on_ending_signal(int sig) {
@@ -142,7 +161,7 @@ void on_stop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP); // stopped here until continued (SIGCONT takes over)
-  install(SIGTSTP, on_stop, SA_RESTART, -1);
+  install(SIGTSTP, on_stop, SA_RESTART, false);
   errno = saved_errno;
 }
 
@@ -185,12 +204,10 @@ bool term_session_begin(int in_fd, int out_fd) {
   stack.ss_sp = signal_stack;
   stack.ss_size = sizeof signal_stack;
   sigaltstack(&stack, &previous_stack);
-  int slot = 0;
-  for (int sig : ENDING_SIGNALS)
-    install(sig, on_ending_signal, SA_ONSTACK, slot++);
-  install(SIGTSTP, on_stop, SA_RESTART, slot++);
-  install(SIGCONT, on_continue, SA_RESTART, slot++);
-  install(SIGWINCH, on_resize, SA_RESTART, slot++);
+  each_ending_signal([](int sig) { install(sig, on_ending_signal, SA_ONSTACK, true); });
+  install(SIGTSTP, on_stop, SA_RESTART, true);
+  install(SIGCONT, on_continue, SA_RESTART, true);
+  install(SIGWINCH, on_resize, SA_RESTART, true);
   if (!exit_hook_installed) {
     std::atexit(at_exit);
     exit_hook_installed = true;
@@ -213,11 +230,9 @@ void term_session_end() {
   session_open = 0;
   give_back_terminal(true);
   replay_stderr();
-  int slot = 0;
-  for (int sig : ENDING_SIGNALS)
-    sigaction(sig, &previous_actions[slot++], nullptr);
+  each_ending_signal([](int sig) { sigaction(sig, &previous_actions[sig], nullptr); });
   for (int sig : OTHER_SIGNALS)
-    sigaction(sig, &previous_actions[slot++], nullptr);
+    sigaction(sig, &previous_actions[sig], nullptr);
   sigaltstack(&previous_stack, nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -226,8 +241,8 @@ void term_session_size(int& rows, int& cols) {
   winsize size{};
   if (ioctl(output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0) {
-    rows = size.ws_row;
-    cols = size.ws_col;
+    rows = std::min(int{size.ws_row}, TERM_SIZE_MAX);
+    cols = std::min(int{size.ws_col}, TERM_SIZE_MAX);
   } else {
     rows = 25;
     cols = 80;

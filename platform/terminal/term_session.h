@@ -9,8 +9,8 @@
 //
 // The terminal is given back, and what the program wrote to its standard
 // error meanwhile (the alternate screen would swallow it) written out after,
-// on the session's end, on the process's exit, on SIGINT, SIGQUIT, SIGTERM,
-// SIGHUP and on the crash signals; a stop (Ctrl+Z) gives it back until the
+// on the session's end, on the process's exit and on every signal that
+// would end the process; a stop (Ctrl+Z) gives it back until the
 // program is continued. Signal handlers do this with async-signal-safe calls
 // only and then let the signal take its default course.
 #pragma once
@@ -22,7 +22,11 @@ bool term_session_begin(int input_fd, int output_fd);
 // Gives the terminal back; does nothing when no session is open.
 void term_session_end();
 
-// The terminal's size in character cells (80 x 25 when it does not say).
+// The most rows and columns drawn on: a larger terminal is drawn on in its
+// top left corner.
+constexpr int TERM_SIZE_MAX = 1000;
+// The terminal's size in character cells (80 x 25 when it does not say),
+// each at most TERM_SIZE_MAX.
 void term_session_size(int& rows, int& cols);
 // Whether the terminal was resized, or the program resumed after a stop,
 // since the last call: either way the screen must be drawn afresh.

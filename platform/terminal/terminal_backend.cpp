@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
@@ -36,14 +37,6 @@ constexpr int FRAME_INTERVAL_MS = 33;
 // has its input read: often enough for keys, rare enough to cost nothing.
 constexpr int INPUT_INTERVAL_MS = 2;
 
-// The coarse clock is read without a system call, so every poll can afford
-// it; its few milliseconds of resolution are plenty here.
-int64_t now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class TerminalBackend final : public Backend {
 public:
   TerminalBackend()
@@ -55,14 +48,14 @@ public:
   }
 
   void poll(bool queue_empty, bool idle) override {
-    int64_t now = now_ms();
+    int64_t now = platform_clock_ms();
     bool waiting = queue_empty && idle;
     if (!waiting && now < next_input_ms_)
       return;
     service(waiting, now);
   }
 
-  void wait_for_key() override { service(true, now_ms()); }
+  void wait_for_key() override { service(true, platform_clock_ms()); }
 
   // The terminal comes back at the end of the program, or at the latest
   // when the backend goes; a second end does nothing.
@@ -75,7 +68,9 @@ private:
   void read_input(int64_t now);
   void deliver_keys();
   bool picture_changed() const {
-    return invalid_ || display_version() != drawn_version_;
+    const FrontEndTools* tools = platform_front_end();
+    return invalid_ || display_version() != drawn_version_ ||
+           (tools && tools->notice() != drawn_notice_);
   }
   void present(int64_t now);
   void compose();
@@ -101,6 +96,7 @@ private:
   std::string out_;
   bool invalid_ = true;
   uint32_t drawn_version_ = 0;
+  std::string drawn_notice_;
   int64_t next_frame_ms_ = 0;
 };
 
@@ -125,7 +121,7 @@ void TerminalBackend::service(bool may_wait, int64_t now) {
       raise(SIGHUP);
     }
     input_ready = ready > 0 || parser_.awaiting_more();
-    now = now_ms();
+    now = platform_clock_ms();
     take_redraw();
   }
   if (input_ready)
@@ -141,8 +137,11 @@ void TerminalBackend::take_redraw() {
 }
 
 void TerminalBackend::deliver_keys() {
-  while (parser_.pending() && !keyboard_full())
-    keyboard_push(parser_.take());
+  while (parser_.pending() && !keyboard_full()) {
+    const Keystroke key = parser_.take();
+    if (!front_end_take_key(key, false, platform_clock_ms()))
+      keyboard_push(key);
+  }
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -181,11 +180,19 @@ void TerminalBackend::compose() {
   term_compose_text(text_, glyphs_, facts_, next_);
 }
 
+
 void TerminalBackend::present(int64_t now) {
   if (!picture_changed() || now < next_frame_ms_)
     return;
   next_frame_ms_ = now + FRAME_INTERVAL_MS;
   drawn_version_ = display_version();
+  // The front-end tools' notice is the first fact of the notice line; a
+  // change of it is a change of the picture.
+  facts_.clear();
+  if (const FrontEndTools* tools = platform_front_end()) {
+    drawn_notice_ = tools->notice();
+    facts_.add(drawn_notice_);
+  }
   if (invalid_)
     shown_.reset(0, 0);
   invalid_ = false;
@@ -200,6 +207,8 @@ void TerminalBackend::present(int64_t now) {
     term_session_write(out_.data(), out_.size());
   }
   std::swap(shown_, next_);
+  if (FrontEndTools* tools = platform_front_end())
+    tools->presented(now);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/window/window_backend.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display/render.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -31,12 +32,7 @@ constexpr uint64_t IDLE_WAIT_MS = 500;
 // time, however slow the renderer is.
 constexpr uint64_t PRESENT_SHARE = 40;
 
-// Cheap enough for every poll of a running automaton.
-uint64_t coarse_ms() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
-}
+uint64_t coarse_ms() { return static_cast<uint64_t>(platform_clock_ms()); }
 
 class WindowBackend final : public Backend {
 public:
@@ -86,7 +82,19 @@ private:
       return false;
     window_video_show(pixels_.data(), changes, count, stale_);
     stale_ = false;
+    if (FrontEndTools* tools = platform_front_end()) {
+      tools->presented(static_cast<int64_t>(now));
+      show_notice(*tools);
+    }
     return true;
+  }
+
+  // The front-end tools' notice goes in the title.
+  void show_notice(const FrontEndTools& tools) {
+    if (tools.notice() == shown_notice_)
+      return;
+    shown_notice_ = tools.notice();
+    window_video_set_title(shown_notice_.empty() ? "TESSORA" : "TESSORA - " + shown_notice_);
   }
 
   void present_if_changed(uint64_t now) {
@@ -179,6 +187,11 @@ private:
       return;
     }
     const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
+    if (stroke.present &&
+        front_end_take_key(stroke.key, event.repeat != 0, static_cast<int64_t>(coarse_ms()))) {
+      show_notice(*platform_front_end());
+      return;
+    }
     if (stroke.present)
       keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
     swallow_text_ = stroke.eats_text;
@@ -239,6 +252,7 @@ private:
   }
 
   std::vector<uint32_t> pixels_; // the picture as the window shows it
+  std::string shown_notice_;
   PictureChanges changes_;
   bool open_ = true;
   bool stale_ = true; // nothing shown yet

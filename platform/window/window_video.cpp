@@ -215,6 +215,8 @@ bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height) {
          0;
 }
 
+void window_video_set_title(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+
 void window_video_toggle_full_screen() {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -27,5 +27,8 @@ void window_video_show(const uint32_t* pixels, const PixelRect* changed, int cou
 // be read back.
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height);
 
+// "TESSORA" at start.
+void window_video_set_title(const std::string& title);
+
 void window_video_toggle_full_screen();
 void window_video_toggle_aspect_correction();

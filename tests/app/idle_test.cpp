@@ -89,6 +89,7 @@ const std::vector<Screen> SCREENS = {
     {"rule menu", START + SPECIFY_RULE, "Rule Specification Options"},
     {"customisation editor", ABOUT + CUSTOMISE, "Rule Customisation"},
     {"rule chooser", ABOUT + LOAD_RULE, "LIFE"},
+    {"refusal of rule text that holds no rule", ABOUT + LOAD_RULE + "B ENTER ", "Not a rule: rules/B0: B0 cannot be held"},
     {"rule display", START + DISPLAY_RULE, "Rule Display"},
     {"used genes display", START + DISPLAY_USED, "Used Genes Display"},
     {"save prompt", START + SAVE_RULE, "Enter filename for rule:"},
@@ -117,6 +118,7 @@ constexpr std::size_t SETTLED = 2; // the waits a screen may still draw in
 std::vector<WaitRecorder::Wait> waits_of(const Screen& screen, const std::string& wait) {
   TempDir dir;
   dir.write("rules/LIFE", std::string(256, '\x02'));
+  dir.write("rules/B0", "B0/S\n");
   if (screen.configured)
     dir.write("patterns/GLIDER.LIF", "#D A glider\n#P 0 0\n.*.\n..*\n***\n");
   WaitRecorder backend(parse_keys(screen.keys + wait));

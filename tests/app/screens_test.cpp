@@ -2,6 +2,8 @@
 // the headless backend.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -14,13 +16,16 @@
 #include "engine/lists.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/display/cp437.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
+#include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
 #include "screen/view.h"
 #include "tests/support/conway.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/permissions_apply.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -114,6 +119,12 @@ void save_from_menu() {
   user_if_save_rule(0);
 }
 
+void choose_rule() {
+  screen_set_mode(3);
+  screen_clear();
+  rule_file_choose();
+}
+
 class SavePrompt : public ::testing::Test {
 protected:
   SavePrompt() : here_(dir_.path()) { dir_.write("rules/LIFE", std::string(256, '\x01')); }
@@ -153,6 +164,32 @@ TEST_F(SavePrompt, RefusesNamesThatCouldLeaveTheRulesDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "EVIL"));
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "rules/a"));
   }
+}
+
+// A rule file the user cannot write is not replaced behind their back: the
+// refusal line, and back to the menu with the file as it was.
+TEST_F(SavePrompt, RefusesToReplaceARuleFileTheUserCannotWrite) {
+  PermissionsApply as_a_user;
+  if (!as_a_user.ok())
+    GTEST_SKIP() << "running as root, and root's right to write every file could not be laid down";
+  ASSERT_EQ(chmod((dir_.path() / "rules/LIFE").c_str(), 0444), 0);
+  EXPECT_EQ(run(save_from_menu, "'LIFE' ENTER"), KEYS_EXHAUSTED);
+  EXPECT_EQ(screen_text(20, 24, 47), "Not saved: rules/LIFE is read-only. Press a key");
+  EXPECT_EQ(console_cell(20, 24).attr, WHITE_ON_RED);
+  EXPECT_EQ(run(save_from_menu, "'LIFE' ENTER x"), 0);
+  EXPECT_EQ(dir_.read("rules/LIFE"), std::string(256, '\x01'));
+  EXPECT_EQ(dir_.names_in("rules"), std::vector<std::string>{"LIFE"});
+}
+
+// What is typed in code page 437 is named in UTF-8 on disk, and the rule
+// chooser shows it as typed; twelve characters are twelve, however many
+// bytes they take.
+TEST_F(SavePrompt, ATypedNameIsAUtf8FileNameShownAsTyped) {
+  ASSERT_EQ(run(save_from_menu, "'café-Ωµ±ÄÖÜßé' ENTER"), 0);
+  EXPECT_EQ(dir_.read("rules/café-Ωµ±ÄÖÜß").size(), 256u);
+  ASSERT_EQ(run(choose_rule, ""), KEYS_EXHAUSTED);
+  // After LIFE, as it sorts by bytes.
+  EXPECT_EQ(screen_text(2, 1, 12), cp437_from_host_text("café-Ωµ±ÄÖÜß"));
 }
 
 // A blinker seeded with one cell listed twice, run under Conway's Life.

@@ -1,7 +1,8 @@
 // File names are shown in code page 437, whatever bytes the file system
 // hands over: the conversion on arbitrary bytes gives at most one byte per
 // input byte, keeps ASCII, turns what it cannot show into '?', and gives
-// back a character's own byte for the UTF-8 of every code page 437 byte.
+// back a character's own byte for the UTF-8 of every code page 437 byte; a
+// name typed in code page 437 and written as a host name reads back as typed.
 #include <string>
 
 #include "tests/fuzz/fuzz_support.h"
@@ -42,5 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[i] != 0)
       FUZZ_CHECK(cp437_from_host_text(utf8) == std::string(1, static_cast<char>(data[i])));
   }
+
+  // Any bytes taken as code page 437 text become well-formed UTF-8 that
+  // converts back to exactly those bytes.
+  const std::string host = cp437_to_host_text(text);
+  for (std::string_view left = host; !left.empty();) {
+    const Utf8Char c = utf8_decode(left);
+    FUZZ_CHECK(c.valid);
+    left.remove_prefix(c.length);
+  }
+  FUZZ_CHECK(cp437_from_host_text(host) == text);
   return 0;
 }

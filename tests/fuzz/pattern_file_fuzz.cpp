@@ -1,7 +1,8 @@
 // The pattern file readers on arbitrary file contents: the description
 // reader, then the loader, each on the same file, as the browser and the
-// starting-pattern set-up call them; then a few generations of what was
-// loaded on each engine, which must agree.
+// starting-pattern set-up call them; once under a Life 1.05 name and once
+// under a plaintext one, so that every format the content can have is read;
+// then a few generations of what was loaded on each engine, which must agree.
 #include <array>
 #include <cstring>
 #include <string>
@@ -22,8 +23,8 @@
 
 namespace {
 
-// "#D" and its text fit in one line piece.
-constexpr size_t DESCRIPTION_TEXT_MAX = PATTERN_PIECE_MAX - 2;
+// A preview line is at most the text of one line piece.
+constexpr size_t DESCRIPTION_TEXT_MAX = PATTERN_PIECE_MAX;
 
 bool interior(int row, int col) {
   return row > 0 && row < GRID_ROWS - 1 && col > 0 && col < GRID_COLS - 1;
@@ -32,7 +33,7 @@ bool interior(int row, int col) {
 void check_description(const std::string& path) {
   ItemArray lines;
   PatternFile().read_description(lines, path);
-  FUZZ_CHECK(lines.count() >= DESCRIPTION_LINES);
+  FUZZ_CHECK(lines.count() == DESCRIPTION_LINES);
   for (int i = 0; i < lines.count(); ++i)
     FUZZ_CHECK(std::strlen(lines.at(i).text()) <= DESCRIPTION_TEXT_MAX);
   // Reading a description seeds nothing.
@@ -111,11 +112,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = (fuzz_scratch_dir() / "PATTERN.LIF").string();
-  fuzz_write_file(path, data, size);
-  generation_begin_seeding(0);
-  check_description(path);
-  check_load(path);
-  check_engines_agree(path);
+  static const std::string paths[] = {(fuzz_scratch_dir() / "PATTERN.LIF").string(),
+                                      (fuzz_scratch_dir() / "PATTERN.cells").string()};
+  for (const std::string& path : paths) {
+    fuzz_write_file(path, data, size);
+    generation_begin_seeding(0);
+    check_description(path);
+    check_load(path);
+    check_engines_agree(path);
+  }
   return 0;
 }

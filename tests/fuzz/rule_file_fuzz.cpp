@@ -1,12 +1,17 @@
 // The rule file reader on arbitrary bytes: each gene takes its byte as a
 // signed code, genes past the end of a short file are off, bytes after the
-// 256th change nothing.
+// 256th change nothing; unless the file is rule text (rule_text_fuzz reads
+// that), which the reader takes as its rule or refuses with the genes kept.
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "engine/chromosome.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "platform/dos.h"
 #include "ruletools/rule_files.h"
+#include "ruletools/rule_text.h"
 
 namespace {
 
@@ -23,6 +28,21 @@ bool enter_rules_dir() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = enter_rules_dir();
   (void)ready;
+  const std::string_view content(reinterpret_cast<const char*>(data), std::min<size_t>(size, RULE_FILE_SIZE + 1));
+  if (size != RULE_FILE_SIZE && rule_text_recognised(content)) {
+    // Read as text: the decoded rule, or a refusal that keeps the genes.
+    RuleGenes genes;
+    genes.fill(999);
+    std::string problem;
+    if (rule_file_decode(content, genes, problem)) {
+      RuleGenes again;
+      FUZZ_CHECK(rule_text_read(content, again, problem) && again == genes);
+    } else {
+      FUZZ_CHECK(!problem.empty());
+      for (const int16_t gene : genes) FUZZ_CHECK(gene == 999);
+    }
+    return 0;
+  }
   fuzz_write_file(std::filesystem::path("rules") / "FUZZ", data, size);
   // A code no file byte can give, so a gene the reader skipped shows.
   for (int gene = 0; gene < GENE_COUNT; ++gene) chromosome_set_gene_behaviour(0, gene, 999);

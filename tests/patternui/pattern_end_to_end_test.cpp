@@ -68,4 +68,38 @@ TEST_F(PatternRun, TheChosenFileIsSeededAndRunFromGenerationZero) {
   }
 }
 
+// The newer formats, dropped into the patterns directory as they are shared.
+TEST(NewerFormatRun, GunSpaceshipAndPufferPreviewAndLoadInPlace) {
+  TempDir dir;
+  dir.write("work/rules/LIFE", std::string(256, '\x02'));
+  dir.write("work/patterns/gun.rle", "#N Glider gun\n#C fires gliders\nx = 36, y = 9, rule = B3/S23\n"
+                                     "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b\n"
+                                     "obo$10bo5bo7bo$11bo3bo$12b2o!\n");
+  dir.write("work/patterns/ship.cells", "!Name: Lightweight spaceship\n.O..O\nO\nO...O\nOOOO\n");
+  dir.write("work/patterns/puffer.lif", "#Life 1.06\n#D three cells\n100 -9\n101 -9\n102 -9\n");
+  struct Case {
+    const char* keys;
+    const char* preview;
+    const char* seeded;
+    std::pair<int, int> first; // the top left live cell, row first
+  } cases[] = {
+      {"g", "║ Glider gun ", "   36", {96, 133}},
+      {"p", "║ three cells ", "    3", {91, 227}},
+      {"s", "║Name: Lightweight spaceship ", "    9", {98, 126}},
+  };
+  for (const Case& c : cases) {
+    const ScriptRun preview = run_script(dir.path() / "work", TO_BROWSER + c.keys);
+    EXPECT_TRUE(has(preview.text[14], c.preview)) << c.keys << ": " << preview.text[14];
+    const ScriptRun r = run_script(dir.path() / "work", TO_BROWSER + c.keys + " ENTER IDLE:1");
+    EXPECT_EQ(r.status, KEYS_EXHAUSTED) << c.keys;
+    EXPECT_EQ(r.at(4, 34, 5), c.seeded) << c.keys;
+    std::pair<int, int> first{-1, -1};
+    for (int y = 1; y < 199 && first.first < 0; ++y)
+      for (int x = 1; x < 254 && first.first < 0; ++x)
+        if (r.pixel(x, y) == LIVE)
+          first = {y, x};
+    EXPECT_EQ(first, c.first) << c.keys;
+  }
+}
+
 } // namespace

@@ -29,19 +29,6 @@ protected:
     return PatternFile().load((dir_.path() / "P.LIF").string());
   }
 
-  // The update list as the loader left it, entry by entry.
-  static std::vector<Cell> listed() {
-    list_set_list_end(UPDATE_LIST);
-    list_reset_list_index(UPDATE_LIST);
-    std::vector<Cell> cells;
-    while (list_index(UPDATE_LIST) != list_end(UPDATE_LIST)) {
-      Cell cell;
-      list_next_update(cell.first, cell.second);
-      cells.push_back(cell);
-    }
-    return cells;
-  }
-
   TempDir dir_;
 };
 
@@ -124,7 +111,6 @@ struct DescriptionCase {
   const char* name;
   std::string text;
   std::vector<std::string> lines; // before the empty ones that make up 25
-  int count;
 };
 
 std::vector<DescriptionCase> description_cases() {
@@ -132,20 +118,22 @@ std::vector<DescriptionCase> description_cases() {
   std::vector<std::string> thirty_lines;
   for (int i = 0; i < 30; ++i) {
     thirty += "#D line " + std::to_string(i) + "\n";
-    thirty_lines.push_back(" line " + std::to_string(i));
+    if (i < DESCRIPTION_LINES)
+      thirty_lines.push_back(" line " + std::to_string(i));
   }
   const std::string long_text(200, 'w');
   return {
-      {"the leading blank is kept", "#D Glider\n#D  by two\n#N\n", {" Glider", "  by two"}, 25},
-      {"#N ends it", "#N\n#D Glider\n", {}, 25},
-      {"#R ends it", "#D a\n#R 23/3\n#D b\n", {" a"}, 25},
-      {"#P ends it", "#D a\n#P 0 0\n#D b\n", {" a"}, 25},
-      {"other lines are passed over", "#C x\n#d small\n*.*\n\n#D a\n#Dz\n#D\n", {" a", "z", ""}, 25},
-      {"no description", "#P 0 0\n*\n", {}, 25},
-      {"30 lines", thirty + "#N\n", thirty_lines, 30},
-      {"CR LF", "#D Glider\r\n#D\r\n#N\r\n", {" Glider", ""}, 25},
+      {"the leading blank is kept", "#D Glider\n#D  by two\n#N\n", {" Glider", "  by two"}},
+      {"#N ends it", "#N\n#D Glider\n", {}},
+      {"#R ends it", "#D a\n#R 23/3\n#D b\n", {" a"}},
+      {"#P ends it", "#D a\n#P 0 0\n#D b\n", {" a"}},
+      {"other lines are passed over", "#C x\n#d small\n*.*\n\n#D a\n#Dz\n#D\n", {" a", "z", ""}},
+      {"no description", "#P 0 0\n*\n", {}},
+      // The preview shows the first 25; the rest is not read.
+      {"30 lines", thirty + "#N\n", thirty_lines},
+      {"CR LF", "#D Glider\r\n#D\r\n#N\r\n", {" Glider", ""}},
       // The rest of a long line is a piece of its own, and no "#D" line.
-      {"a long line", "#D " + long_text + "\n", {" " + long_text.substr(0, 146)}, 25},
+      {"a long line", "#D " + long_text + "\n", {" " + long_text.substr(0, 146)}},
   };
 }
 
@@ -155,8 +143,8 @@ TEST(PatternDescription, CollectsTheDescriptionLines) {
     dir.write("P.LIF", c.text);
     ItemArray lines;
     PatternFile().read_description(lines, (dir.path() / "P.LIF").string());
-    ASSERT_EQ(lines.count(), c.count) << c.name;
-    for (int i = 0; i < c.count; ++i) {
+    ASSERT_EQ(lines.count(), DESCRIPTION_LINES) << c.name;
+    for (int i = 0; i < DESCRIPTION_LINES; ++i) {
       const std::string expected = i < static_cast<int>(c.lines.size()) ? c.lines[static_cast<std::size_t>(i)] : "";
       EXPECT_EQ(lines.at(i).text(), expected) << c.name << ", line " << i;
     }

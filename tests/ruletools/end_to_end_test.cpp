@@ -26,7 +26,11 @@ protected:
     dir_.write("patterns/EMPTY.LIF", "#D no cells\n");
     dir_.write("rules/OFF", std::string(256, '\x02'));
   }
-  ~Program() override { chromosome_fill_off(0); }
+  // The next test starts as a fresh process would: no rule, no gene used.
+  ~Program() override {
+    chromosome_fill_off(0);
+    chromosome_clear_used_genes(0);
+  }
 
   int run(const std::string& keys) {
     InDirectory in(dir_.path());

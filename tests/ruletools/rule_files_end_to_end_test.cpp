@@ -2,15 +2,17 @@
 // whole program on the headless runner.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
+#include "ruletools/hensel_letters.h"
 #include "tests/support/script_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int KEYS_EXHAUSTED = 3;
-constexpr char OFF = 2, FLIP = 4;
+constexpr char ON = 1, OFF = 2, KEEP = 3, FLIP = 4;
 // The gene of six live neighbours: off in Conway's Life; in HighLife a cell
 // is born there and dies there, so it flips.
 constexpr int SIX_NEIGHBOURS = 0x3F;
@@ -55,6 +57,32 @@ TEST_F(RuleFileScenario, TheListStandsAtTheTopLeftBesideTheMenu) {
   EXPECT_EQ(r.text[2].rfind("\u2551MYRULE          \u2551", 0), 0u) << r.text[2];
   // The menu's title, from column 24 on, is still there.
   EXPECT_NE(r.text[2].find("Rule Specification Options"), std::string::npos) << r.text[2];
+}
+
+TEST_F(RuleFileScenario, ARuleWrittenAsTextIsListedAndLoaded) {
+  // echo B2-a/S12 > rules/MINE
+  dir_.write("work/rules/MINE", "B2-a/S12\n");
+  const ScriptRun r = run_script(work(), START + LOAD + "M ENTER " + save_as("SAVED"));
+  ASSERT_EQ(r.status, KEYS_EXHAUSTED);
+  const std::string saved = rule("SAVED");
+  ASSERT_EQ(saved.size(), 256u);
+  const NeighbourhoodSet touching = hensel_arrangements(2, 'a');
+  for (int gene = 0; gene < 256; ++gene) {
+    const int n = std::popcount(static_cast<unsigned>(gene));
+    const char expected = n == 1 || (n == 2 && touching[static_cast<std::size_t>(gene)]) ? KEEP : n == 2 ? ON : OFF;
+    EXPECT_EQ(saved[static_cast<std::size_t>(gene)], expected) << gene;
+  }
+}
+
+TEST_F(RuleFileScenario, RuleTextThatCannotBeHeldIsRefusedAndTheRuleStays) {
+  dir_.write("work/rules/B0", "B0/S\n");
+  const ScriptRun r = run_script(work(), START + HIGHLIFE + LOAD + "B ENTER");
+  ASSERT_EQ(r.status, KEYS_EXHAUSTED);
+  // Beside the list, which stays on the screen, at column 24.
+  EXPECT_EQ(r.text[20], "\u2551                \u2551      Not a rule: rules/B0: B0 cannot be held. Press a key");
+  const ScriptRun after = run_script(work(), START + HIGHLIFE + LOAD + "B ENTER X " + save_as("KEPT"));
+  ASSERT_EQ(after.status, KEYS_EXHAUSTED);
+  EXPECT_EQ(rule("KEPT")[SIX_NEIGHBOURS], FLIP); // HighLife is still in force
 }
 
 } // namespace

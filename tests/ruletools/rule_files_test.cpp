@@ -5,13 +5,16 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "engine/chromosome.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"
+#include "tests/support/birth_survival_oracle.h"
 #include "tests/support/conway.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/permissions_apply.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
@@ -166,12 +169,14 @@ TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {
   fill(BEHAVIOUR_OFF);
 
   // A file size limit below the rule's 256 bytes makes the write itself fail,
-  // as a full disk would.
+  // as a full disk would; the signal that the limit raises is ignored by
+  // the program (it would otherwise end this test), so the save's own
+  // error path runs.
   rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;
   small.rlim_cur = 100;
-  auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  auto previous_handler = std::signal(SIGXFSZ, SIG_DFL);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const RunResult result = run(write_rule, "KEEP");
   setrlimit(RLIMIT_FSIZE, &saved);
@@ -184,6 +189,76 @@ TEST_F(RuleFiles, ASaveThatFailsPartWayLeavesTheOldFileIntact) {
       << result.message;
   EXPECT_EQ(dir_.read("rules/KEEP"), old_rule);
   EXPECT_EQ(dir_.names_in("rules"), std::vector<std::string>{"KEEP"});
+}
+
+// Rule text in a rule file: the keys answer the refusal, if one comes.
+RunResult run_with_keys(void (*entry)(), const char* name, const std::string& keys) {
+  rule_name = name;
+  const int status = run_headless(entry, keys);
+  return {status, screen_line(20)};
+}
+
+TEST_F(RuleFiles, RuleTextIsReadAsItsRule) {
+  struct Case {
+    const char* content;
+    const char* born;
+    const char* survives;
+  } cases[] = {
+      {"B3/S23\n", "3", "23"},           {"b36s23", "36", "23"},        {"23/3\r\n", "3", "23"},
+      {"  B3678/S34678 \n", "3678", "34678"}, {"B2/S\n", "2", ""},
+      {"MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA\n", "3", "23"},
+  };
+  for (const Case& c : cases) {
+    dir_.write("rules/TEXT", c.content);
+    fill(77);
+    ASSERT_EQ(run(read_rule, "TEXT").status, 0) << c.content;
+    for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
+      ASSERT_EQ(chromosome_gene_behaviour(CHROMOSOME, gene), oracle_birth_survival(c.born, c.survives, gene))
+          << c.content << " gene " << gene;
+  }
+}
+
+TEST_F(RuleFiles, RuleTextThatHoldsNoRuleIsRefusedAndTheRuleStays) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* message;
+  } cases[] = {
+      {"BAD", "B0/S23\n", "Not a rule: rules/BAD: B0 cannot be held. Press a key"},
+      {"BAD", "B3/S2x\n", "Not a rule: rules/BAD: unexpected x. Press a key"},
+      {"BAD", "B3\n\n", "Not a rule: rules/BAD: no S part. Press a key"},
+      {"BAD", "B" + std::string(299, '3'), "Not a rule: rules/BAD: too long. Press a key"},
+      {"LONGNAME", "S/B0", "Not a rule: rules/LONGN~: B0 cannot be held. Press a key"},
+  };
+  for (const Case& c : cases) {
+    dir_.write(std::string("rules/") + c.name, c.content);
+    fill(BEHAVIOUR_FLIP);
+    const RunResult result = run_with_keys(read_rule, c.name, "X");
+    EXPECT_EQ(result.status, 0) << c.content;
+    EXPECT_EQ(result.message, std::string(24, ' ') + c.message) << c.content;
+    EXPECT_EQ(console_cell(20, 24).attr, 0x4F);
+    for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
+      ASSERT_EQ(chromosome_gene_behaviour(CHROMOSOME, gene), BEHAVIOUR_FLIP) << c.content << " gene " << gene;
+  }
+}
+
+TEST_F(RuleFiles, ByteFilesAreReadAsBeforeWhatEverTheirFirstByte) {
+  // A whole rule whose bytes spell text, and short files that do not begin
+  // as rule text, keep their byte meaning.
+  struct Case {
+    std::string content;
+  } cases[] = {{std::string(256, 'B')}, {"B3/S23" + std::string(250, '\x02')}, {"\x01\x03\x04"}, {"x3/S23"}, {""},
+               {"MA"}};
+  for (const Case& c : cases) {
+    dir_.write("rules/BYTES", c.content);
+    fill(77);
+    ASSERT_EQ(run(read_rule, "BYTES").status, 0);
+    for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
+      const int16_t expected =
+          gene < static_cast<int>(c.content.size()) ? int16_t{static_cast<signed char>(c.content[gene])} : BEHAVIOUR_OFF;
+      ASSERT_EQ(chromosome_gene_behaviour(CHROMOSOME, gene), expected) << c.content << " gene " << gene;
+    }
+  }
 }
 
 } // namespace

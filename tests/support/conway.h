@@ -6,13 +6,9 @@
 #include <cstdint>
 
 #include "engine/chromosome.h"
+#include "tests/support/birth_survival_oracle.h"
 
-inline int16_t conway_code(int gene) {
-  const int neighbours = std::popcount(static_cast<unsigned>(gene));
-  if (neighbours == 3) return BEHAVIOUR_ON;
-  if (neighbours == 2) return BEHAVIOUR_KEEP;
-  return BEHAVIOUR_OFF;
-}
+inline int16_t conway_code(int gene) { return oracle_birth_survival("3", "23", gene); }
 
 inline void set_life(int16_t chromosome) {
   for (int gene = 0; gene < GENE_COUNT; ++gene)

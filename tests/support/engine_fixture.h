@@ -51,6 +51,19 @@ protected:
     list_set_list_end(UPDATE_LIST);
   }
 
+  // The update list as seeding left it, entry by entry; it is closed first.
+  static std::vector<Cell> listed() {
+    list_set_list_end(UPDATE_LIST);
+    list_reset_list_index(UPDATE_LIST);
+    std::vector<Cell> cells;
+    while (list_index(UPDATE_LIST) != list_end(UPDATE_LIST)) {
+      Cell cell;
+      list_next_update(cell.first, cell.second);
+      cells.push_back(cell);
+    }
+    return cells;
+  }
+
   static std::vector<Cell> live_cells() {
     std::vector<Cell> cells;
     for (int16_t row = 0; row < GRID_ROWS; ++row)

@@ -26,9 +26,9 @@ struct ScriptRun {
   unsigned pixel(int x, int y) const { return static_cast<unsigned char>(frame.at(static_cast<size_t>(y * 320 + x))); }
 };
 
-// `options` go on the command line after the runner's own.
+// extra: more options of the runner, given before the others.
 inline ScriptRun run_script(const std::filesystem::path& dir, const std::string& keys,
-                            const std::vector<std::string>& options = {}) {
+                            const std::vector<std::string>& extra = {}) {
   TempDir out;
   const std::string keys_file = (out.path() / "keys").string();
   const std::string text_file = (out.path() / "text").string();
@@ -37,10 +37,12 @@ inline ScriptRun run_script(const std::filesystem::path& dir, const std::string&
 
   const std::string program = TESSORA_SCRIPT_PATH;
   const std::string dir_arg = dir.string();
-  std::vector<const char*> argv = {program.c_str(), "--dir", dir_arg.c_str(), "--keys", keys_file.c_str(),
-                                   "--text", text_file.c_str(), "--frame-raw", frame_file.c_str()};
-  for (const std::string& option : options)
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& option : extra)
     argv.push_back(option.c_str());
+  for (const char* option : {"--dir", dir_arg.c_str(), "--keys", keys_file.c_str(), "--text",
+                             text_file.c_str(), "--frame-raw", frame_file.c_str()})
+    argv.push_back(option);
   argv.push_back(nullptr);
   ScriptRun result;
   const pid_t child = fork();

@@ -1,13 +1,17 @@
 // The tessora-script binary, run as a user runs it, on the whole program.
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -116,6 +120,7 @@ TEST(TessoraScript, DirAndKeysFileWithPathsFromTheStartingDirectory) {
 }
 
 TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
+  Watchdog watchdog;
   TempDir dir;
   const struct {
     std::vector<std::string> args;
@@ -128,6 +133,15 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--keys", "absent.txt"}, "absent.txt"},
       {{"--keys", "."}, "."},
       {{"--keys", "bad.txt"}, "\"CTRL-\""},
+      // Neither a device nor a pipe is read, and a file no script needs is
+      // refused unread.
+      {{"--keys", "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"--keys", "pipe"}, "pipe: not a regular file"},
+      {{"--keys", "huge.txt"}, "huge.txt is larger than 16 MB"},
+      // Control bytes of the input are shown escaped.
+      {{"--keys", "escape.txt"}, "\"\\x1b[2J\\x07\""},
+      {{"\x1b]0;title\x07"}, "\"\\x1b]0;title\\x07\""},
+      {{"--text", "no\x1b[2J/out.txt"}, "no\\x1b[2J/out.txt"},
       {{"--text", "no/such/dir/out.txt"}, "no/such/dir/out.txt"},
       {{"--dir", "no-such-dir"}, "no-such-dir"},
       {{"--text"}, "--text"},
@@ -138,17 +152,44 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--engine", "bits", "--engine", "lists"}, "--engine"},
   };
   write_file(dir.file("bad.txt"), "ENTER\nCTRL-\n");
+  write_file(dir.file("escape.txt"), "ENTER \x1b[2J\x07\n");
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  write_file(dir.file("huge.txt"), "");
+  std::filesystem::resize_file(dir.file("huge.txt"), 16 * 1024 * 1024 + 1);
   for (const auto& c : cases) {
     const ScriptRun run = run_script(dir.path(), c.args);
     EXPECT_EQ(run.status, 2) << c.names;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }), 0) << run.err;
     EXPECT_EQ(run.out, "") << c.names;
   }
   // Nothing of the program ran: no dump of a refused run is left behind.
   const ScriptRun refused = run_script(dir.path(), {"--text", "out.txt", "--dir", "no-such-dir"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
+}
+
+// A message into a pipe that nobody reads fails as a write; the status is
+// still the runner's own.
+TEST(TessoraScript, AClosedStandardErrorDoesNotEndItBySignal) {
+  Watchdog watchdog;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(fds[1], 2) < 0)
+      _exit(127);
+    const char* argv[] = {TESSORA_SCRIPT_PATH, "--bogus", nullptr};
+    execv(argv[0], const_cast<char**>(argv));
+    _exit(127);
+  }
+  close(fds[1]);
+  int wait_status = 0;
+  ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(wait_status)) << "signal " << WTERMSIG(wait_status);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 2);
 }
 
 TEST(TessoraScript, HelpShowsTheUsage) {

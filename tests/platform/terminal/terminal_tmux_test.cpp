@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <span>
 #include <string_view>
@@ -96,26 +97,39 @@ protected:
 
   // A plain shell in a detached session, in the working directory, in a
   // UTF-8 locale whatever the one the tests run in.
-  void start_shell(int cols = 100, int rows = 30) {
+  void start_shell(int cols = 100, int rows = 30) { open_shell("main", work_, cols, rows); }
+
+  // A plain shell in a window of its own, in `dir` (the first one opens the
+  // session, of cols x rows): the pane that the helpers below act on until
+  // another is opened or selected. Programs in several windows run side by
+  // side.
+  void open_shell(const std::string& name, const fs::path& dir, int cols = 100, int rows = 30) {
+    const std::string shell = quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i");
     auto [out, status] =
-        tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-             " -c " + quote(work_.string()) + " " +
-             quote("env -u ENV -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' sh -i"));
+        session_open_ ? tmux("new-window -d -t t: -n " + name + " -c " + quote(dir.string()) + " " + shell)
+                      : tmux("new-session -d -s t -n " + name + " -x " + std::to_string(cols) + " -y " +
+                             std::to_string(rows) + " -c " + quote(dir.string()) + " " + shell);
     ASSERT_EQ(status, 0) << out;
+    session_open_ = true;
+    select(name, dir);
     ASSERT_TRUE(wait_for({"$"}));
+  }
+  void select(const std::string& name, const fs::path& dir) {
+    target_ = quote("t:" + name);
+    pane_dir_ = dir;
   }
 
   // Types a command line into the shell.
   void type_line(const std::string& line) {
-    tmux("send-keys -t t -l " + quote(line));
-    tmux("send-keys -t t Enter");
+    tmux("send-keys -t " + target_ + " -l " + quote(line));
+    tmux("send-keys -t " + target_ + " Enter");
   }
 
-  void keys(const std::string& names) { tmux("send-keys -t t " + names); }
+  void keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
 
-  std::string screen() { return tmux("capture-pane -p -t t").first; }
+  std::string screen() { return tmux("capture-pane -p -t " + target_).first; }
   std::string pane_flag(const std::string& format) {
-    std::string out = tmux("display-message -p -t t " + quote(format)).first;
+    std::string out = tmux("display-message -p -t " + target_ + " " + quote(format)).first;
     return out.substr(0, out.find('\n'));
   }
 
@@ -148,19 +162,21 @@ protected:
   }
 
   // Runs the program with its pid written down and the terminal's modes
-  // saved before; `env`: variables to set for it ("NAME=value ...").
+  // saved before, each in the parent of the pane's directory; `env`:
+  // variables to set for it ("NAME=value ...").
   void start_program(const std::string& env = "") {
     type_line("ulimit -c 0; stty -g > ../before; sh -c " +
               quote("echo $$ > ../pid; exec env " + env + " " + quote(PROGRAM)));
   }
 
-  // Once the program has given the terminal back: its exit status and
-  // whether the modes are as before, each marked with the tag (the shell's
-  // screen keeps what earlier runs printed). A separate command line, as a
-  // shell abandons the rest of a line whose command Ctrl+C ended.
-  void expect_end(const std::string& tag, int status) {
+  // Once the program has given the terminal back: its exit status (as the
+  // shell expression status_of tells it) and whether the modes are as
+  // before, each marked with the tag (the shell's screen keeps what earlier
+  // runs printed). A separate command line, as a shell abandons the rest of
+  // a line whose command Ctrl+C ended.
+  void expect_end(const std::string& tag, int status, const std::string& status_of = "$?") {
     ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
-    type_line("echo \"" + tag + " status=$?\"; stty -g > ../after; "
+    type_line("echo \"" + tag + " status=" + status_of + "\"; stty -g > ../after; "
               "cmp -s ../before ../after && echo " + tag + " modes-as-before");
     EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
                           "\n" + tag + " modes-as-before"}));
@@ -220,7 +236,7 @@ protected:
 
   pid_t program_pid() {
     for (int attempt = 0; attempt < 200; ++attempt) {
-      std::ifstream in(root_ / "pid");
+      std::ifstream in(pane_dir_.parent_path() / "pid");
       long pid = 0;
       if (in >> pid && pid > 0)
         return pid_t(pid);
@@ -242,6 +258,9 @@ protected:
   fs::path root_, work_;
   std::string socket_;
   std::string last_;
+  bool session_open_ = false;
+  std::string target_; // the pane the helpers act on
+  fs::path pane_dir_;
 };
 
 TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
@@ -307,6 +326,51 @@ TEST_F(Tmux, PatternFileRunsOnTheGraphicsScreenAndEscReturnsToTheMenu) {
   keys("Up Enter");
   expect_end("run", 0);
   expect_terminal_given_back("run");
+}
+
+// The front-end keys on the run screen: F8 saves the grid as a pattern file,
+// F9 starts and stops a recording; each says so on the notice line.
+TEST_F(Tmux, F8SavesTheGridAndF9RecordsTheRun) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+  keys("Up Up Up F8");
+  ASSERT_TRUE(wait_for({"grid saved as patterns/SNAP0001.LIF"}));
+  const std::string snapshot = [&] {
+    std::ifstream in(work_ / "patterns" / "SNAP0001.LIF");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
+  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
+
+  keys("F9");
+  ASSERT_TRUE(wait_for({"recording tessora-rec-0001.gif (F9 stops)"}));
+  keys("Right");
+  keys("F9");
+  ASSERT_TRUE(wait_for({"tessora-rec-0001.gif saved"}));
+  std::ifstream gif(work_ / "tessora-rec-0001.gif", std::ios::binary);
+  char header[6] = {};
+  gif.read(header, 6);
+  EXPECT_EQ(std::string(header, 6), "GIF89a");
+
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  // The pattern browser lists the snapshot at once.
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Load pattern file"}));
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for({"GLIDER.LIF", "SNAP0001.LIF"}));
+  keys("Down");
+  ASSERT_TRUE(wait_for({" TESSORA snapshot of generation "}));
+  keys("Enter");
+  // The notice line still says what the last front-end key did.
+  ASSERT_TRUE(wait_for({"Time:-", "tessora-rec-0001.gif saved"}));
+  keys("Escape");
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  keys("Up Enter");
+  expect_end("capture", 0);
 }
 
 TEST_F(Tmux, At80By25TheRunScreensCountersAndHintsReadAsText) {
@@ -380,15 +444,32 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"term", SIGTERM, nullptr, 128 + SIGTERM},
       {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
       {"crash", SIGSEGV, nullptr, 128 + SIGSEGV},
+      {"xcpu", SIGXCPU, nullptr, 128 + SIGXCPU},
+      {"usr1", SIGUSR1, nullptr, 128 + SIGUSR1},
+      {"usr2", SIGUSR2, nullptr, 128 + SIGUSR2},
+      {"alrm", SIGALRM, nullptr, 128 + SIGALRM},
+      {"vtalrm", SIGVTALRM, nullptr, 128 + SIGVTALRM},
+      {"prof", SIGPROF, nullptr, 128 + SIGPROF},
+      {"sys", SIGSYS, nullptr, 128 + SIGSYS},
+      {"trap", SIGTRAP, nullptr, 128 + SIGTRAP},
+      {"stkflt", SIGSTKFLT, nullptr, 128 + SIGSTKFLT},
+      {"pwr", SIGPWR, nullptr, 128 + SIGPWR},
+      {"io", SIGIO, nullptr, 128 + SIGIO},
+      {"rtmin", SIGRTMIN, nullptr, 128 + SIGRTMIN},
+      {"rtmax", SIGRTMAX, nullptr, 128 + SIGRTMAX},
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
-  make_fixture(work_);
-  start_shell();
+  // Each way in a window of its own, all at once.
+  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
+  for (const Way& way : ways) {
+    make_fixture(dir_of(way));
+    open_shell(way.tag, dir_of(way));
+    start_program();
+  }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
-    fs::remove(root_ / "pid");
-    start_program();
+    select(way.tag, dir_of(way));
     ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
     if (way.keys) {
       keys(way.keys);
@@ -397,10 +478,80 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       ASSERT_GT(pid, 0);
       ASSERT_EQ(kill(pid, way.signal), 0);
     }
+  }
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
     expect_end(way.tag, way.status);
     expect_terminal_given_back(way.tag);
+  }
+}
+
+// SIGPIPE and SIGXFSZ only make a write fail: the program goes on, and
+// ends as usual afterwards.
+TEST_F(Tmux, BrokenPipeAndFileSizeSignalsAreIgnored) {
+  make_fixture(work_);
+  start_shell();
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+  const pid_t pid = program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGPIPE), 0);
+  ASSERT_EQ(kill(pid, SIGXFSZ), 0);
+  keys("Enter");
+  ASSERT_TRUE(wait_for({"Conway's Life"}));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  expect_end("ignored", 128 + SIGTERM);
+  expect_terminal_given_back("ignored");
+}
+
+// Real triggers of the write signals: a save under "ulimit -f 0", and the
+// fatal message of a failed save (a directory holds the name) written into
+// a pipe that nobody reads. Each ends with status 1, the terminal given back
+// and the rules as they were; the message of the first is shown after.
+TEST_F(Tmux, AFailedWriteEndsTheProgramWithTheTerminalGivenBack) {
+  struct Way {
+    const char* tag;
+    std::string command; // runs the program, its pid in ../pid
+    std::string status_of;
+    const char* name;    // saved under
+    const char* shown;   // on the terminal afterwards, or nullptr
+  };
+  const std::string pid_then = "echo $$ > ../pid; ";
+  const Way ways[] = {
+      {"file-size", "sh -c " + quote(pid_then + "ulimit -f 0; exec " + quote(PROGRAM)), "$?", "SAVED", "Cannot Write Rule File"},
+      {"broken-pipe",
+       "exec 3>&1; { sh -c " + quote(pid_then + "exec " + quote(PROGRAM) + " 2>&1 >&3 3>&-") +
+           "; echo $? > ../status; } | true",
+       "$(cat ../status)", "TAKEN", nullptr},
+  };
+  make_fixture(work_);
+  write_file(work_ / "rules" / "SAVED", std::string(256, '\1'));
+  fs::create_directories(work_ / "rules" / "TAKEN");
+  start_shell();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    type_line("ulimit -c 0; stty -g > ../before; " + way.command);
+    ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+    keys("Enter");
+    ASSERT_TRUE(wait_for({"Main Menu", "Save Rule"}));
+    keys("Down Enter"); // past the disabled entry to Save Rule
+    ASSERT_TRUE(wait_for({"Enter filename for rule:"}));
+    tmux("send-keys -t " + target_ + " -l " + std::string(way.name));
+    keys("Enter");
+    expect_end(way.tag, 1, way.status_of);
+    expect_terminal_given_back(way.tag);
+    if (way.shown) {
+      EXPECT_TRUE(wait_for({way.shown}));
+    }
+    EXPECT_EQ(root_dir_.read("work/rules/SAVED"), std::string(256, '\1'));
+    std::vector<std::string> rules = root_dir_.names_in("work/rules");
+    std::sort(rules.begin(), rules.end());
+    EXPECT_EQ(rules, (std::vector<std::string>{"OFF.RUL", "SAVED", "TAKEN"}));
     if (HasFailure())
-      return; // the later ways would only fail in its wake
+      return;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -232,6 +233,50 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   if (layout.y > 0) {
     EXPECT_EQ(shot.at(shot.width / 2, 0), 0u);
   }
+}
+
+// The window's own F8 and F9 on the run screen: the grid saved as a pattern
+// file, a recording started and stopped, each said in the title.
+TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool)
+    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+
+  TempDir dir;
+  dir.write("rules/OFF", std::string(256, '\2'));
+  dir.write("patterns/GLIDER.LIF", "#D A glider\n#P -1 -1\n.*.\n..*\n***\n");
+  std::optional<Child> server;
+  const std::string display = start_xvfb(*xvfb, server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+  Child program({TESSORA_PROGRAM}, display, dir.path());
+  const std::string x = xdotool->string();
+  // About, Conway's Life, Setup, Load pattern file, the glider; each title
+  // is waited for before the next keys.
+  const std::vector<std::vector<std::string>> steps = {
+      {x, "search", "--sync", "--onlyvisible", "--name", "^TESSORA$", "windowfocus", "--sync"},
+      {x, "key", "--delay", "100", "Return", "Return", "Return", "Down", "Return", "Return", "Up",
+       "F8"},
+      {x, "search", "--sync", "--name", "^TESSORA - grid saved as patterns/SNAP0001.LIF$"},
+      {x, "key", "F9"},
+      {x, "search", "--sync", "--name", "^TESSORA - recording tessora-rec-0001.gif \\(F9 stops\\)$"},
+      {x, "key", "--delay", "200", "Right", "Left", "F9"},
+      {x, "search", "--sync", "--name", "^TESSORA - tessora-rec-0001.gif saved$"},
+  };
+  for (const std::vector<std::string>& command : steps) {
+    Child xdo(command, display, fs::path());
+    const auto xdo_status = xdo.wait();
+    ASSERT_TRUE(xdo_status && WIFEXITED(*xdo_status) && WEXITSTATUS(*xdo_status) == 0)
+        << "xdotool " << command[1] << " " << command.back() << " failed";
+  }
+  program.stop();
+  server->stop();
+
+  const std::string snapshot = dir.read("patterns/SNAP0001.LIF");
+  EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
+  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
+  EXPECT_EQ(dir.read("tessora-rec-0001.gif").substr(0, 6), "GIF89a");
 }
 
 } // namespace

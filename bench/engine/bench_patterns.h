@@ -1,0 +1,87 @@
+// The patterns and rules the engine benchmarks run, seeded as the run loop
+// sees them, and the counters they report; shared with the benchmarks of
+// what runs beside the engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/chromosome.h"
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "engine/lists.h"
+#include "platform/backend.h"
+#include "ruletools/birth_survival.h"
+#include "screen/view.h"
+
+namespace bench_patterns {
+
+using Cells = std::vector<std::pair<int16_t, int16_t>>;
+using Rule = RuleGenes;
+
+inline Rule life_rule() { return rule_totalistic_genes("3", "23"); }
+
+inline Rule all_on_rule() {
+  Rule rule;
+  rule.fill(BEHAVIOUR_ON);
+  return rule;
+}
+
+inline Cells shifted(Cells cells, int16_t row, int16_t col) {
+  for (auto& cell : cells)
+    cell = {static_cast<int16_t>(cell.first + row), static_cast<int16_t>(cell.second + col)};
+  return cells;
+}
+
+inline Cells glider() { return shifted({{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}, 99, 126); }
+inline Cells r_pentomino() { return shifted({{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 1}}, 99, 126); }
+
+inline Cells soup() {
+  std::mt19937 random(1234);
+  std::bernoulli_distribution lives(0.5);
+  Cells cells;
+  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
+    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
+      if (lives(random))
+        cells.emplace_back(row, col);
+  return cells;
+}
+
+inline Cells whole_interior() {
+  Cells cells;
+  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
+    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
+      cells.emplace_back(row, col);
+  return cells;
+}
+
+// The run loop's view of the engine: chromosome 0 holds the rule, the
+// pattern is seeded as the pattern loader does, the normal view is drawn.
+inline int16_t engine_seed(const Rule& rule, const Cells& cells) {
+  static const int16_t chromosome = [] {
+    platform_reset();
+    view_select_normal();
+    return chromosome_allocate();
+  }();
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    chromosome_set_gene_behaviour(chromosome, gene, rule[gene]);
+  generation_begin_seeding(chromosome);
+  for (auto [row, col] : cells)
+    grid_schedule_update(row, col, CELL_NEXT);
+  list_set_list_end(UPDATE_LIST);
+  return chromosome;
+}
+
+inline void report(benchmark::State& state, int64_t generations, int64_t evaluated) {
+  using benchmark::Counter;
+  state.counters["ns_per_gen"] = Counter(double(generations), Counter::kIsRate | Counter::kInvert);
+  state.counters["ns_per_cell"] = Counter(double(evaluated), Counter::kIsRate | Counter::kInvert);
+  state.counters["cells_per_gen"] = Counter(double(evaluated) / double(generations));
+}
+
+} // namespace bench_patterns

@@ -1,0 +1,88 @@
+#include "capture/gif_recorder.h"
+
+#include "platform/frame.h"
+#include "platform/new_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+NumberedNames recording_names("tessora-rec-%04d.gif");
+
+} // namespace
+
+GifRecorder::GifRecorder() : pending_(FRAME_PICTURE_BYTES) {}
+
+int64_t GifRecorder::clock_cs(int64_t now_ms) const {
+  const int64_t ms = paused_ ? clock_ms_at_resume_ : clock_ms_at_resume_ + (now_ms - resumed_at_ms_);
+  return ms / 10;
+}
+
+bool GifRecorder::start(const uint32_t* palette, int64_t now_ms, std::string& name,
+                        std::string& why) {
+  const int fd = recording_names.create(name, why);
+  if (fd < 0)
+    return false;
+  if (!writer_.open(fd, name, palette, why)) {
+    unlink(name.c_str());
+    return false;
+  }
+  name_ = name;
+  has_pending_ = false;
+  paused_ = true; // until the graphics screen is presented
+  clock_ms_at_resume_ = 0;
+  resumed_at_ms_ = now_ms;
+  return true;
+}
+
+bool GifRecorder::write_pending(int64_t now_cs, std::string& why) {
+  has_pending_ = false;
+  const int64_t delay = std::max<int64_t>(GIF_MIN_DELAY_CS, now_cs - pending_cs_);
+  return writer_.add(pending_.data(), static_cast<int>(std::min<int64_t>(delay, 65535)), why);
+}
+
+bool GifRecorder::picture(const uint8_t* picture, int64_t now_ms, std::string& why) {
+  if (!recording())
+    return true;
+  if (paused_) {
+    paused_ = false;
+    resumed_at_ms_ = now_ms;
+  }
+  const int64_t now_cs = clock_cs(now_ms);
+  if (has_pending_ && std::memcmp(pending_.data(), picture, FRAME_PICTURE_BYTES) == 0)
+    return true; // the same picture, shown longer
+  if (has_pending_ && now_cs - pending_cs_ < GIF_MIN_DELAY_CS) {
+    std::memcpy(pending_.data(), picture, FRAME_PICTURE_BYTES);
+    return true;
+  }
+  if (has_pending_ && !write_pending(now_cs, why))
+    return false;
+  std::memcpy(pending_.data(), picture, FRAME_PICTURE_BYTES);
+  has_pending_ = true;
+  pending_cs_ = now_cs;
+  return true;
+}
+
+void GifRecorder::pause(int64_t now_ms) {
+  if (!paused_) {
+    clock_ms_at_resume_ += now_ms - resumed_at_ms_;
+    paused_ = true;
+  }
+}
+
+bool GifRecorder::stop(int64_t now_ms, std::string& why) {
+  if (!recording())
+    return true;
+  const bool written = !has_pending_ || write_pending(clock_cs(now_ms), why);
+  const int frames = writer_.frames();
+  const bool closed = writer_.close(why) && written;
+  if (frames == 0) {
+    unlink(name_.c_str());
+    why = "nothing recorded: the graphics screen was not shown";
+    return false;
+  }
+  return closed;
+}

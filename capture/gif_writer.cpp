@@ -1,0 +1,146 @@
+#include "capture/gif_writer.h"
+
+#include "platform/frame.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int COLOURS = 256;
+constexpr int COLOUR_BITS = 8;
+constexpr int MAX_DELAY_CS = 65535;
+
+// The application extension that makes viewers loop the animation for ever.
+bool put_loop_extension(GifFileType* gif) {
+  static const char application[] = "NETSCAPE2.0";
+  static const uint8_t loop_for_ever[] = {1, 0, 0};
+  return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, application) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof loop_for_ever, loop_for_ever) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+// Each frame is drawn over the picture before it, which stays.
+bool put_delay(GifFileType* gif, int delay_cs) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.DelayTime = std::clamp(delay_cs, 0, MAX_DELAY_CS);
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const size_t length = EGifGCBToExtension(&control, extension);
+  return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+         GIF_OK;
+}
+
+} // namespace
+
+GifRect gif_changed_rect(const uint8_t* before, const uint8_t* after, int width, int height) {
+  int top = 0, bottom = height;
+  auto row_same = [&](int y) {
+    return std::memcmp(before + y * width, after + y * width, static_cast<size_t>(width)) == 0;
+  };
+  while (top < bottom && row_same(top))
+    ++top;
+  if (top == bottom)
+    return {0, 0, 0, 0};
+  while (row_same(bottom - 1))
+    --bottom;
+  int left = width, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* a = before + y * width;
+    const uint8_t* b = after + y * width;
+    int x = 0;
+    while (x < left && a[x] == b[x])
+      ++x;
+    left = std::min(left, x);
+    int end = width;
+    while (end > right && a[end - 1] == b[end - 1])
+      --end;
+    right = std::max(right, end);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+GifWriter::GifWriter() : previous_(FRAME_PICTURE_BYTES) {}
+
+GifWriter::~GifWriter() {
+  std::string ignored;
+  if (gif_)
+    close(ignored);
+}
+
+bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, std::string& why) {
+  name_ = name;
+  frames_ = 0;
+  int error = 0;
+  gif_ = EGifOpenFileHandle(fd, &error);
+  if (!gif_) {
+    ::close(fd);
+    why = name_ + ": " + GifErrorString(error);
+    return false;
+  }
+  GifColorType colours[COLOURS];
+  for (int i = 0; i < COLOURS; ++i)
+    colours[i] = {static_cast<GifByteType>(palette[i] >> 16), static_cast<GifByteType>(palette[i] >> 8),
+                  static_cast<GifByteType>(palette[i])};
+  // Before the screen descriptor, which writes the version: frame delays
+  // need GIF89a.
+  EGifSetGifVersion(gif_, true);
+  ColorMapObject* map = GifMakeMapObject(COLOURS, colours);
+  const bool ok = map && EGifPutScreenDesc(gif_, FRAME_WIDTH, FRAME_HEIGHT, COLOUR_BITS, 0, map) ==
+                             GIF_OK;
+  GifFreeMapObject(map);
+  if (!ok || !put_loop_extension(gif_))
+    return fail(why);
+  return true;
+}
+
+bool GifWriter::add(const uint8_t* picture, int delay_cs, std::string& why) {
+  if (!gif_) {
+    why = name_ + ": not open";
+    return false;
+  }
+  GifRect rect{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+  if (frames_ > 0) {
+    rect = gif_changed_rect(previous_.data(), picture, FRAME_WIDTH, FRAME_HEIGHT);
+    // A frame needs at least one pixel: an unchanged picture stores one
+    // pixel as it is.
+    if (rect.width == 0)
+      rect = {0, 0, 1, 1};
+  }
+  if (!put_delay(gif_, delay_cs) ||
+      EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, nullptr) != GIF_OK)
+    return fail(why);
+  for (int y = rect.top; y < rect.top + rect.height; ++y) {
+    // giflib takes the row as writable but only reads it.
+    GifPixelType* row = const_cast<GifPixelType*>(picture + y * FRAME_WIDTH + rect.left);
+    if (EGifPutLine(gif_, row, rect.width) != GIF_OK)
+      return fail(why);
+  }
+  std::memcpy(previous_.data(), picture, FRAME_PICTURE_BYTES);
+  ++frames_;
+  return true;
+}
+
+bool GifWriter::fail(std::string& why) {
+  why = name_ + ": " + GifErrorString(gif_->Error);
+  int error = 0;
+  EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  return false;
+}
+
+bool GifWriter::close(std::string& why) {
+  if (!gif_)
+    return true;
+  int error = 0;
+  const bool ok = EGifCloseFile(gif_, &error) == GIF_OK;
+  gif_ = nullptr;
+  if (!ok)
+    why = name_ + ": " + GifErrorString(error);
+  return ok;
+}

@@ -1,0 +1,127 @@
+#include "capture/grid_snapshot.h"
+
+#include "engine/chromosome.h"
+#include "engine/grid.h"
+#include "patternui/pattern_file.h"
+#include "patternui/pattern_lines.h"
+#include "platform/new_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int GENES_PER_LINE = 32;
+// The widest row the loader reads as one row: a line that fills a whole
+// piece comes back with an empty piece after it, which is a row of its own.
+constexpr int BLOCK_WIDTH = PATTERN_PIECE_MAX - 1;
+
+NumberedNames snapshot_names("patterns/SNAP%04d.LIF");
+
+bool alive(int row, int col) {
+  return grid_is_alive(static_cast<int16_t>(row), static_cast<int16_t>(col)) == 1;
+}
+
+// The block of the box's rows between columns first and last (inclusive),
+// from its own first to last row with a live cell.
+void append_block(std::string& text, int top, int bottom, int first, int last) {
+  auto row_alive = [&](int row) {
+    for (int col = first; col <= last; ++col)
+      if (alive(row, col))
+        return true;
+    return false;
+  };
+  while (top <= bottom && !row_alive(top))
+    ++top;
+  while (bottom >= top && !row_alive(bottom))
+    --bottom;
+  if (top > bottom)
+    return;
+  text += "#P " + std::to_string(first - PATTERN_COL_OFFSET) + " " +
+          std::to_string(top - PATTERN_ROW_OFFSET) + "\n";
+  for (int row = top; row <= bottom; ++row) {
+    int end = last;
+    while (end >= first && !alive(row, end))
+      --end;
+    std::string line;
+    for (int col = first; col <= end; ++col)
+      line += alive(row, col) ? '*' : '.';
+    text += line.empty() ? "." : line;
+    text += '\n';
+  }
+}
+
+} // namespace
+
+std::string snapshot_life_text(const std::vector<std::string>& description) {
+  std::string text = "#Life 1.05\n";
+  for (const std::string& line : description)
+    text += "#D " + line + "\n";
+  int top = GRID_ROWS, bottom = -1, left = GRID_COLS, right = -1;
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int col = 0; col < GRID_COLS; ++col) {
+      if (alive(row, col)) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+      }
+    }
+  }
+  for (int first = left; first <= right; first += BLOCK_WIDTH)
+    append_block(text, top, bottom, first, std::min(right, first + BLOCK_WIDTH - 1));
+  return text;
+}
+
+std::vector<std::string> snapshot_description(int32_t generation, int16_t chromosome) {
+  std::vector<std::string> lines;
+  lines.push_back("TESSORA snapshot of generation " + std::to_string(generation));
+  lines.push_back("Rule: the gene codes in hexadecimal, gene 0 first");
+  for (int first = 0; first < GENE_COUNT; first += GENES_PER_LINE) {
+    char line[16 + 2 * GENES_PER_LINE];
+    int at = std::snprintf(line, sizeof line, "%03d-%03d ", first, first + GENES_PER_LINE - 1);
+    for (int gene = first; gene < first + GENES_PER_LINE; ++gene)
+      at += std::snprintf(line + at, sizeof line - at, "%02X",
+                          static_cast<uint8_t>(chromosome_gene_behaviour(chromosome, gene)));
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+bool snapshot_save(const std::string& text, std::string& name, std::string& why) {
+  // A hidden name, which the browser does not list, until the file is whole.
+  char temporary[] = "patterns/.snapshot-XXXXXX";
+  const int fd = mkstemp(temporary);
+  if (fd < 0) {
+    why = std::string("patterns: ") + std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = done == text.size() && fsync(fd) == 0;
+  const int saved_errno = errno;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed) {
+    why = std::string(temporary) + ": " + std::strerror(written ? errno : saved_errno);
+    unlink(temporary);
+    return false;
+  }
+  // mkstemp makes the file private; a pattern file is as readable as any.
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(temporary, 0666 & ~mask);
+  return snapshot_names.publish(temporary, name, why);
+}

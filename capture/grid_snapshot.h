@@ -1,0 +1,24 @@
+// Snapshots of the grid as Life 1.05 pattern files in the patterns
+// directory, which the pattern loader reads back cell for cell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The live cells of the grid as the text of a Life 1.05 file: its header,
+// a "#D" line for each description line, then the cells round their
+// bounding box. The box is one "#P" block when it is narrower than the
+// loader's line pieces (it reads a longer line as several rows), else
+// side-by-side blocks of that width.
+std::string snapshot_life_text(const std::vector<std::string>& description);
+
+// The description of a snapshot: the generation and the rule, its 256 gene
+// codes as two hexadecimal digits each (a rule file's bytes), in lines short
+// enough for the loader's line pieces.
+std::vector<std::string> snapshot_description(int32_t generation, int16_t chromosome);
+
+// Writes the text as patterns/SNAPNNNN.LIF under the first free number: the
+// file appears whole or not at all, and never replaces one that exists.
+// Returns false with the reason in why.
+bool snapshot_save(const std::string& text, std::string& name, std::string& why);

@@ -1,0 +1,40 @@
+#include "patternui/pattern_cells.h"
+
+#include <algorithm>
+
+#include "engine/grid.h"
+#include "engine/lists.h"
+#include "patternui/pattern_file.h"
+#include "screen/items.h"
+
+PatternContent pattern_content(const std::string& path) {
+  PatternContent content;
+  content.format = pattern_format_of(path);
+  if (content.format == PatternFormat::LIFE_105) {
+    ItemArray lines;
+    PatternFile().read_description(lines, path);
+    for (int i = 0; i < lines.count(); ++i) content.text.comments.emplace_back(lines.at(i).text());
+    while (!content.text.comments.empty() && content.text.comments.back().empty()) content.text.comments.pop_back();
+  } else {
+    PatternNoCells none;
+    content.reading = pattern_read(content.format, path, none);
+    content.text = {content.reading.name, content.reading.author, content.reading.comments};
+  }
+
+  grid_clear();
+  list_clear_all();
+  list_start_new_list(UPDATE_LIST);
+  PatternFile().load(path);
+  list_set_list_end(UPDATE_LIST);
+  list_reset_list_index(UPDATE_LIST);
+  while (list_index(UPDATE_LIST) != list_end(UPDATE_LIST)) {
+    PatternCell cell;
+    list_next_update(cell.first, cell.second);
+    content.cells.push_back(cell);
+  }
+  std::sort(content.cells.begin(), content.cells.end());
+  content.cells.erase(std::unique(content.cells.begin(), content.cells.end()), content.cells.end());
+  grid_clear();
+  list_clear_all();
+  return content;
+}

@@ -1,0 +1,147 @@
+// RLE: "#" lines, then the header "x = W, y = H[, rule = R]", then runs of
+// cells ("b" or "." dead, "o" or another state letter alive, "$" ends a
+// row, a number before any of them repeats it) up to "!".
+#include <cctype>
+#include <cstring>
+
+#include "patternui/pattern_readers.h"
+
+namespace {
+
+void skip_blanks(const char*& p) {
+  while (*p == ' ' || *p == '\t') ++p;
+}
+
+bool take(const char*& p, char ch) {
+  skip_blanks(p);
+  if (*p != ch)
+    return false;
+  ++p;
+  return true;
+}
+
+// "#CXRLE Pos=X,Y": the pattern's top left cell, from the grid's centre.
+bool read_position(const char* line, long long& x, long long& y) {
+  const char* p = std::strstr(line, "Pos=");
+  if (p == nullptr)
+    return false;
+  p += 4;
+  return pattern_read_number(p, x) && take(p, ',') && pattern_read_number(p, y);
+}
+
+// The cells of the lines after the header, as one stream of runs.
+class RleCells {
+public:
+  explicit RleCells(PatternPlacer& placer, PatternReading& reading) : placer_(placer), reading_(reading) {}
+
+  enum class Outcome { MORE, END, BAD, FULL };
+
+  Outcome read(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+      const char ch = *p;
+      if (std::isdigit(static_cast<unsigned char>(ch))) {
+        count_ = pattern_clamp(count_ * 10 + (ch - '0'));
+        continue;
+      }
+      if (ch == ' ' || ch == '\t' || ch == '\r')
+        continue;
+      const long long run = count_ == 0 ? 1 : count_;
+      if (ch >= 'p' && ch <= 'y' && !prefix_) {
+        // The first letter of a two-letter state; its count waits for it.
+        prefix_ = true;
+        continue;
+      }
+      const bool state = ch >= 'A' && ch <= 'X';
+      if (prefix_ && !state)
+        return Outcome::BAD;
+      prefix_ = false;
+      count_ = 0;
+      if (ch == 'b' || ch == '.') {
+        x_ = pattern_clamp(x_ + run);
+      } else if (ch == 'o' || state) {
+        reading_.multi_state = reading_.multi_state || state;
+        if (!placer_.live_run(x_, y_, run))
+          return Outcome::FULL;
+        x_ = pattern_clamp(x_ + run);
+      } else if (ch == '$') {
+        y_ = pattern_clamp(y_ + run);
+        x_ = 0;
+      } else if (ch == '!') {
+        return Outcome::END;
+      } else {
+        return Outcome::BAD;
+      }
+    }
+    return Outcome::MORE;
+  }
+
+private:
+  PatternPlacer& placer_;
+  PatternReading& reading_;
+  long long count_ = 0;
+  bool prefix_ = false;
+  long long x_ = 0;
+  long long y_ = 0;
+};
+
+} // namespace
+
+bool pattern_rle_header(const char* line, long long& width, long long& height) {
+  const char* p = line;
+  return take(p, 'x') && take(p, '=') && pattern_read_number(p, width) && take(p, ',') && take(p, 'y') && take(p, '=') &&
+         pattern_read_number(p, height);
+}
+
+PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) {
+  PatternReading reading;
+  reading.format_name = "RLE";
+  PatternPlacer placer(sink, reading);
+  RleCells cells(placer, reading);
+  NumberedPieces line(path);
+  bool in_comment = false; // also in the later pieces of a long "#" line
+  bool header_read = false;
+  bool positioned = false;
+  long long x = 0;
+  long long y = 0;
+  while (line.next()) {
+    if (line.starts_line()) {
+      in_comment = line.text()[0] == '#';
+      if (in_comment) {
+        const char* text = line.text();
+        if (std::strncmp(text, "#CXRLE", 6) == 0)
+          positioned = read_position(text, x, y) || positioned;
+        else if (text[1] == 'C' || text[1] == 'c')
+          pattern_add_comment(reading, text + 2);
+        else if (text[1] == 'N')
+          reading.name = text + 2;
+        else if (text[1] == 'O')
+          reading.author = text + 2;
+      }
+    }
+    if (in_comment)
+      continue;
+    if (!header_read) {
+      long long width = 0;
+      long long height = 0;
+      if (!pattern_rle_header(line.text(), width, height)) {
+        reading.bad_line = line.line_number();
+        break;
+      }
+      header_read = true;
+      // The rest of a long header line (a long rule) is passed over.
+      in_comment = true;
+      if (!positioned) {
+        x = -(width / 2);
+        y = -(height / 2);
+      }
+      placer.set_origin(x, y);
+      continue;
+    }
+    const RleCells::Outcome outcome = cells.read(line.text());
+    if (outcome == RleCells::Outcome::BAD)
+      reading.bad_line = line.line_number();
+    if (outcome != RleCells::Outcome::MORE)
+      break;
+  }
+  return reading;
+}

@@ -1,0 +1,59 @@
+#include "platform/new_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int MAX_NUMBER = 99999;
+
+} // namespace
+
+std::string NumberedNames::name_of(int number) const {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format_, number);
+  return buffer;
+}
+
+int NumberedNames::create(std::string& name, std::string& why) {
+  for (; next_ <= MAX_NUMBER; ++next_) {
+    const std::string candidate = name_of(next_);
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      name = candidate;
+      ++next_;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      why = candidate + ": " + std::strerror(errno);
+      return -1;
+    }
+  }
+  why = "no free name left for " + name_of(MAX_NUMBER);
+  return -1;
+}
+
+bool NumberedNames::publish(const std::string& temporary, std::string& name, std::string& why) {
+  bool done = false;
+  why = "no free name left for " + name_of(MAX_NUMBER);
+  for (; next_ <= MAX_NUMBER; ++next_) {
+    const std::string candidate = name_of(next_);
+    // A hard link fails on a name that exists, where a rename would replace it.
+    if (link(temporary.c_str(), candidate.c_str()) == 0) {
+      name = candidate;
+      ++next_;
+      done = true;
+      break;
+    }
+    if (errno != EEXIST) {
+      why = candidate + ": " + std::strerror(errno);
+      break;
+    }
+  }
+  unlink(temporary.c_str());
+  return done;
+}

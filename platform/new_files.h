@@ -1,0 +1,29 @@
+// Files the front ends make under numbered names (screenshots, recordings,
+// plots, snapshots): each under the first free number, never over a file
+// that exists.
+#pragma once
+
+#include <string>
+
+class NumberedNames {
+public:
+  // format: a printf format with one %04d, such as "tessora-shot-%04d.png".
+  explicit NumberedNames(const char* format) : format_(format) {}
+
+  // Creates the first free name for writing; the descriptor, or -1 with the
+  // reason in why.
+  int create(std::string& name, std::string& why);
+  // Gives the finished file `temporary` the first free name in one step
+  // (a name taken meanwhile is stepped over, never replaced) and removes
+  // the temporary name; false with the reason in why (the temporary file is
+  // removed either way).
+  bool publish(const std::string& temporary, std::string& name, std::string& why);
+
+private:
+  std::string name_of(int number) const;
+
+  const char* format_;
+  // The number the next search starts from: each file of a session is then
+  // found at the first try, and earlier sessions' files are stepped over.
+  int next_ = 1;
+};

@@ -1,0 +1,182 @@
+// tessora-convert as a user runs it: the forms of a rule, rule files it
+// writes, patterns between the formats, and its refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "patternui/pattern_cells.h"
+#include "ruletools/rule_text.h"
+#include "tests/support/birth_survival_oracle.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/convert_runner.h"
+
+namespace {
+
+constexpr const char* LIFE_MAP =
+    "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA";
+
+TEST(ConvertRule, PrintsEachFormTheRuleHas) {
+  TempDir dir;
+  std::string bytes(256, '\x02');
+  bytes[7] = 1; // one birth on one arrangement of three: neither totalistic nor isotropic
+  dir.write("ODD", bytes);
+  RuleGenes odd;
+  std::string problem;
+  for (std::size_t gene = 0; gene < 256; ++gene) odd[gene] = bytes[gene];
+  struct Case {
+    std::string source;
+    std::string out;
+  } cases[] = {
+      {"B3/S23", std::string("B/S: B3/S23\nMAP: ") + LIFE_MAP + "\n"},
+      {"'23/3'", std::string("B/S: B3/S23\nMAP: ") + LIFE_MAP + "\n"},
+      {LIFE_MAP, std::string("B/S: B3/S23\nMAP: ") + LIFE_MAP + "\n"},
+      {"B2-a/S12", "Hensel: B2-a/S12\nMAP: " + rule_text_map(odd) + "\n"},
+      {dir.file("ODD"), "MAP: " + rule_text_map(odd) + "\n"},
+  };
+  // The Hensel rule's MAP is checked against Golly elsewhere; here only
+  // that the printed one is what the library writes.
+  ASSERT_TRUE(rule_text_read("B2-a/S12", odd, problem));
+  cases[3].out = "Hensel: B2-a/S12\nMAP: " + rule_text_map(odd) + "\n";
+  for (std::size_t gene = 0; gene < 256; ++gene) odd[gene] = bytes[gene];
+  cases[4].out = "MAP: " + rule_text_map(odd) + "\n";
+  for (const Case& c : cases) {
+    const CommandResult result = run_convert("rule " + c.source);
+    EXPECT_EQ(result.status, 0) << c.source;
+    EXPECT_EQ(result.out, c.out) << c.source;
+  }
+}
+
+TEST(ConvertRule, WritesTheRuleFileTheProgramReads) {
+  TempDir dir;
+  ASSERT_EQ(run_convert("rule B36/S23 -o " + dir.file("HIGH")).status, 0);
+  const std::string bytes = dir.read("HIGH");
+  ASSERT_EQ(bytes.size(), 256u);
+  for (int gene = 0; gene < 256; ++gene)
+    EXPECT_EQ(bytes[static_cast<std::size_t>(gene)], oracle_birth_survival("36", "23", gene)) << gene;
+  // And back: the file gives the text it came from.
+  EXPECT_EQ(run_convert("rule " + dir.file("HIGH")).out.substr(0, 17), "B/S: B36/S23\nMAP:");
+  // Rule text in a file reads as it does in the program.
+  dir.write("TEXT", "B3/S2-i34q\n");
+  EXPECT_EQ(run_convert("rule " + dir.file("TEXT")).out.substr(0, 23), "Hensel: B3/S2-i34q\nMAP:");
+  EXPECT_EQ(dir.names_in("").size(), 2u); // no temporary file left
+}
+
+TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
+  TempDir dir;
+  dir.write("BAD", "B3/S2x\n");
+  dir.write("BAD.rle", "#C three lines\nx = 2, y = 2\no$oz!\n");
+  dir.write("OLD", "old content");
+  const std::string out = " -o " + dir.file("OLD");
+  struct Case {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"rule B0/S23" + out, "tessora-convert: B0/S23: B0 cannot be held\n"},
+      {"rule " + dir.file("BAD") + out, "tessora-convert: " + dir.file("BAD") + ":1: unexpected x\n"},
+      {"rule " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open, and not rule text\n"},
+      {"rule B3/S23/B" + out, "tessora-convert: B3/S23/B: cannot open, and not rule text\n"},
+      {"rule B3/Sx" + out, "tessora-convert: B3/Sx: unexpected x\n"},
+      {"pattern " + dir.file("BAD.rle") + out, "tessora-convert: " + dir.file("BAD.rle") + ":3: not RLE\n"},
+      {"pattern " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open\n"},
+      {"pattern " + dir.file("OLD") + " --to gif" + out, "tessora-convert: unknown format gif (rle, lif, cells or lif106)\n"},
+      {"pattern " + dir.file("OLD") + " --rule B0/S" + out, "tessora-convert: B0/S: B0 cannot be held\n"},
+      {"rule B3/S23 --to rle", ""},
+      {"pattern", ""},
+      {"cells x", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = run_convert(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments;
+    if (c.message.empty())
+      EXPECT_EQ(result.out.substr(0, 22), "usage: tessora-convert") << c.arguments;
+    else
+      EXPECT_EQ(result.out, c.message) << c.arguments;
+    EXPECT_EQ(dir.read("OLD"), "old content") << c.arguments;
+  }
+  EXPECT_EQ(dir.names_in("").size(), 3u);
+  // An output that cannot be written: its directory is missing.
+  const CommandResult result = run_convert("rule B3/S23 -o " + dir.file("no/such/dir/LIFE"));
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find(": cannot write"), std::string::npos) << result.out;
+}
+
+struct PatternCase {
+  const char* what;
+  const char* file;
+  std::string text;
+};
+
+std::vector<PatternCase> pattern_cases() {
+  return {
+      {"Life 1.05, two blocks far apart", "TWO.LIF", "#D two\n#D  blocks\n#P -120 -90\n**\n**\n#P 110 80\n.*\n*.*\n"},
+      {"RLE with its position and comments", "G.rle", "#N Glider\n#O someone\n#C a comment\n#CXRLE Pos=30,20\n"
+       "x = 3, y = 3\nbo$2bo$3o!\n"},
+      {"plaintext", "S.cells", "!Name: spaceship\n.O..O\nO\nO...O\nOOOO\n"},
+      {"Life 1.06", "P.lif", "#Life 1.06\n0 0\n1 0\n-60 40\n5 -7\n"},
+      {"Life 1.05 over the whole width", "WIDE.LIF", "#P -126 0\n" + std::string(253, '*') + "\n"},
+  };
+}
+
+std::vector<PatternCell> normalised(std::vector<PatternCell> cells) {
+  if (cells.empty())
+    return cells;
+  int16_t top = cells.front().first;
+  int16_t left = cells.front().second;
+  for (const auto& cell : cells) left = std::min(left, cell.second);
+  for (auto& cell : cells) cell = {static_cast<int16_t>(cell.first - top), static_cast<int16_t>(cell.second - left)};
+  return cells;
+}
+
+std::vector<std::string> all_text(const PatternText& text) {
+  std::vector<std::string> lines;
+  for (const std::string* head : {&text.name, &text.author})
+    if (!head->empty())
+      lines.push_back(*head);
+  lines.insert(lines.end(), text.comments.begin(), text.comments.end());
+  return lines;
+}
+
+TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
+  TempDir dir;
+  for (const PatternCase& c : pattern_cases()) {
+    dir.write(c.file, c.text);
+    const PatternContent original = pattern_content(dir.file(c.file));
+    ASSERT_FALSE(original.cells.empty()) << c.what;
+    for (const std::string to : {"rle", "lif", "cells", "lif106"}) {
+      const std::string out = dir.file(std::string("OUT.") + (to == "lif106" ? "lif" : to));
+      const CommandResult result = run_convert("pattern " + dir.file(c.file) + " --to " + to + " -o " + out);
+      ASSERT_EQ(result.status, 0) << c.what << " to " << to << ": " << result.out;
+      const PatternContent converted = pattern_content(out);
+      // Plaintext has no position: its reader centres the rows.
+      if (to == "cells")
+        EXPECT_EQ(normalised(converted.cells), normalised(original.cells)) << c.what << " to " << to;
+      else
+        EXPECT_EQ(converted.cells, original.cells) << c.what << " to " << to;
+      // Only RLE has places of its own for the name and author; the other
+      // formats keep them as the first comment lines.
+      if (to == "rle") {
+        EXPECT_EQ(converted.text.name, original.text.name) << c.what;
+        EXPECT_EQ(converted.text.author, original.text.author) << c.what;
+        EXPECT_EQ(converted.text.comments, original.text.comments) << c.what;
+      } else if (to != "lif106") {
+        EXPECT_EQ(all_text(converted.text), all_text(original.text)) << c.what << " to " << to;
+      }
+      // Life 1.05 comes out as the program's own reader takes it.
+      if (to == "lif") {
+        EXPECT_EQ(converted.format, PatternFormat::LIFE_105) << c.what;
+      }
+    }
+  }
+}
+
+TEST(ConvertPattern, RleByDefaultWithItsPositionAndTheRuleAsked) {
+  TempDir dir;
+  dir.write("G.LIF", "#D A glider.\n#P 10 -3\n.*.\n..*\n***\n");
+  const CommandResult result = run_convert("pattern " + dir.file("G.LIF") + " --rule b36s23");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "#CXRLE Pos=10,-3\n#C A glider.\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+}
+
+} // namespace
