@@ -101,14 +101,14 @@ bool best_rules(const fs::path& csv, int top, std::vector<RankedRule>& best, std
   return true;
 }
 
-std::string rule_file_bytes(const Genes& genes) {
+std::string rule_file_bytes(const RuleGenes& genes) {
   std::string bytes(GENE_COUNT, '\0');
   for (int gene = 0; gene < GENE_COUNT; ++gene)
     bytes[gene] = static_cast<char>(genes[gene] & 0xFF);
   return bytes;
 }
 
-using GenesOf = std::function<bool(uint64_t index, Genes& genes, std::string& problem)>;
+using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
 
 // rules/ and the contact sheet from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
@@ -120,7 +120,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
   std::vector<SheetTile> tiles;
   for (std::size_t rank = 0; rank < best.size(); ++rank) {
     const uint64_t index = best[rank].index;
-    Genes genes;
+    RuleGenes genes;
     if (!genes_of(index, genes, problem) ||
         !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_bytes(genes), problem))
       return false;
@@ -222,7 +222,7 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
       workers.emplace_back([&, t] {
         for (uint64_t index; !explore_stop && (index = next++) < stop;) {
           const uint64_t seed = seed_of_rule(parameters.seed, index);
-          const Genes genes = family_rule(options.family, seed);
+          const RuleGenes genes = family_rule(options.family, seed);
           lines[index - start] = results_line(index, seed, genes, trials[t]->run(genes, seed));
           ++finished;
         }
@@ -307,7 +307,7 @@ int explore_run(const ExploreOptions& given) {
     std::fprintf(stderr, "tessora-explore: interrupted; --resume with the same options goes on\n");
     return STATUS_INTERRUPTED;
   }
-  const GenesOf genes_of = [&](uint64_t index, Genes& genes, std::string&) {
+  const GenesOf genes_of = [&](uint64_t index, RuleGenes& genes, std::string&) {
     genes = family_rule(options.family, seed_of_rule(parameters.seed, index));
     return true;
   };
@@ -351,7 +351,7 @@ bool shard_lines(const ShardDir& shard, std::string& lines, std::string& problem
   return true;
 }
 
-bool read_rule_file(const fs::path& path, Genes& genes, std::string& problem) {
+bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
   std::string bytes;
   if (!read_file_whole(path, bytes, problem))
     return false;
@@ -408,7 +408,7 @@ int explore_merge(const ExploreOptions& options) {
 
   // Each of the best rules is among the best of its own shard, which kept
   // it as a file.
-  const GenesOf genes_of = [&](uint64_t index, Genes& genes, std::string& why) {
+  const GenesOf genes_of = [&](uint64_t index, RuleGenes& genes, std::string& why) {
     for (const ShardDir& shard : shards)
       if (index < shard_end(parameters.count, shard.parameters.shard))
         return read_rule_file(shard.dir / RULES_DIR / rule_file_name(index), genes, why);

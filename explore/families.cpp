@@ -1,48 +1,37 @@
 #include "explore/families.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "explore/seeds.h"
+#include "ruletools/hensel_letters.h"
 
 namespace {
 
 constexpr int16_t BEHAVIOURS[] = {BEHAVIOUR_ON, BEHAVIOUR_OFF, BEHAVIOUR_KEEP, BEHAVIOUR_FLIP};
 
-// The neighbours in a gene's bits run clockwise round the cell from NW
-// (bit 7) to W (bit 0): a quarter turn moves each two places on, and the
-// left-right mirror swaps NW-NE, W-E and SW-SE.
-constexpr int turned(int gene) { return std::rotr(static_cast<uint8_t>(gene), 2); }
-constexpr int mirrored(int gene) {
-  return (gene & 0x44) | (gene >> 2 & 0x20) | (gene << 2 & 0x80) | (gene >> 4 & 0x01) | (gene << 4 & 0x10) |
-         (gene >> 2 & 0x02) | (gene << 2 & 0x08);
-}
-
 // The smallest gene equal to `gene` under the eight symmetries of the square.
-constexpr int representative(int gene) {
+int representative(int gene) {
   int least = gene;
   for (int reflection = 0; reflection < 2; ++reflection) {
-    int g = reflection ? mirrored(gene) : gene;
-    for (int turn = 0; turn < 4; ++turn, g = turned(g))
+    int g = reflection ? neighbourhood_mirrored(gene) : gene;
+    for (int turn = 0; turn < 4; ++turn, g = neighbourhood_turned(g))
       least = std::min(least, g);
   }
   return least;
 }
 
-int live_neighbours(int gene) { return std::popcount(static_cast<unsigned>(gene)); }
-
-Genes random_rule(SeedRandom& random) {
-  Genes genes;
+RuleGenes random_rule(SeedRandom& random) {
+  RuleGenes genes;
   for (int16_t& gene : genes)
     gene = BEHAVIOURS[random.below(4)];
   return genes;
 }
 
-Genes isotropic_rule(SeedRandom& random) {
-  Genes genes;
+RuleGenes isotropic_rule(SeedRandom& random) {
+  RuleGenes genes;
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     const int first = representative(gene);
     genes[gene] = first == gene ? BEHAVIOURS[random.below(4)] : genes[first];
@@ -50,20 +39,19 @@ Genes isotropic_rule(SeedRandom& random) {
   return genes;
 }
 
-Genes totalistic_rule(SeedRandom& random) {
-  bool born[9], survives[9];
-  for (int n = 0; n <= 8; ++n) {
-    born[n] = random.chance(0.5);
-    survives[n] = random.chance(0.5);
+RuleGenes totalistic_rule(SeedRandom& random) {
+  char born[10] = {}, survives[10] = {};
+  for (int n = 0, b = 0, s = 0; n <= 8; ++n) {
+    if (random.chance(0.5))
+      born[b++] = static_cast<char>('0' + n);
+    if (random.chance(0.5))
+      survives[s++] = static_cast<char>('0' + n);
   }
-  Genes genes;
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    genes[gene] = behaviour_of(born[live_neighbours(gene)], survives[live_neighbours(gene)]);
-  return genes;
+  return rule_totalistic_genes(born, survives);
 }
 
-Genes mutated_rule(const Genes& base, SeedRandom& random) {
-  Genes genes = base;
+RuleGenes mutated_rule(const RuleGenes& base, SeedRandom& random) {
+  RuleGenes genes = base;
   const uint32_t changes = 1 + random.below(MUTATE_MAX_GENES);
   for (uint32_t i = 0; i < changes; ++i) {
     int16_t& gene = genes[random.below(GENE_COUNT)];
@@ -77,7 +65,7 @@ Genes mutated_rule(const Genes& base, SeedRandom& random) {
   return genes;
 }
 
-bool read_rule_file(const std::string& path, Genes& genes, std::string& problem) {
+bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& problem) {
   std::ifstream file(path, std::ios::binary);
   char bytes[GENE_COUNT + 1];
   file.read(bytes, sizeof bytes);
@@ -135,7 +123,7 @@ std::string family_describe(const Family& family) {
   return text;
 }
 
-Genes family_rule(const Family& family, uint64_t rule_seed) {
+RuleGenes family_rule(const Family& family, uint64_t rule_seed) {
   SeedRandom random(seed_of_stream(rule_seed, SEED_STREAM_GENES));
   switch (family.kind) {
   case FamilyKind::ISOTROPIC:

@@ -2,15 +2,11 @@
 // run: its genes come from the rule's own seed alone.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/chromosome.h"
-
-// One behaviour code per gene, in gene order.
-using Genes = std::array<int16_t, GENE_COUNT>;
+#include "ruletools/birth_survival.h"
 
 enum class FamilyKind {
   RANDOM,     // every gene on, off, keep or flip, equally likely
@@ -27,7 +23,7 @@ constexpr const char* DEFAULT_FAMILY = "isotropic";
 
 struct Family {
   FamilyKind kind = FamilyKind::RANDOM;
-  Genes base{}; // the rule MUTATE starts from
+  RuleGenes base{}; // the rule MUTATE starts from
 };
 
 // "random", "isotropic", "totalistic" or "mutate:PATH" (PATH a rule file:
@@ -41,10 +37,4 @@ bool family_parse(std::string_view text, Family& family, std::string& problem);
 std::string family_describe(const Family& family);
 
 // Rule `rule_seed` (seed_of_rule) of the family.
-Genes family_rule(const Family& family, uint64_t rule_seed);
-
-// The gene of a neighbourhood whose dead cell is born (or not) and whose
-// live cell survives (or not).
-constexpr int16_t behaviour_of(bool born, bool survives) {
-  return born ? (survives ? BEHAVIOUR_ON : BEHAVIOUR_FLIP) : (survives ? BEHAVIOUR_KEEP : BEHAVIOUR_OFF);
-}
+RuleGenes family_rule(const Family& family, uint64_t rule_seed);

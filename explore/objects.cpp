@@ -50,7 +50,7 @@ ObjectFinder::ObjectFinder() : seen_(SEEN_SLOTS) {
   phases_.reserve(OBJECT_MAX_PERIOD + 1);
 }
 
-void ObjectFinder::start(const Genes& genes) {
+void ObjectFinder::start(const RuleGenes& genes) {
   genes_ = genes;
   census_ = {};
   std::fill(seen_.begin(), seen_.end(), uint64_t{0});

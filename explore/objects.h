@@ -47,7 +47,7 @@ class ObjectFinder {
 public:
   ObjectFinder();
   // A new rule: an empty census and no object seen.
-  void start(const Genes& genes);
+  void start(const RuleGenes& genes);
   // Finds the objects of the generation and runs each one not seen before.
   void survey(const GridBits& generation);
   const ObjectCensus& census() const { return census_; }
@@ -63,7 +63,7 @@ private:
   bool seen(uint64_t hash) const;
   void remember(uint64_t hash);
 
-  Genes genes_{};
+  RuleGenes genes_{};
   ObjectCensus census_;
   GridBits unvisited_{}, alone_{}, empty_{};
   std::vector<Cell> stack_, cells_;

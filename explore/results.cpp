@@ -4,22 +4,23 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "explore/map_string.h"
+#include "ruletools/rule_text.h"
 
 const char* const RESULTS_HEADER =
-    "index,seed,map,class,period,transient,population,peak,activity,late_activity,filled,"
+    "index,seed,map,notation,class,period,transient,population,peak,activity,late_activity,filled,"
     "oscillators,oscillator_period,ships,ship_period,ship_dx,ship_dy,curve,score\n";
 
-std::string results_line(uint64_t index, uint64_t rule_seed, const Genes& genes, const TrialResult& result) {
+std::string results_line(uint64_t index, uint64_t rule_seed, const RuleGenes& genes, const TrialResult& result) {
   const RuleMeasures& m = result.measures;
   const ObjectCensus& o = m.objects;
   std::string curve;
   for (int point = 0; point < CURVE_POINTS; ++point)
     curve += (point ? ";" : "") + std::to_string(result.curve[point]);
-  char text[512];
+  const std::string notation = rule_text_isotropic(genes).value_or("");
+  char text[768];
   std::snprintf(text, sizeof text,
-                "%" PRIu64 ",%016" PRIx64 ",%s,%s,%d,%d,%d,%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%d,%s,%.4f\n", index,
-                rule_seed, map_string(genes).c_str(), rule_class_name(m.rule_class), m.period, m.transient,
+                "%" PRIu64 ",%016" PRIx64 ",%s,%s,%s,%d,%d,%d,%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%d,%s,%.4f\n", index,
+                rule_seed, rule_text_map(genes).c_str(), notation.c_str(), rule_class_name(m.rule_class), m.period, m.transient,
                 m.population, m.peak, m.activity, m.late_activity, m.filled, o.oscillators, o.oscillator_period,
                 o.ships, o.ship_period, o.ship_dx, o.ship_dy, curve.c_str(), m.score);
   return text;

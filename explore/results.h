@@ -1,4 +1,7 @@
-// rules.csv: a header, then one line per rule in rule-number order.
+// rules.csv: a header, then one line per rule in rule-number order. Each
+// line gives the rule as a MAP string and, when it is the same under
+// rotation and reflection, in birth/survival notation (with isotropic
+// letters where it needs them); README lists the columns.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,7 @@
 extern const char* const RESULTS_HEADER; // ends in a line feed
 
 // The line of rule `index` (ending in a line feed).
-std::string results_line(uint64_t index, uint64_t rule_seed, const Genes& genes, const TrialResult& result);
+std::string results_line(uint64_t index, uint64_t rule_seed, const RuleGenes& genes, const TrialResult& result);
 
 // The rule number and score of a line results_line wrote (without its line
 // feed); false for any other text.

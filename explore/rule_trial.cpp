@@ -5,7 +5,7 @@
 RuleTrial::RuleTrial(const TrialSettings& settings)
     : settings_(settings), soup_(settings.generations), soups_(static_cast<std::size_t>(settings.soups)) {}
 
-TrialResult RuleTrial::run(const Genes& genes, uint64_t rule_seed) {
+TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
   TrialResult result;
   finder_.start(genes);
   for (int k = 0; k < settings_.soups; ++k) {

@@ -31,7 +31,7 @@ class RuleTrial {
 public:
   explicit RuleTrial(const TrialSettings& settings);
   // Soup k of the rule comes from seed_of_stream (rule_seed, SEED_STREAM_SOUP + k).
-  TrialResult run(const Genes& genes, uint64_t rule_seed);
+  TrialResult run(const RuleGenes& genes, uint64_t rule_seed);
   // The generation the rule's first soup ended on, in the last run.
   const GridBits& first_soup_end() const { return first_end_; }
 

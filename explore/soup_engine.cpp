@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void SoupEngine::start(const Genes& genes) {
+void SoupEngine::start(const RuleGenes& genes) {
   // A cleared engine takes the rule at its first step whatever the revision.
   engine_.clear();
   genes_ = genes;

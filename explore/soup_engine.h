@@ -12,7 +12,7 @@
 class SoupEngine {
 public:
   // An empty grid under the rule.
-  void start(const Genes& genes);
+  void start(const RuleGenes& genes);
   // Before the first step: the interior cell is set up alive.
   void seed(int16_t row, int16_t col) { engine_.decide_alive(row, col); }
   // One generation; the first after the set-up is generation 0. Returns its
@@ -23,6 +23,6 @@ public:
 
 private:
   BitEngine engine_;
-  Genes genes_{};
+  RuleGenes genes_{};
   int16_t used_[GENE_COUNT]{};
 };

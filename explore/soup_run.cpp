@@ -26,7 +26,7 @@ SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), hash
   changes_.reserve(generations + 1);
 }
 
-SoupMeasures SoupRun::run(const Genes& genes, double density, uint64_t soup_seed, ObjectFinder& finder) {
+SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder) {
   engine_.start(genes);
   SeedRandom random(soup_seed);
   for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)

@@ -47,7 +47,7 @@ public:
   explicit SoupRun(int generations);
   // Runs soup `soup_seed` of density `density` for up to the generations
   // given; surveys its objects into `finder`.
-  SoupMeasures run(const Genes& genes, double density, uint64_t soup_seed, ObjectFinder& finder);
+  SoupMeasures run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder);
   // Of the run just made: the generation it ended on, and the population
   // and the changed cells of each generation run (from generation 0).
   const GridBits& last() const { return ring_[last_slot_]; }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "explore/families.h"
-#include "explore/map_string.h"
 #include "explore/seeds.h"
 #include "tests/explore/rules.h"
 #include "tests/support/temp_dir.h"
@@ -35,7 +34,7 @@ int mirrored(int gene) {
 
 TEST(Families, RandomRulesUseEveryBehaviourAndDependOnTheSeedAlone) {
   const Family family = family_named("random");
-  const Genes a = family_rule(family, seed_of_rule(1, 5));
+  const RuleGenes a = family_rule(family, seed_of_rule(1, 5));
   EXPECT_EQ(a, family_rule(family, seed_of_rule(1, 5)));
   EXPECT_NE(a, family_rule(family, seed_of_rule(1, 6)));
   EXPECT_NE(a, family_rule(family, seed_of_rule(2, 5)));
@@ -46,21 +45,21 @@ TEST(Families, RandomRulesUseEveryBehaviourAndDependOnTheSeedAlone) {
 TEST(Families, IsotropicRulesAreTheSameUnderTurnsAndMirrors) {
   const Family family = family_named("isotropic");
   for (uint64_t index = 0; index < 20; ++index) {
-    const Genes genes = family_rule(family, seed_of_rule(3, index));
+    const RuleGenes genes = family_rule(family, seed_of_rule(3, index));
     for (int gene = 0; gene < GENE_COUNT; ++gene) {
       EXPECT_EQ(genes[gene], genes[turned(gene)]) << gene;
       EXPECT_EQ(genes[gene], genes[mirrored(gene)]) << gene;
     }
   }
   // 51 classes of neighbourhoods: more than one behaviour shows up.
-  const Genes genes = family_rule(family, seed_of_rule(3, 0));
+  const RuleGenes genes = family_rule(family, seed_of_rule(3, 0));
   EXPECT_GT(std::set<int16_t>(genes.begin(), genes.end()).size(), 1u);
 }
 
 TEST(Families, TotalisticRulesDependOnTheNumberOfLiveNeighboursAlone) {
   const Family family = family_named("totalistic");
   for (uint64_t index = 0; index < 20; ++index) {
-    const Genes genes = family_rule(family, seed_of_rule(4, index));
+    const RuleGenes genes = family_rule(family, seed_of_rule(4, index));
     for (int gene = 0; gene < GENE_COUNT; ++gene) {
       const int count = std::popcount(static_cast<unsigned>(gene));
       EXPECT_EQ(genes[gene], genes[(1 << count) - 1]) << gene;
@@ -70,14 +69,14 @@ TEST(Families, TotalisticRulesDependOnTheNumberOfLiveNeighboursAlone) {
 
 TEST(Families, MutationsChangeOneToFourGenesOfTheBaseRule) {
   TempDir dir;
-  const Genes life = conway_genes();
+  const RuleGenes life = conway_genes();
   std::string bytes(life.begin(), life.end());
   dir.write("LIFE", bytes);
   const Family family = family_named("mutate:" + dir.file("LIFE"));
   EXPECT_EQ(family.base, life);
   std::set<int> changed_counts;
   for (uint64_t index = 0; index < 200; ++index) {
-    const Genes genes = family_rule(family, seed_of_rule(5, index));
+    const RuleGenes genes = family_rule(family, seed_of_rule(5, index));
     int changed = 0;
     for (int gene = 0; gene < GENE_COUNT; ++gene)
       changed += genes[gene] != life[gene];
@@ -106,15 +105,6 @@ TEST(Families, AShortRuleFileLeavesTheOtherGenesOffAndBadNamesAreRefused) {
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(problem.find('\n'), std::string::npos);
   }
-}
-
-TEST(MapString, ConwaysLifeAsGollyWritesIt) {
-  EXPECT_EQ(map_string(conway_genes()),
-            "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA");
-  // Gene 0 never gives birth; keep leaves live cells alive everywhere.
-  const std::string keep = map_string(every_gene(BEHAVIOUR_KEEP));
-  EXPECT_EQ(keep.size(), 3u + 86u);
-  EXPECT_EQ(map_string(every_gene(BEHAVIOUR_ON)).substr(0, 4), "MAPf");
 }
 
 } // namespace

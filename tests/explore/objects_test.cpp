@@ -17,7 +17,7 @@ void draw(GridBits& bits, int row, int col, const std::vector<std::string>& pict
         bits.set(row + static_cast<int>(r), col + static_cast<int>(c));
 }
 
-ObjectCensus census_of(const Genes& genes, const std::vector<std::vector<std::string>>& objects) {
+ObjectCensus census_of(const RuleGenes& genes, const std::vector<std::vector<std::string>>& objects) {
   GridBits bits{};
   int col = 5;
   for (const auto& object : objects) {
@@ -62,7 +62,7 @@ TEST(Objects, StillLifesAndObjectsTooSmallOrCloseTogetherAreNotCounted) {
   draw(bits, 20, 24, BLOCK);
   draw(bits, 60, 60, {"*"});
   ObjectFinder finder;
-  Genes dot = every_gene(BEHAVIOUR_OFF);
+  RuleGenes dot = every_gene(BEHAVIOUR_OFF);
   dot[128] = BEHAVIOUR_ON; // a cell with only its NW neighbour alive is born: a lone cell moves SE
   finder.start(dot);
   finder.survey(bits);

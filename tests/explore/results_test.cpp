@@ -67,7 +67,12 @@ TEST(Results, ALineReadsBackItsNumberAndScoreAndACutOneDoesNot) {
   const std::string line = results_line(42, 0xABCDEF, conway_genes(), result);
   ASSERT_EQ(line.back(), '\n');
   EXPECT_EQ(line.substr(0, 20), "42,0000000000abcdef,");
-  EXPECT_NE(line.find(",MAPARYXfhZofugWaH7oaIDogBZofuhog"), std::string::npos);
+  EXPECT_NE(line.find(",MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA,B3/S23,"),
+            std::string::npos);
+  // A rule that is not the same under rotation and reflection has no notation.
+  RuleGenes lopsided = conway_genes();
+  lopsided[1] = BEHAVIOUR_ON;
+  EXPECT_NE(results_line(1, 2, lopsided, result).find("A,,"), std::string::npos);
   uint64_t index = 0;
   double score = 0;
   ASSERT_TRUE(results_line_read(std::string_view(line).substr(0, line.size() - 1), index, score));

@@ -8,7 +8,7 @@
 
 namespace {
 
-RuleMeasures trial(const Genes& genes, int generations, int soups = 4) {
+RuleMeasures trial(const RuleGenes& genes, int generations, int soups = 4) {
   RuleTrial trial(TrialSettings{soups, 0.5, generations});
   return trial.run(genes, seed_of_rule(1, 0)).measures;
 }

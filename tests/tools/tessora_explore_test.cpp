@@ -72,8 +72,10 @@ TEST(TessoraExplore, ARunWritesItsResultsTheTopRulesAndTheSheet) {
   const std::map<std::string, std::string> files = files_under(dir.path() / "found");
   const std::vector<std::string> lines = lines_of(files.at("rules.csv"));
   ASSERT_EQ(lines.size(), 61u);
-  EXPECT_TRUE(lines[0].starts_with("index,seed,map,class,"));
+  EXPECT_TRUE(lines[0].starts_with("index,seed,map,notation,class,"));
   EXPECT_TRUE(lines[1].starts_with("0,"));
+  // The default family is isotropic: every rule has its birth/survival form.
+  EXPECT_NE(lines[1].find(",B"), std::string::npos) << lines[1];
   EXPECT_TRUE(lines[60].starts_with("59,"));
   int rule_files = 0;
   for (const auto& [name, bytes] : files)
