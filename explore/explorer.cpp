@@ -23,6 +23,7 @@
 #include "explore/progress.h"
 #include "explore/results.h"
 #include "explore/seeds.h"
+#include "explore/soup_gif.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,7 @@ constexpr int BATCH_PER_THREAD = 16;
 const char* const PARAMETERS_FILE = "run.txt";
 const char* const RESULTS_FILE = "rules.csv";
 const char* const RULES_DIR = "rules";
+const char* const GIFS_DIR = "gifs";
 const char* const SHEET_FILE = "contact.png";
 
 int bad(const std::string& problem) {
@@ -110,10 +112,11 @@ std::string rule_file_bytes(const RuleGenes& genes) {
 
 using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
 
-// rules/ and the contact sheet from the best lines of rules.csv.
+// rules/, gifs/ and the contact sheet from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
-  if (!best_rules(dir / RESULTS_FILE, parameters.top, best, problem) || !make_directory(dir / RULES_DIR, problem))
+  if (!best_rules(dir / RESULTS_FILE, parameters.top, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
+      !make_directory(dir / GIFS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
   std::vector<GridBits> ends(best.size());
@@ -124,9 +127,13 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
     if (!genes_of(index, genes, problem) ||
         !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_bytes(genes), problem))
       return false;
-    trial.run(genes, seed_of_rule(parameters.seed, index));
+    const uint64_t seed = seed_of_rule(parameters.seed, index);
+    trial.run(genes, seed);
     ends[rank] = trial.first_soup_end();
     tiles.push_back({&ends[rank], index});
+    if (!soup_gif_write(dir / GIFS_DIR / (rule_file_name(index) + ".gif"), genes, parameters.trial, seed,
+                        trial.first_soup_generations(), rule_file_name(index), problem))
+      return false;
   }
   return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);
 }

@@ -3,6 +3,7 @@
 //   run.txt      the run's parameters (run_parameters.h)
 //   rules.csv    one line per rule of the run's slice (results.h)
 //   rules/       the top rules as 256-byte rule files, named by rule_file_name
+//   gifs/        an animated GIF of each top rule's first soup (soup_gif.h)
 //   contact.png  the top rules' first soups as they ended (contact_sheet.h)
 // Each returns the exit status: 0 done, 2 a bad directory or shard set (one
 // line on standard error), 130 interrupted (every finished rule's line

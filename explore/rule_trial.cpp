@@ -14,6 +14,7 @@ TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
       first_end_ = soup_.last();
       const std::vector<int>& populations = soup_.populations();
       const int last = static_cast<int>(populations.size()) - 1;
+      first_generations_ = last;
       for (int point = 0; point < CURVE_POINTS; ++point)
         result.curve[point] = populations[last * point / (CURVE_POINTS - 1)];
     }

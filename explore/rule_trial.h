@@ -34,6 +34,8 @@ public:
   TrialResult run(const RuleGenes& genes, uint64_t rule_seed);
   // The generation the rule's first soup ended on, in the last run.
   const GridBits& first_soup_end() const { return first_end_; }
+  // How many generations after generation 0 it ran.
+  int first_soup_generations() const { return first_generations_; }
 
 private:
   TrialSettings settings_;
@@ -41,4 +43,5 @@ private:
   ObjectFinder finder_;
   std::vector<SoupMeasures> soups_;
   GridBits first_end_{};
+  int first_generations_ = 0;
 };

@@ -26,7 +26,8 @@ SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), hash
   changes_.reserve(generations + 1);
 }
 
-SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder) {
+SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder,
+                          const Watch* watch) {
   engine_.start(genes);
   SeedRandom random(soup_seed);
   for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)
@@ -45,6 +46,8 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     engine_.read(now);
     const GridSummary summary = grid_summary(now, t == 0 ? empty_ : ring_[(t - 1) % RING]);
     last_slot_ = slot;
+    if (watch)
+      (*watch)(t, now);
     hashes_[slot] = summary.hash;
     populations_.push_back(summary.population);
     changes_.push_back(t == 0 ? 0 : summary.changed);

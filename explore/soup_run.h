@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "explore/families.h"
@@ -47,7 +48,10 @@ public:
   explicit SoupRun(int generations);
   // Runs soup `soup_seed` of density `density` for up to the generations
   // given; surveys its objects into `finder`.
-  SoupMeasures run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder);
+  // `watch`, when given, is shown every generation run, from 0.
+  using Watch = std::function<void(int generation, const GridBits& cells)>;
+  SoupMeasures run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder,
+                   const Watch* watch = nullptr);
   // Of the run just made: the generation it ended on, and the population
   // and the changed cells of each generation run (from generation 0).
   const GridBits& last() const { return ring_[last_slot_]; }

@@ -87,6 +87,10 @@ TEST(TessoraExplore, ARunWritesItsResultsTheTopRulesAndTheSheet) {
           << name;
     }
   EXPECT_EQ(rule_files, 5);
+  for (const auto& [name, bytes] : files)
+    if (name.starts_with("rules/")) {
+      EXPECT_TRUE(files.at("gifs/" + name.substr(6) + ".gif").starts_with("GIF89a")) << name;
+    }
   EXPECT_TRUE(files.at("contact.png").starts_with("\x89PNG"));
   EXPECT_NE(files.at("run.txt").find("shard=1/1\n"), std::string::npos);
 }

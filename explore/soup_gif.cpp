@@ -1,0 +1,81 @@
+#include "explore/soup_gif.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "capture/gif_writer.h"
+#include "explore/seeds.h"
+#include "explore/soup_run.h"
+#include "platform/display/palette.h"
+#include "platform/font8x8.h"
+#include "platform/frame.h"
+#include "screen/view.h"
+
+namespace {
+
+void draw_label(std::vector<uint8_t>& picture, const std::string& label) {
+  const int x = GRID_COLS + 4, y = 4;
+  for (std::size_t i = 0; i < label.size() && x + 8 * static_cast<int>(i + 1) <= FRAME_WIDTH; ++i) {
+    const uint8_t* glyph = font8x8_glyph(static_cast<uint8_t>(label[i]));
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c)
+        if (glyph[r] & (0x80 >> c))
+          picture[(y + r) * FRAME_WIDTH + x + static_cast<int>(i) * 8 + c] = SOUP_GIF_LABEL_COLOUR;
+  }
+}
+
+} // namespace
+
+bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, const TrialSettings& settings,
+                    uint64_t rule_seed, int generations, const std::string& label, std::string& problem) {
+  const std::filesystem::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  GifWriter gif;
+  if (fd < 0) {
+    problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::error_code error;
+  if (!gif.open(fd, temporary.string(), vga_default_palette(), problem)) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::vector<uint8_t> picture(FRAME_PICTURE_BYTES, 0);
+  draw_label(picture, label);
+  GridBits lived{};
+  const int every = generations / SOUP_GIF_FRAMES + 1;
+  bool written = true;
+  const SoupRun::Watch watch = [&](int generation, const GridBits& cells) {
+    for (int row = 0; row < GRID_ROWS; ++row)
+      for (int word = 0; word < GRID_WORDS; ++word)
+        lived.words[row][word] |= cells.words[row][word];
+    if ((generation % every != 0 && generation != generations) || !written)
+      return;
+    for (int row = 0; row < GRID_ROWS; ++row)
+      for (int col = 0; col < GRID_COLS; ++col)
+        picture[row * FRAME_WIDTH + col] = cells.alive(row, col)   ? COLOUR_DRAWN_LIVE
+                                           : lived.alive(row, col) ? COLOUR_HAS_LIVED
+                                                                   : 0;
+    written = gif.add(picture.data(), SOUP_GIF_DELAY_CS, problem);
+  };
+  SoupRun soup(settings.generations);
+  ObjectFinder finder;
+  finder.start(genes);
+  soup.run(genes, settings.density, seed_of_stream(rule_seed, SEED_STREAM_SOUP), finder, &watch);
+  if (!written || !gif.close(problem)) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    problem = "cannot write " + path.string() + ": " + error.message();
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
