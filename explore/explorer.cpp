@@ -41,6 +41,8 @@ const char* const RESULTS_FILE = "rules.csv";
 const char* const RULES_DIR = "rules";
 const char* const GIFS_DIR = "gifs";
 const char* const SHEET_FILE = "contact.png";
+// run.txt is a few hundred bytes.
+constexpr std::size_t PARAMETERS_LIMIT = 4096;
 
 int bad(const std::string& problem) {
   std::fprintf(stderr, "tessora-explore: %s\n", problem.c_str());
@@ -74,30 +76,69 @@ bool ranks_before(const RankedRule& a, const RankedRule& b) {
   return a.score != b.score ? a.score > b.score : a.index < b.index;
 }
 
-// The `top` best lines of a rules.csv, of those with a score above 0;
-// false when a line is not one.
-bool best_rules(const fs::path& csv, int top, std::vector<RankedRule>& best, std::string& problem) {
+// The longest line a rules.csv can hold, with room to spare.
+constexpr std::streamsize LINE_MAX_BYTES = 4096;
+
+// The lines of rules [first, end) at the start of a rules.csv, read in
+// order until one is missing, cut short or not the next; each is given to
+// `take` (without its line feed). `next` becomes the first rule not read and
+// `kept` the bytes up to there; `rest` tells whether more bytes follow.
+// False when the file cannot be read or has no results header.
+struct ResultsScan {
+  uint64_t next = 0;
+  uintmax_t kept = 0;
+  bool rest = false;
+};
+bool scan_results(const fs::path& csv, uint64_t first, uint64_t end,
+                  const std::function<void(std::string_view line)>& take, ResultsScan& scan, std::string& problem) {
   std::ifstream file(csv, std::ios::binary);
-  std::string line;
-  if (!file.is_open() || !std::getline(file, line) || line + "\n" != RESULTS_HEADER) {
-    problem = "cannot read the results in " + csv.string();
+  const std::string_view header = RESULTS_HEADER;
+  char line[LINE_MAX_BYTES];
+  if (!file.is_open() || !file.getline(line, sizeof line) || header.substr(0, header.size() - 1) != line) {
+    problem = csv.string() + " is not a results file of tessora-explore";
     return false;
   }
+  scan = {first, header.size(), false};
+  while (scan.next < end && file.getline(line, sizeof line) && !file.eof()) {
+    const std::string_view text(line, static_cast<std::size_t>(file.gcount() - 1));
+    uint64_t index;
+    double score;
+    if (!results_line_read(text, index, score) || index != scan.next)
+      break;
+    take(text);
+    scan.kept += text.size() + 1;
+    ++scan.next;
+  }
+  std::error_code error;
+  scan.rest = fs::file_size(csv, error) != scan.kept;
+  return true;
+}
+
+// The `top` best rules of a finished rules.csv, of those with a score
+// above 0.
+bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vector<RankedRule>& best,
+                std::string& problem) {
   best.clear();
-  while (std::getline(file, line)) {
+  const auto take = [&](std::string_view line) {
     RankedRule rule;
-    if (!results_line_read(line, rule.index, rule.score)) {
-      problem = "a broken line in " + csv.string();
-      return false;
-    }
+    results_line_read(line, rule.index, rule.score);
     if (rule.score <= 0)
-      continue;
+      return;
     best.push_back(rule);
     std::push_heap(best.begin(), best.end(), ranks_before);
-    if (static_cast<int>(best.size()) > top) {
+    if (static_cast<int>(best.size()) > parameters.top) {
       std::pop_heap(best.begin(), best.end(), ranks_before);
       best.pop_back();
     }
+  };
+  ResultsScan scan;
+  const uint64_t first = shard_first(parameters.count, parameters.shard);
+  const uint64_t end = shard_end(parameters.count, parameters.shard);
+  if (!scan_results(csv, first, end, take, scan, problem))
+    return false;
+  if (scan.next != end || scan.rest) {
+    problem = csv.string() + " does not hold every rule of the run";
+    return false;
   }
   std::sort(best.begin(), best.end(), ranks_before);
   return true;
@@ -115,7 +156,7 @@ using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string
 // rules/, gifs/ and the contact sheet from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
-  if (!best_rules(dir / RESULTS_FILE, parameters.top, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
+  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
       !make_directory(dir / GIFS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
@@ -139,33 +180,18 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
 }
 
 // Where a run goes on: rules.csv cut after its last whole line of the
-// slice, and the next rule number. False when the file holds something a
-// run of these parameters did not write.
+// slice.
 bool resume_point(const fs::path& csv, uint64_t first, uint64_t end, uint64_t& next, std::string& problem) {
-  std::string text;
-  if (!read_file_whole(csv, text, problem))
+  ResultsScan scan;
+  if (!scan_results(csv, first, end, [](std::string_view) {}, scan, problem))
     return false;
-  const std::string header = RESULTS_HEADER;
-  if (text.size() < header.size() || text.compare(0, header.size(), header) != 0) {
-    problem = csv.string() + " is not a results file of tessora-explore";
-    return false;
-  }
-  std::size_t kept = header.size();
-  next = first;
-  for (std::size_t newline; next < end && (newline = text.find('\n', kept)) != std::string::npos;) {
-    uint64_t index;
-    double score;
-    if (!results_line_read(std::string_view(text).substr(kept, newline - kept), index, score) || index != next)
-      break;
-    kept = newline + 1;
-    ++next;
-  }
   std::error_code error;
-  fs::resize_file(csv, kept, error);
+  fs::resize_file(csv, scan.kept, error);
   if (error) {
     problem = "cannot resume " + csv.string() + ": " + error.message();
     return false;
   }
+  next = scan.next;
   return true;
 }
 
@@ -288,7 +314,7 @@ int explore_run(const ExploreOptions& given) {
   } else {
     std::string text;
     RunParameters before;
-    if (!read_file_whole(dir / PARAMETERS_FILE, text, problem) || !run_parameters_read(text, before, problem))
+    if (!read_file_whole(dir / PARAMETERS_FILE, PARAMETERS_LIMIT, text, problem) || !run_parameters_read(text, before, problem))
       return bad(dir.string() + " holds no run to resume: " + problem);
     if (!same_run(before, parameters) || !(before.shard == parameters.shard))
       return bad(dir.string() + " holds a run with other parameters (" + (dir / PARAMETERS_FILE).string() + ")");
@@ -330,37 +356,25 @@ struct ShardDir {
   RunParameters parameters;
 };
 
-// The lines of a finished shard's rules.csv, header aside; false unless
+// Appends the lines of a finished shard's rules.csv to `out`; false unless
 // they are exactly the lines of its slice.
-bool shard_lines(const ShardDir& shard, std::string& lines, std::string& problem) {
-  const fs::path csv = shard.dir / RESULTS_FILE;
-  std::string text;
-  if (!read_file_whole(csv, text, problem))
-    return false;
-  const std::string header = RESULTS_HEADER;
+bool copy_shard_lines(const ShardDir& shard, std::ofstream& out, std::string& problem) {
   const RunParameters& p = shard.parameters;
-  uint64_t next = shard_first(p.count, p.shard);
   const uint64_t end = shard_end(p.count, p.shard);
-  std::size_t at = header.size();
-  bool good = text.compare(0, header.size(), header) == 0;
-  for (std::size_t newline; good && at < text.size(); at = newline + 1, ++next) {
-    newline = text.find('\n', at);
-    uint64_t index;
-    double score;
-    good = newline != std::string::npos &&
-           results_line_read(std::string_view(text).substr(at, newline - at), index, score) && index == next;
-  }
-  if (!good || next != end) {
+  ResultsScan scan;
+  const auto take = [&](std::string_view line) { out << line << '\n'; };
+  if (!scan_results(shard.dir / RESULTS_FILE, shard_first(p.count, p.shard), end, take, scan, problem))
+    return false;
+  if (scan.next != end || scan.rest) {
     problem = "shard " + shard.dir.string() + " is not finished (--resume finishes it)";
     return false;
   }
-  lines = text.substr(header.size());
   return true;
 }
 
 bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
   std::string bytes;
-  if (!read_file_whole(path, bytes, problem))
+  if (!read_file_whole(path, GENE_COUNT, bytes, problem))
     return false;
   if (bytes.size() != GENE_COUNT) {
     problem = path.string() + " is not a rule file";
@@ -383,7 +397,7 @@ int explore_merge(const ExploreOptions& options) {
   for (const std::string& name : options.shards) {
     ShardDir shard{name, {}};
     std::string text;
-    if (!read_file_whole(shard.dir / PARAMETERS_FILE, text, problem) ||
+    if (!read_file_whole(shard.dir / PARAMETERS_FILE, PARAMETERS_LIMIT, text, problem) ||
         !run_parameters_read(text, shard.parameters, problem))
       return bad(name + " holds no shard of a run: " + problem);
     if (!shards.empty() && (!same_run(shards[0].parameters, shard.parameters) ||
@@ -399,19 +413,30 @@ int explore_merge(const ExploreOptions& options) {
     if (number > shards.size() || shards[number - 1].parameters.shard.number != number)
       return bad("the shards given are not shards 1 to " + std::to_string(of) + " of one run, each once");
 
-  std::string results = RESULTS_HEADER;
-  for (const ShardDir& shard : shards) {
-    std::string lines;
-    if (!shard_lines(shard, lines, problem))
-      return bad(problem);
-    results += lines;
-  }
   RunParameters parameters = shards[0].parameters;
   parameters.shard = Shard{};
-  if (!make_directory(dir, problem) ||
-      !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
-      !write_file_whole(dir / RESULTS_FILE, results, problem))
+  if (!make_directory(dir, problem))
     return bad(problem);
+  // rules.csv is put together under a hidden name and renamed when whole.
+  const fs::path partial = dir / (std::string(".") + RESULTS_FILE + ".tmp");
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  out << RESULTS_HEADER;
+  for (const ShardDir& shard : shards)
+    if (!copy_shard_lines(shard, out, problem)) {
+      out.close();
+      fs::remove_all(dir);
+      return bad(problem);
+    }
+  out.close();
+  std::error_code error;
+  if (!out)
+    problem = "cannot write " + partial.string();
+  else
+    fs::rename(partial, dir / RESULTS_FILE, error);
+  if (!out || error || !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem)) {
+    fs::remove_all(dir, error);
+    return bad(problem.empty() ? "cannot write " + (dir / RESULTS_FILE).string() : problem);
+  }
 
   // Each of the best rules is among the best of its own shard, which kept
   // it as a file.

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
@@ -29,14 +28,19 @@ bool write_file_whole(const std::filesystem::path& path, std::string_view bytes,
   return true;
 }
 
-bool read_file_whole(const std::filesystem::path& path, std::string& bytes, std::string& problem) {
+bool read_file_whole(const std::filesystem::path& path, std::size_t limit, std::string& bytes,
+                     std::string& problem) {
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) {
     problem = "cannot read " + path.string();
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  bytes = text.str();
+  bytes.assign(limit + 1, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  if (bytes.size() > limit || file.bad()) {
+    problem = "cannot read " + path.string() + (file.bad() ? "" : " (too large)");
+    return false;
+  }
   return true;
 }

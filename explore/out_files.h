@@ -8,5 +8,6 @@
 #include <string_view>
 
 bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem);
-// The whole file, or false with the reason.
-bool read_file_whole(const std::filesystem::path& path, std::string& bytes, std::string& problem);
+// The whole file, or false with the reason; a file of more than `limit`
+// bytes is refused (what this directory holds besides rules.csv is small).
+bool read_file_whole(const std::filesystem::path& path, std::size_t limit, std::string& bytes, std::string& problem);
