@@ -4,23 +4,13 @@
 
 #include <vector>
 
-#include "platform/font8x8.h"
+#include "explore/picture_text.h"
 
 namespace {
 
 constexpr int COLUMNS = 4;
 constexpr int GAP = 4; // between tiles and round the sheet
 constexpr uint8_t LIVE = 255, DEAD = 0, EDGE = 64, LABEL = 200, BACKGROUND = 32;
-
-void label(std::vector<uint8_t>& pixels, int width, int x, int y, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const uint8_t* glyph = font8x8_glyph(static_cast<uint8_t>(text[i]));
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        if (glyph[r] & (0x80 >> c))
-          pixels[(y + r) * width + x + static_cast<int>(i) * 8 + c] = LABEL;
-  }
-}
 
 } // namespace
 
@@ -32,7 +22,7 @@ std::string contact_sheet_png(std::span<const SheetTile> tiles) {
   std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height, BACKGROUND);
   for (int t = 0; t < count; ++t) {
     const int x = GAP + t % COLUMNS * (GRID_COLS + GAP), y = GAP + t / COLUMNS * (GRID_ROWS + 8 + 2 * GAP);
-    label(pixels, width, x, y, "R" + std::to_string(tiles[t].index));
+    picture_text(pixels.data(), width, x, y, tiles[t].label, LABEL);
     const int top = y + 8 + GAP;
     for (int r = 0; r < GRID_ROWS; ++r)
       for (int c = 0; c < GRID_COLS; ++c) {

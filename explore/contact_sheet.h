@@ -1,5 +1,6 @@
 // The contact sheet: the last generation of the first soup of each top
-// rule, in rank order, four to a row, each labelled with its rule number.
+// rule, in rank order, four to a row, each with its label (the rule's file
+// name) above it.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 struct SheetTile {
   const GridBits* generation;
-  uint64_t index;
+  std::string label;
 };
 
 // The sheet as PNG bytes.

@@ -171,7 +171,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
     const uint64_t seed = seed_of_rule(parameters.seed, index);
     trial.run(genes, seed);
     ends[rank] = trial.first_soup_end();
-    tiles.push_back({&ends[rank], index});
+    tiles.push_back({&ends[rank], rule_file_name(index)});
     if (!soup_gif_write(dir / GIFS_DIR / (rule_file_name(index) + ".gif"), genes, parameters.trial, seed,
                         trial.first_soup_generations(), rule_file_name(index), problem))
       return false;
@@ -418,7 +418,7 @@ int explore_merge(const ExploreOptions& options) {
   if (!make_directory(dir, problem))
     return bad(problem);
   // rules.csv is put together under a hidden name and renamed when whole.
-  const fs::path partial = dir / (std::string(".") + RESULTS_FILE + ".tmp");
+  const fs::path partial = temporary_beside(dir / RESULTS_FILE);
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   out << RESULTS_HEADER;
   for (const ShardDir& shard : shards)
@@ -428,14 +428,13 @@ int explore_merge(const ExploreOptions& options) {
       return bad(problem);
     }
   out.close();
-  std::error_code error;
   if (!out)
-    problem = "cannot write " + partial.string();
-  else
-    fs::rename(partial, dir / RESULTS_FILE, error);
-  if (!out || error || !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem)) {
-    fs::remove_all(dir, error);
-    return bad(problem.empty() ? "cannot write " + (dir / RESULTS_FILE).string() : problem);
+    problem = "cannot write " + (dir / RESULTS_FILE).string();
+  if (!out || !replace_with(partial, dir / RESULTS_FILE, problem) ||
+      !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem)) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return bad(problem);
   }
 
   // Each of the best rules is among the best of its own shard, which kept

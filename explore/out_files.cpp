@@ -5,19 +5,11 @@
 #include <fstream>
 #include <system_error>
 
-bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
-  const std::filesystem::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      problem = "cannot write " + path.string() + ": " + std::strerror(errno);
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
+std::filesystem::path temporary_beside(const std::filesystem::path& path) {
+  return path.parent_path() / ("." + path.filename().string() + ".tmp");
+}
+
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& path, std::string& problem) {
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {
@@ -26,6 +18,20 @@ bool write_file_whole(const std::filesystem::path& path, std::string_view bytes,
     return false;
   }
   return true;
+}
+
+bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem) {
+  const std::filesystem::path temporary = temporary_beside(path);
+  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return replace_with(temporary, path, problem);
 }
 
 bool read_file_whole(const std::filesystem::path& path, std::size_t limit, std::string& bytes,

@@ -9,31 +9,18 @@
 #include <vector>
 
 #include "capture/gif_writer.h"
+#include "explore/out_files.h"
+#include "explore/picture_text.h"
 #include "explore/seeds.h"
 #include "explore/soup_run.h"
 #include "platform/display/palette.h"
-#include "platform/font8x8.h"
 #include "platform/frame.h"
 #include "screen/view.h"
 
-namespace {
-
-void draw_label(std::vector<uint8_t>& picture, const std::string& label) {
-  const int x = GRID_COLS + 4, y = 4;
-  for (std::size_t i = 0; i < label.size() && x + 8 * static_cast<int>(i + 1) <= FRAME_WIDTH; ++i) {
-    const uint8_t* glyph = font8x8_glyph(static_cast<uint8_t>(label[i]));
-    for (int r = 0; r < 8; ++r)
-      for (int c = 0; c < 8; ++c)
-        if (glyph[r] & (0x80 >> c))
-          picture[(y + r) * FRAME_WIDTH + x + static_cast<int>(i) * 8 + c] = SOUP_GIF_LABEL_COLOUR;
-  }
-}
-
-} // namespace
 
 bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, const TrialSettings& settings,
                     uint64_t rule_seed, int generations, const std::string& label, std::string& problem) {
-  const std::filesystem::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
+  const std::filesystem::path temporary = temporary_beside(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   GifWriter gif;
   if (fd < 0) {
@@ -46,7 +33,7 @@ bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, c
     return false;
   }
   std::vector<uint8_t> picture(FRAME_PICTURE_BYTES, 0);
-  draw_label(picture, label);
+  picture_text(picture.data(), FRAME_WIDTH, GRID_COLS + 4, 4, label, SOUP_GIF_LABEL_COLOUR);
   GridBits lived{};
   const int every = generations / SOUP_GIF_FRAMES + 1;
   bool written = true;
@@ -71,11 +58,5 @@ bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, c
     std::filesystem::remove(temporary, error);
     return false;
   }
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    problem = "cannot write " + path.string() + ": " + error.message();
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return replace_with(temporary, path, problem);
 }
