@@ -79,16 +79,16 @@ bool ranks_before(const RankedRule& a, const RankedRule& b) {
 // The longest line a rules.csv can hold, with room to spare.
 constexpr std::streamsize LINE_MAX_BYTES = 4096;
 
+struct ResultsScan {
+  uint64_t next = 0;    // the first rule not read
+  uintmax_t kept = 0;   // the bytes up to there
+  bool rest = false;    // more bytes follow
+};
+
 // The lines of rules [first, end) at the start of a rules.csv, read in
 // order until one is missing, cut short or not the next; each is given to
-// `take` (without its line feed). `next` becomes the first rule not read and
-// `kept` the bytes up to there; `rest` tells whether more bytes follow.
-// False when the file cannot be read or has no results header.
-struct ResultsScan {
-  uint64_t next = 0;
-  uintmax_t kept = 0;
-  bool rest = false;
-};
+// `take` (without its line feed). False when the file cannot be read or has
+// no results header.
 bool scan_results(const fs::path& csv, uint64_t first, uint64_t end,
                   const std::function<void(std::string_view line)>& take, ResultsScan& scan, std::string& problem) {
   std::ifstream file(csv, std::ios::binary);
