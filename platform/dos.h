@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <csignal>
 #include <optional>
@@ -95,3 +96,7 @@ private:
   bool in_place_ = false;
   sigset_t saved_mask_;
 };
+
+// Changes whenever the program writes a file or puts one in place: a backend
+// whose files live in memory knows from it when to write them out.
+uint32_t dos_files_version();

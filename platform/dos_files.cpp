@@ -14,6 +14,8 @@
 
 namespace {
 
+uint32_t files_version;
+
 // Calls found(name) for each ordinary file of the directory, in the order
 // the file system lists them, until found returns false.
 template <typename Found> void each_ordinary_file(const std::string& directory, Found found) {
@@ -82,6 +84,7 @@ long dos_read(std::FILE* file, void* buffer, std::size_t size) {
 long dos_write(std::FILE* file, const void* buffer, std::size_t size) {
   if (!file)
     return -1;
+  ++files_version;
   std::size_t moved = std::fwrite(buffer, 1, size, file);
   return moved < size && std::ferror(file) ? -1 : static_cast<long>(moved);
 }
@@ -91,6 +94,8 @@ bool dos_commit(std::FILE* file) {
 }
 
 bool dos_close(std::FILE* file) { return file && std::fclose(file) == 0; }
+
+uint32_t dos_files_version() { return files_version; }
 
 bool dos_can_replace(const std::string& path) {
   // The user's effective rights, which are the ones an open would use.
@@ -124,7 +129,8 @@ int create_temporary(const std::string& target, std::string& temporary) {
   constexpr int ATTEMPTS = 100;
   for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
     uint32_t random = 0;
-    if (getrandom(&random, sizeof random, 0) != sizeof random)
+    // getentropy rather than getrandom: the web build's C library has only it.
+    if (getentropy(&random, sizeof random) != 0)
       return -1;
     char suffix[9];
     std::snprintf(suffix, sizeof suffix, "%08x", random);
@@ -186,6 +192,7 @@ bool DosReplacement::close() {
 bool DosReplacement::put_in_place() {
   if (file_ || temporary_.empty())
     return false;
+  ++files_version;
   in_place_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;
   return in_place_;
 }

@@ -1,5 +1,6 @@
 #include "ruletools/rule_files.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,16 @@ void refuse_rule_text(const char* name, const std::string& problem) {
 }
 
 } // namespace
+
+bool rule_file_recognised(std::string_view content) {
+  if (content.size() == RULE_FILE_SIZE)
+    return std::all_of(content.begin(), content.end(), [](char c) {
+      return c >= BEHAVIOUR_ON && c <= BEHAVIOUR_FLIP;
+    });
+  RuleGenes genes;
+  std::string problem;
+  return rule_text_recognised(content) && rule_text_read(content, genes, problem);
+}
 
 bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 

@@ -30,6 +30,11 @@ void rule_file_read(const char* name, int16_t chromosome);
 // tell a whole rule from a longer file), as rule_file_read takes them;
 // false, with the reason in a few words, for rule text that holds no rule.
 bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem);
+// Whether a file of this content is a rule file as TESSORA writes or reads
+// one on purpose: 256 behaviour codes (on, off, keep, flip), or rule text
+// that holds a rule. Files of any other kind (patterns) are not; the
+// program itself reads any file of rules/ as a rule.
+bool rule_file_recognised(std::string_view content);
 // Lists the rule files in a pane and returns the name, in full, of the one
 // chosen with Enter (the only way out). No rule file at all is fatal
 // (status 1), as a file that cannot be opened is.

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Sets everything up and starts TESSORA on a copy of the bundled demo
 # directory (demo-run/), so that saved rules never change the source tree.
+# With --web: builds the web edition and serves it on 127.0.0.1 instead
+# (port 8000, or $TESSORA_WEB_PORT) until interrupted.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TESSORA_BUILD:-$root/build}
 "$root/scripts/setup.sh"
+
+if [ "${1:-}" = --web ]; then
+  web_build=${TESSORA_WEB_BUILD:-$root/build-web}
+  "$root/scripts/build-web.sh"
+  port=${TESSORA_WEB_PORT:-8000}
+  echo "run: TESSORA is at http://127.0.0.1:$port/tessora.html (Ctrl+C stops the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_build"
+fi
 
 run_dir=${TESSORA_DIR:-$root/demo-run}
 mkdir -p "$run_dir"
@@ -15,4 +25,4 @@ for sub in rules patterns; do
   cp -rn "$build/demo/$sub/." "$run_dir/$sub/"
 done
 cd "$run_dir"
-exec "$build/tools/tessora"
+exec "$build/tools/tessora" "$@"

@@ -13,21 +13,36 @@ packages=(
   libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   libgif-dev libplplot-dev plplot-driver-cairo # GIF recordings, population plots
   xvfb xdotool tmux                         # end-to-end tests of window and terminal
+  libxtst-dev                               # key latency in the pace benchmark
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers
   parallel                                  # tessora-explore's shards in the tests
 )
+# The web edition (scripts/build-web.sh) and its tests; the build above
+# needs none of them, so a machine that cannot install them only goes
+# without the web edition.
+web_packages=(emscripten nodejs chromium)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+updated=false
+# Installs those of the packages named that are missing.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   echo "setup: installing ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
+  if ! $updated; then
+    "${sudo[@]}" apt-get update || return 1
+    updated=true
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+}
+
+install_missing "${packages[@]}"
+install_missing "${web_packages[@]}" ||
+  echo "setup: the web edition's packages could not be installed; it is not built or tested" >&2
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"

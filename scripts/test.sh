@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the whole suite in the normal
+# Sets everything up and runs every test: the web edition built
+# (build-web/, when Emscripten is installed) so that the suite drives it in
+# headless Chromium, the whole suite in the normal
 # build (build/), the whole suite again with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer in a clang build
 # (build-asan/), then every fuzz target for a bounded time.
 #
-# TESSORA_BUILD and TESSORA_ASAN_BUILD choose the build directories,
+# TESSORA_BUILD, TESSORA_ASAN_BUILD and TESSORA_WEB_BUILD choose the build
+# directories (TESSORA_WEB_BUILD=none skips the web edition),
 # TESSORA_FUZZ_SECONDS the time of each fuzz target (30; 0 skips fuzzing).
 set -euo pipefail
 
@@ -23,6 +26,10 @@ phase_done() {
 
 "$root/scripts/setup.sh"
 phase_done "set-up and build"
+if [ "${TESSORA_WEB_BUILD:-}" != none ] && command -v emcmake >/dev/null; then
+  "$root/scripts/build-web.sh"
+  phase_done "web build"
+fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 phase_done "tests"
 

@@ -4,6 +4,7 @@
 #include "capture/capture_tools.h"
 #include "platform/backend.h"
 #include "platform/window/window_backend.h"
+#include "tools/front_start.h"
 
 #if TESSORA_HAVE_TERMINAL
 #include "platform/terminal/terminal_backend.h"
@@ -14,12 +15,12 @@
 
 namespace {
 
-int run() {
+int run(int speed) {
   std::string why;
-  if (std::unique_ptr<Backend> window = window_backend_open(why))
+  if (std::unique_ptr<Backend> window = window_backend_open(speed, why))
     return platform_run(*window, tessora_main);
 #if TESSORA_HAVE_TERMINAL
-  if (std::unique_ptr<Backend> terminal = terminal_backend_open(why))
+  if (std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why))
     return platform_run(*terminal, tessora_main);
   std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
   return 1;
@@ -33,10 +34,15 @@ int run() {
 } // namespace
 
 // With the front-end tools: F4 plot, F8 snapshot, F9 recording.
-int main() {
+int main(int argc, char** argv) {
+  const FrontEnd front = {"tessora", FRONT_WINDOW_KEYS,
+                          "Without a display TESSORA runs in the terminal: see tessora-term --help.\n"};
+  int speed;
+  if (const auto status = front_start(argc, argv, front, speed))
+    return *status;
   CaptureTools capture;
   platform_set_front_end(&capture);
-  const int status = run();
+  const int status = run(speed);
   platform_set_front_end(nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())

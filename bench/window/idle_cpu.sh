@@ -39,7 +39,7 @@ fi
 tessora=$!
 sleep 1 # let it open the window and settle on the waiting screen
 if [[ $screen == menu ]]; then
-  DISPLAY=:$number xdotool search --sync --onlyvisible --name '^TESSORA$' windowfocus --sync
+  DISPLAY=:$number xdotool search --sync --onlyvisible --name '^TESSORA' windowfocus --sync
   DISPLAY=:$number xdotool key --delay 300 Return Return
   sleep 1
 fi

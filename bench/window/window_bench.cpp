@@ -12,6 +12,7 @@
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/window/window_backend.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +98,7 @@ void BM_RunHeadless(benchmark::State& state) {
 
 void BM_RunWindow(benchmark::State& state) {
   static std::string why;
-  static std::unique_ptr<Backend> window = window_backend_open(why);
+  static std::unique_ptr<Backend> window = window_backend_open(PACE_UNLIMITED, why);
   if (!window) {
     state.SkipWithError(("no window: " + why).c_str());
     return;

@@ -1,9 +1,8 @@
 #include "platform/headless/dumps.h"
 
-#include "platform/console.h"
-#include "platform/display/cp437.h"
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
+#include "platform/display/text_dump.h"
 #include "platform/frame.h"
 #include "platform/headless/script_message.h"
 
@@ -49,12 +48,7 @@ void put_rgb(uint8_t* out, uint32_t rgb) {
 } // namespace
 
 bool dump_text(const std::string& path) {
-  std::string text;
-  for (int row = 0; row < CONSOLE_LINES; ++row) {
-    for (int column = 0; column < console_columns(); ++column)
-      text += cp437_to_utf8(console_cell(row, column).ch);
-    text += '\n';
-  }
+  const std::string text = display_text_dump();
   return write_file(path, text.data(), text.size());
 }
 

@@ -6,9 +6,8 @@
 #include "platform/backend.h"
 #include "platform/headless/dumps.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/script_feed.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 class HeadlessBackend : public Backend {
@@ -27,9 +26,7 @@ private:
   // status 3 when the script is used up.
   void feed();
 
-  std::vector<ScriptStep> steps_;
-  std::size_t next_step_ = 0;
-  uint32_t idle_polls_left_ = 0;
+  ScriptFeed feed_;
   DumpPaths dumps_;
   bool dumps_written_ = true;
 };

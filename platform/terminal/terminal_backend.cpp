@@ -16,9 +16,12 @@
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/front_end.h"
+#include "platform/front_title.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
+#include "platform/terminal/term_hotkeys.h"
 #include "platform/terminal/term_render.h"
 #include "platform/terminal/term_session.h"
 
@@ -39,23 +42,40 @@ constexpr int INPUT_INTERVAL_MS = 2;
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend()
+  explicit TerminalBackend(int speed)
       : depth_(term_colour_depth_from_env(std::getenv("COLORTERM"))),
         glyphs_(term_glyphs_from_env(std::getenv("TERM"), std::getenv("LC_ALL"),
-                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
+                                     std::getenv("LC_CTYPE"), std::getenv("LANG"))),
+        pacer_(speed) {
     term_session_size(rows_, cols_);
     out_.reserve(256 * 1024);
+    compose_pace_fact();
   }
 
-  void poll(bool queue_empty, bool idle) override {
-    int64_t now = platform_clock_ms();
-    bool waiting = queue_empty && idle;
-    if (!waiting && now < next_input_ms_)
-      return;
-    service(waiting, now);
+  // A computing program is held to its pace here; a key (or a change of
+  // pace) during the wait ends it.
+  void poll(bool /*queue_empty*/, bool /*idle*/) override {
+    for (;;) {
+      const PaceDecision pace =
+          pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
+      switch (pace.kind) {
+      case PaceDecision::RETURN: {
+        const int64_t now = platform_clock_ms();
+        if (now >= next_input_ms_)
+          service(0, now);
+        return;
+      }
+      case PaceDecision::SLEEP_UNTIL_INPUT:
+        service(IDLE_WAIT_MS, platform_clock_ms());
+        return;
+      case PaceDecision::WAIT:
+        service((pace.wait_us + 999) / 1000, platform_clock_ms());
+        break;
+      }
+    }
   }
 
-  void wait_for_key() override { service(true, platform_clock_ms()); }
+  void wait_for_key() override { service(IDLE_WAIT_MS, platform_clock_ms()); }
 
   // The terminal comes back at the end of the program, or at the latest
   // when the backend goes; a second end does nothing.
@@ -63,13 +83,16 @@ public:
   void finish(int) override { term_session_end(); }
 
 private:
-  void service(bool may_wait, int64_t now);
+  void service(int64_t wait_limit, int64_t now);
   void take_redraw();
   void read_input(int64_t now);
   void deliver_keys();
+  void act(TermHotkey hotkey);
+  void compose_pace_fact();
+  void write_title(std::string_view tools_notice);
   bool picture_changed() const {
     const FrontEndTools* tools = platform_front_end();
-    return invalid_ || display_version() != drawn_version_ ||
+    return invalid_ || title_stale_ || display_version() != drawn_version_ ||
            (tools && tools->notice() != drawn_notice_);
   }
   void present(int64_t now);
@@ -98,17 +121,25 @@ private:
   uint32_t drawn_version_ = 0;
   std::string drawn_notice_;
   int64_t next_frame_ms_ = 0;
+
+  Pacer pacer_;
+  char pace_fact_[PACE_TEXT_SIZE + 48] = {}; // the pace on the notice line
+  std::string shown_title_;                  // the terminal's title, as last set
+  bool title_stale_ = true;                  // the title must be set again
 };
 
-void TerminalBackend::service(bool may_wait, int64_t now) {
+// wait_limit: how long the program may wait for input (0: not at all).
+void TerminalBackend::service(int64_t wait_limit, int64_t now) {
   next_input_ms_ = now + INPUT_INTERVAL_MS;
   take_redraw();
   bool input_ready = true;
-  if (may_wait && keyboard_queued() == 0 && !parser_.pending() && byte_pos_ == byte_count_) {
-    // Waiting for the user: show the picture, then sleep until a byte comes
-    // (or a signal), or the lone-Esc wait or the next picture is due.
+  if (wait_limit > 0 && keyboard_queued() == 0 && !parser_.pending() &&
+      byte_pos_ == byte_count_) {
+    // Waiting for the user or the pace: show the picture, then sleep until
+    // a byte comes (or a signal), or the lone-Esc wait or the next picture
+    // is due.
     present(now);
-    int64_t wait = IDLE_WAIT_MS;
+    int64_t wait = wait_limit;
     if (parser_.awaiting_more())
       wait = std::min(wait, std::max<int64_t>(0, last_byte_ms_ + ESC_WAIT_MS - now));
     if (picture_changed())
@@ -133,15 +164,54 @@ void TerminalBackend::take_redraw() {
   if (term_session_take_redraw()) {
     term_session_size(rows_, cols_);
     invalid_ = true;
+    title_stale_ = true; // a stop gave the terminal its own title back
   }
 }
 
 void TerminalBackend::deliver_keys() {
   while (parser_.pending() && !keyboard_full()) {
     const Keystroke key = parser_.take();
-    if (!front_end_take_key(key, false, platform_clock_ms()))
+    const TermHotkey hotkey = term_hotkey(key);
+    if (hotkey != TermHotkey::NONE)
+      act(hotkey);
+    else if (!front_end_take_key(key, false, platform_clock_ms()))
       keyboard_push(key);
   }
+}
+
+void TerminalBackend::act(TermHotkey hotkey) {
+  switch (hotkey) {
+  case TermHotkey::PACE_SLOWER:
+    pacer_.choice().slower();
+    break;
+  case TermHotkey::PACE_FASTER:
+    pacer_.choice().faster();
+    break;
+  case TermHotkey::PACE_UNLIMITED:
+    pacer_.choice().toggle_unlimited();
+    break;
+  case TermHotkey::NONE:
+    break;
+  }
+  compose_pace_fact();
+}
+
+void TerminalBackend::compose_pace_fact() {
+  char speed[PACE_TEXT_SIZE];
+  pace_text(pacer_.speed(), speed);
+  std::snprintf(pace_fact_, sizeof pace_fact_, "%s (F5 slower, F6 faster, F7 unlimited)", speed);
+  title_stale_ = true;
+}
+
+// The terminal's title (OSC 2), into the output, when it changed.
+void TerminalBackend::write_title(std::string_view tools_notice) {
+  char title[FRONT_TITLE_SIZE];
+  front_title({pacer_.speed(), tools_notice}, title);
+  if (!title_stale_ && shown_title_ == title)
+    return;
+  title_stale_ = false;
+  shown_title_ = title;
+  out_.append("\x1b]2;").append(shown_title_).append("\x07");
 }
 
 // Bytes go through the parser only while the keyboard queue has room; the
@@ -186,13 +256,14 @@ void TerminalBackend::present(int64_t now) {
     return;
   next_frame_ms_ = now + FRAME_INTERVAL_MS;
   drawn_version_ = display_version();
-  // The front-end tools' notice is the first fact of the notice line; a
-  // change of it is a change of the picture.
+  // The front-end tools' notice is the first fact of the notice line, the
+  // pace the next; a change of either is a change of the picture.
   facts_.clear();
   if (const FrontEndTools* tools = platform_front_end()) {
     drawn_notice_ = tools->notice();
     facts_.add(drawn_notice_);
   }
+  facts_.add(pace_fact_);
   if (invalid_)
     shown_.reset(0, 0);
   invalid_ = false;
@@ -201,6 +272,7 @@ void TerminalBackend::present(int64_t now) {
   // others ignore the request.
   out_.assign("\x1b[?2026h");
   size_t start = out_.size();
+  write_title(drawn_notice_);
   term_render_diff(shown_, next_, term_colour_map(), depth_, out_);
   if (out_.size() > start) {
     out_ += "\x1b[?2026l";
@@ -213,7 +285,7 @@ void TerminalBackend::present(int64_t now) {
 
 } // namespace
 
-std::unique_ptr<Backend> terminal_backend_open(std::string& why) {
+std::unique_ptr<Backend> terminal_backend_open(int speed, std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     why = "standard input and output must be a terminal";
     return nullptr;
@@ -223,7 +295,7 @@ std::unique_ptr<Backend> terminal_backend_open(std::string& why) {
     return nullptr;
   }
   try {
-    return std::make_unique<TerminalBackend>();
+    return std::make_unique<TerminalBackend>(speed);
   } catch (...) {
     term_session_end();
     throw;

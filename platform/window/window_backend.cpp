@@ -6,7 +6,9 @@
 #include "platform/dos.h"
 #include "platform/frame.h"
 #include "platform/front_end.h"
+#include "platform/front_title.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_screenshot.h"
@@ -36,24 +38,32 @@ uint64_t coarse_ms() { return static_cast<uint64_t>(platform_clock_ms()); }
 
 class WindowBackend final : public Backend {
 public:
-  WindowBackend() : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT) {}
+  explicit WindowBackend(int speed) : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT), pacer_(speed) {
+    show_title();
+  }
   ~WindowBackend() override { close(); }
 
-  void poll(bool /*queue_empty*/, bool idle) override {
-    if (idle) {
-      wait_for_events();
-      return;
+  // A computing program is held to its pace here; a key (or a change of
+  // pace) during the wait ends it.
+  void poll(bool /*queue_empty*/, bool /*idle*/) override {
+    for (;;) {
+      const PaceDecision pace =
+          pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
+      switch (pace.kind) {
+      case PaceDecision::RETURN:
+        keep_up();
+        return;
+      case PaceDecision::SLEEP_UNTIL_INPUT:
+        wait_for_events(IDLE_WAIT_MS);
+        return;
+      case PaceDecision::WAIT:
+        wait_for_events(static_cast<uint64_t>((pace.wait_us + 999) / 1000));
+        break;
+      }
     }
-    const uint64_t now = coarse_ms();
-    if (now - last_pump_ >= PUMP_MS) {
-      last_pump_ = now;
-      handle_events();
-    }
-    if (now >= next_busy_present_)
-      present_if_changed(now);
   }
 
-  void wait_for_key() override { wait_for_events(); }
+  void wait_for_key() override { wait_for_events(IDLE_WAIT_MS); }
 
   void finish(int) override { close(); }
 
@@ -84,17 +94,21 @@ private:
     stale_ = false;
     if (FrontEndTools* tools = platform_front_end()) {
       tools->presented(static_cast<int64_t>(now));
-      show_notice(*tools);
+      show_title();
     }
     return true;
   }
 
-  // The front-end tools' notice goes in the title.
-  void show_notice(const FrontEndTools& tools) {
-    if (tools.notice() == shown_notice_)
+  // The title names the pace and the front-end tools' notice.
+  void show_title() {
+    const FrontEndTools* tools = platform_front_end();
+    char title[FRONT_TITLE_SIZE];
+    front_title({pacer_.speed(), tools ? std::string_view(tools->notice()) : std::string_view()},
+                title);
+    if (shown_title_ == title)
       return;
-    shown_notice_ = tools.notice();
-    window_video_set_title(shown_notice_.empty() ? "TESSORA" : "TESSORA - " + shown_notice_);
+    shown_title_ = title;
+    window_video_set_title(shown_title_);
   }
 
   void present_if_changed(uint64_t now) {
@@ -110,12 +124,25 @@ private:
     next_busy_present_ = now + std::max<uint64_t>(FRAME_MS, PRESENT_SHARE * cost);
   }
 
-  // The program waits: show what changed, then sleep until an event comes,
-  // the cursor's next blink or a deferred picture is due.
-  void wait_for_events() {
+  // Between generations that follow each other without pause: events and
+  // pictures only as often as they are due.
+  void keep_up() {
+    const uint64_t now = coarse_ms();
+    if (now - last_pump_ >= PUMP_MS) {
+      last_pump_ = now;
+      handle_events();
+    }
+    if (now >= next_busy_present_)
+      present_if_changed(now);
+  }
+
+  // The program waits (for a key, or for its pace): show what changed, then
+  // sleep until an event comes, the cursor's next blink or a deferred
+  // picture is due, or `limit` milliseconds have passed.
+  void wait_for_events(uint64_t limit) {
     uint64_t now = coarse_ms();
     present_if_changed(now);
-    uint64_t timeout = IDLE_WAIT_MS;
+    uint64_t timeout = limit;
     if (blinking())
       timeout = std::min(timeout, BLINK_MS - now % BLINK_MS);
     if (next_present_ > now && changed(now))
@@ -189,7 +216,7 @@ private:
     const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
     if (stroke.present &&
         front_end_take_key(stroke.key, event.repeat != 0, static_cast<int64_t>(coarse_ms()))) {
-      show_notice(*platform_front_end());
+      show_title();
       return;
     }
     if (stroke.present)
@@ -220,6 +247,18 @@ private:
       break;
     case WindowHotkey::SCREENSHOT:
       screenshot();
+      break;
+    case WindowHotkey::PACE_SLOWER:
+      pacer_.choice().slower();
+      show_title();
+      break;
+    case WindowHotkey::PACE_FASTER:
+      pacer_.choice().faster();
+      show_title();
+      break;
+    case WindowHotkey::PACE_UNLIMITED:
+      pacer_.choice().toggle_unlimited();
+      show_title();
       break;
     case WindowHotkey::NONE:
       break;
@@ -252,8 +291,9 @@ private:
   }
 
   std::vector<uint32_t> pixels_; // the picture as the window shows it
-  std::string shown_notice_;
+  std::string shown_title_;
   PictureChanges changes_;
+  Pacer pacer_;
   bool open_ = true;
   bool stale_ = true; // nothing shown yet
   bool swallow_text_ = false;
@@ -266,8 +306,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> window_backend_open(std::string& why) {
+std::unique_ptr<Backend> window_backend_open(int speed, std::string& why) {
   if (!window_video_open(why))
     return nullptr;
-  return std::make_unique<WindowBackend>();
+  return std::make_unique<WindowBackend>(speed);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
-// Opens the window; null (with the reason in why) when no display can be
+// Opens the window, its runs paced at `speed` (generations a second, or
+// PACE_UNLIMITED); null (with the reason in why) when no display can be
 // opened. The backend closes the window when the program finishes.
-std::unique_ptr<Backend> window_backend_open(std::string& why);
+std::unique_ptr<Backend> window_backend_open(int speed, std::string& why);

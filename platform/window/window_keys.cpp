@@ -40,6 +40,12 @@ WindowHotkey window_hotkey(SDL_Keycode sym, uint16_t mod) {
     return WindowHotkey::ASPECT_CORRECTION;
   if (sym == SDLK_F12)
     return WindowHotkey::SCREENSHOT;
+  if (sym == SDLK_F5)
+    return WindowHotkey::PACE_SLOWER;
+  if (sym == SDLK_F6)
+    return WindowHotkey::PACE_FASTER;
+  if (sym == SDLK_F7)
+    return WindowHotkey::PACE_UNLIMITED;
   return WindowHotkey::NONE;
 }
 

@@ -9,7 +9,15 @@
 #include <cstdint>
 
 // The keys the window keeps for itself; they never reach the program.
-enum class WindowHotkey { NONE, FULL_SCREEN, ASPECT_CORRECTION, SCREENSHOT };
+enum class WindowHotkey {
+  NONE,
+  FULL_SCREEN,
+  ASPECT_CORRECTION,
+  SCREENSHOT,
+  PACE_SLOWER,    // F5
+  PACE_FASTER,    // F6
+  PACE_UNLIMITED, // F7: unlimited and back
+};
 
 WindowHotkey window_hotkey(SDL_Keycode sym, uint16_t mod);
 

@@ -235,4 +235,24 @@ TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplaced) {
   EXPECT_FALSE(dos_can_replace((dir / "to-locked").string()));
 }
 
+// A backend that keeps files in memory writes them out when this changes.
+TEST_F(DosFilesTest, EveryChangeOfAFileMovesTheFilesVersion) {
+  const auto changes = [&](auto change) {
+    const uint32_t before = dos_files_version();
+    change();
+    return dos_files_version() != before;
+  };
+  write(dir / "old", "stale");
+  {
+    DosReplacement replacement((dir / "old").string());
+    ASSERT_NE(replacement.file(), nullptr);
+    EXPECT_TRUE(changes([&] { dos_write(replacement.file(), "x", 1); }));
+    EXPECT_FALSE(changes([&] { replacement.close(); }));
+    EXPECT_TRUE(changes([&] { EXPECT_TRUE(replacement.put_in_place()); }));
+  }
+  EXPECT_EQ(read(dir / "old"), "x");
+  EXPECT_FALSE(changes([&] { dos_close(dos_open_read((dir / "old").string())); }));
+  EXPECT_FALSE(changes([&] { dos_find_files(dir.string()); }));
+}
+
 } // namespace

@@ -261,4 +261,34 @@ TEST_F(RuleFiles, ByteFilesAreReadAsBeforeWhatEverTheirFirstByte) {
   }
 }
 
+// A file dropped onto the web page goes to rules/ only when it is one.
+TEST(RuleFileRecognised, BehaviourCodesOrRuleTextThatHoldsARule) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool rule;
+  };
+  std::string conway(RULE_FILE_SIZE, '\0');
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    conway[gene] = static_cast<char>(conway_code(gene));
+  const Case cases[] = {
+      {"Conway's Life", conway, true},
+      {"every flip", std::string(RULE_FILE_SIZE, BEHAVIOUR_FLIP), true},
+      {"one byte short", conway.substr(1), false},
+      {"one byte more", conway + '\2', false},
+      {"a code of none of the four", std::string(255, '\1') + '\5', false},
+      {"a zero code", std::string(255, '\1') + '\0', false},
+      {"birth/survival text", "B3/S23\n", true},
+      {"survival-first text", "23/3", true},
+      {"rule text that holds no rule", "B3/S9\n", false},
+      {"birth with no neighbour", "B0/S\n", false},
+      {"a pattern file", "#D a glider\n.*\n..*\n***\n", false},
+      {"an RLE pattern", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", false},
+      {"a plaintext pattern", "!Name: glider\n.O.\n..O\nOOO\n", false},
+      {"nothing", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rule_file_recognised(c.bytes), c.rule) << c.name;
+}
+
 } // namespace

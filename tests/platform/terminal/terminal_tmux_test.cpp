@@ -575,6 +575,46 @@ TEST_F(Tmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
   expect_terminal_given_back("resumed");
 }
 
+// Started from elsewhere with its directory named and a slow pace: Right, a
+// wait and Left leave the counter where the pace says, and F5/F6/F7 change
+// the pace that the title and the notice line (the terminal has one line
+// to spare) show.
+TEST_F(Tmux, RunsArePacedAndF5F6F7ChangeThePace) {
+  make_fixture(work_);
+  open_shell("main", root_, 80, 26);
+  type_line(quote(PROGRAM) + " --speed 10 " + quote(work_.string()));
+  ASSERT_NO_FATAL_FAILURE(load_glider());
+  EXPECT_EQ(pane_flag("#{pane_title}"), "TESSORA - 10 generations/s");
+  const std::pair<int, std::string> first[] = {{0, "  Time:-"}, {1, "        0"}};
+  ASSERT_TRUE(wait_for_lines(first, 64));
+  // Once the program waits for Go (after at most one tick), two seconds of
+  // a run at 10 generations a second. An unpaced run would be thousands of
+  // generations on (its counter *****); a stalled one would not have moved.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  keys("Right");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  keys("Left");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string counter = text_from(screen_cells()[1], 64);
+  const int generation = std::atoi(counter.c_str());
+  EXPECT_GE(generation, 5) << "counter '" << counter << "'";
+  EXPECT_LE(generation, 100) << "counter '" << counter << "'";
+
+  const std::pair<const char*, const char*> steps[] = {
+      {"F6", "20 generations/s"},
+      {"F7", "unlimited"},
+      {"F7", "20 generations/s"},
+      {"F5", "10 generations/s"},
+  };
+  for (const auto& [key, pace] : steps) {
+    keys(key);
+    EXPECT_TRUE(wait_for_flag("#{pane_title}", std::string("TESSORA - ") + pace));
+    EXPECT_TRUE(wait_for({std::string(pace) + " (F5 slower, F6 faster, F7 unlimited)"}));
+  }
+  // The keys never reached the program: it is still halted where it was.
+  EXPECT_EQ(text_from(screen_cells()[1], 64), counter);
+}
+
 TEST(TerminalEndToEnd, WithoutATerminalAOneLineMessageAndStatusOne) {
   auto [out, status] = run(quote(PROGRAM) + " </dev/null 2>&1");
   EXPECT_EQ(status, 1);

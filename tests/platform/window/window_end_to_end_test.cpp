@@ -4,6 +4,8 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "tests/support/find_program.h"
+#include "tests/support/graphics_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -28,20 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto PROCESS_WAIT = std::chrono::seconds(10);
-
-std::optional<fs::path> find_program(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    start = end + 1;
-  }
-  return std::nullopt;
-}
 
 // A child process; killed if still running when it goes out of scope.
 class Child {
@@ -178,7 +167,7 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   // Enter ends the program.
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{xdotool->string(), "search", "--sync", "--onlyvisible", "--name",
-                                 "^TESSORA$", "windowfocus", "--sync"},
+                                 "^TESSORA - 60 generations/s$", "windowfocus", "--sync"},
         std::vector<std::string>{xdotool->string(), "key", "--delay", "100", "F12", "Return"}}) {
     Child xdo(command, display, fs::path());
     const auto xdo_status = xdo.wait();
@@ -255,14 +244,18 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
   // About, Conway's Life, Setup, Load pattern file, the glider; each title
   // is waited for before the next keys.
   const std::vector<std::vector<std::string>> steps = {
-      {x, "search", "--sync", "--onlyvisible", "--name", "^TESSORA$", "windowfocus", "--sync"},
+      {x, "search", "--sync", "--onlyvisible", "--name", "^TESSORA - 60 generations/s$",
+       "windowfocus", "--sync"},
       {x, "key", "--delay", "100", "Return", "Return", "Return", "Down", "Return", "Return", "Up",
        "F8"},
-      {x, "search", "--sync", "--name", "^TESSORA - grid saved as patterns/SNAP0001.LIF$"},
+      {x, "search", "--sync", "--name",
+       "^TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF$"},
       {x, "key", "F9"},
-      {x, "search", "--sync", "--name", "^TESSORA - recording tessora-rec-0001.gif \\(F9 stops\\)$"},
+      {x, "search", "--sync", "--name",
+       "^TESSORA - 60 generations/s - recording tessora-rec-0001.gif \\(F9 stops\\)$"},
       {x, "key", "--delay", "200", "Right", "Left", "F9"},
-      {x, "search", "--sync", "--name", "^TESSORA - tessora-rec-0001.gif saved$"},
+      {x, "search", "--sync", "--name",
+       "^TESSORA - 60 generations/s - tessora-rec-0001.gif saved$"},
   };
   for (const std::vector<std::string>& command : steps) {
     Child xdo(command, display, fs::path());
@@ -277,6 +270,89 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
   EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
   EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
   EXPECT_EQ(dir.read("tessora-rec-0001.gif").substr(0, 6), "GIF89a");
+}
+
+// Runs xdotool with these arguments on the display; true when it succeeded
+// within the bounded wait.
+bool xdo(const fs::path& xdotool, const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), xdotool.string());
+  Child child(args, display, fs::path());
+  const auto status = child.wait();
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// Up to about ten seconds for a window of this exact title to be there.
+bool wait_for_title(const fs::path& xdotool, const std::string& display, const std::string& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (xdo(xdotool, display, {"search", "--name", "^" + title + "$"}))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Started from elsewhere with its directory named and a slow pace: Right, a
+// wait and Left leave the counter where the pace says, and F5/F6/F7 change
+// the pace the title shows.
+TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool)
+    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+
+  TempDir dir;
+  const fs::path work = dir.path() / "work";
+  fs::create_directories(work / "rules");
+  fs::create_directories(work / "patterns");
+  std::ofstream(work / "rules" / "OFF.RUL", std::ios::binary) << std::string(256, '\2');
+  std::ofstream(work / "patterns" / "GLIDER.LIF") << "#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n";
+  std::optional<Child> server;
+  const std::string display = start_xvfb(*xvfb, server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+  Child program({TESSORA_PROGRAM, "--speed", "10", work.string()}, display, dir.path());
+  ASSERT_TRUE(xdo(*xdotool, display,
+                  {"search", "--sync", "--onlyvisible", "--name", "^TESSORA - 10 generations/s$",
+                   "windowfocus", "--sync"}));
+  // About, Conway's Life, Setup, Load pattern file, the glider: the run
+  // screen at generation 0. Once the program waits for Go, two seconds of
+  // a run at 10 generations a second. An unpaced run would be thousands of
+  // generations on; a stalled one would not have moved.
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "--delay", "200", "Return", "Return", "Return", "Down",
+                                      "Return", "g", "Return"}));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Right"}));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Left"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "F12"}));
+
+  Image shot;
+  for (int attempt = 0; attempt < 100 && !read_png(dir.path() / "work" / "tessora-shot-0001.png", shot);
+       ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_GT(shot.width, 0) << "no screenshot";
+  const WindowLayout layout = window_layout(shot.width, shot.height, true);
+  // A frame pixel is a 2 x 2 block of the 640 x 400 picture: its centre.
+  const auto lit = [&](int x, int y) {
+    const uint32_t pixel = shot.at(layout.x + (2 * x + 1) * layout.width / SCREEN_WIDTH,
+                                   layout.y + (2 * y + 1) * layout.height / SCREEN_HEIGHT);
+    return ((pixel >> 16) & 0xFF) >= 0x80 && ((pixel >> 8) & 0xFF) >= 0x80;
+  };
+  const std::string counter = read_graphics_text(lit, 1, 34, 5);
+  const int generation = std::atoi(counter.c_str());
+  EXPECT_GE(generation, 5) << "counter '" << counter << "'";
+  EXPECT_LE(generation, 100) << "counter '" << counter << "'";
+
+  for (const auto& [key, title] : {std::pair{"F6", "TESSORA - 20 generations/s"},
+                                   std::pair{"F7", "TESSORA - unlimited"},
+                                   std::pair{"F7", "TESSORA - 20 generations/s"},
+                                   std::pair{"F5", "TESSORA - 10 generations/s"}}) {
+    ASSERT_TRUE(xdo(*xdotool, display, {"key", key}));
+    EXPECT_TRUE(wait_for_title(*xdotool, display, title)) << "after " << key << ": " << title;
+  }
+  program.stop();
+  server->stop();
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#include "platform/headless/script_feed.h"
+
+#include "platform/keyboard.h"
+
+#include <utility>
+
+ScriptFeed::ScriptFeed(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+bool ScriptFeed::feed() {
+  if (idle_polls_left_ > 0) {
+    --idle_polls_left_;
+    return true;
+  }
+  while (next_step_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_step_++];
+    if (const Keystroke* key = std::get_if<Keystroke>(&step)) {
+      keyboard_push(*key);
+      return true;
+    }
+    // This poll is the first of the count; IDLE:0 answers none and the
+    // next step is taken at once.
+    const uint32_t polls = std::get<ScriptIdle>(step).polls;
+    if (polls > 0) {
+      idle_polls_left_ = polls - 1;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,277 @@
+// The page around TESSORA: the canvas and its scaling, the keyboard and the
+// buttons, the working directory kept in the browser (IndexedDB), dropped
+// and downloaded files, the scripted mode's arguments and dump, the end.
+// tessora.js (the program, built by Emscripten) loads after this script and
+// finds its settings in Module.
+'use strict';
+
+var Module = (function () {
+  var WORK_DIR = '/tessora';  // the working directory, kept in IndexedDB
+  var WIDTH = 640, HEIGHT = 400;
+  // The numbers of the page's WebHotkey values (platform/web/web_keys.h).
+  var HOTKEY = { NONE: 0, SLOWER: 1, FASTER: 2, UNLIMITED: 3, ASPECT_CORRECTION: 4,
+                 FULL_SCREEN: 5, SCREENSHOT: 6 };
+  var MAX_DROPPED_BYTES = 16 * 1024 * 1024;
+
+  var screen = document.getElementById('screen');
+  var canvas = document.getElementById('tessora-canvas');
+  var status = document.getElementById('status');
+  var ruleFiles = document.getElementById('rule-files');
+
+  // The picture at its own size, enlarged by a whole factor onto the
+  // visible canvas, which the browser then fits to its box with linear
+  // filtering: the window's scaling.
+  var picture = document.createElement('canvas');
+  picture.width = WIDTH;
+  picture.height = HEIGHT;
+  var pictureContext = picture.getContext('2d');
+  var context = canvas.getContext('2d');
+  var scale = 1;
+  var aspectCorrection = true;
+
+  var wake = null;        // ends the program's wait for an event
+  var storing = false;    // a write of the files to IndexedDB is under way
+  var storeAgain = false; // the files changed again meanwhile
+  var afterStore = [];    // what waits for the files to be stored
+
+  function say(text) { status.textContent = text; }
+
+  function drawScaled(x, y, width, height) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, x, y, width, height, x * scale, y * scale, width * scale, height * scale);
+  }
+
+  function layOut() {
+    var out = Module._malloc(5 * 4);
+    Module._web_layout(screen.clientWidth, screen.clientHeight, aspectCorrection ? 1 : 0, out);
+    var layout = Module.HEAP32.subarray(out >> 2, (out >> 2) + 5);
+    scale = layout[0];
+    canvas.width = WIDTH * scale;
+    canvas.height = HEIGHT * scale;
+    canvas.style.left = layout[1] + 'px';
+    canvas.style.top = layout[2] + 'px';
+    canvas.style.width = layout[3] + 'px';
+    canvas.style.height = layout[4] + 'px';
+    Module._free(out);
+    drawScaled(0, 0, WIDTH, HEIGHT);
+  }
+
+  function download(name, blob) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  }
+
+  function screenshot() {
+    picture.toBlob(function (blob) { download('tessora-shot.png', blob); }, 'image/png');
+  }
+
+  function fullScreen() {
+    if (document.fullscreenElement)
+      document.exitFullscreen();
+    else if (screen.requestFullscreen)
+      screen.requestFullscreen();
+  }
+
+  // What the page does itself of a hotkey (the pace is the program side's).
+  function pageHotkey(hotkey) {
+    if (hotkey === HOTKEY.ASPECT_CORRECTION) {
+      aspectCorrection = !aspectCorrection;
+      layOut();
+    } else if (hotkey === HOTKEY.FULL_SCREEN) {
+      fullScreen();
+    } else if (hotkey === HOTKEY.SCREENSHOT) {
+      screenshot();
+    }
+  }
+
+  function wakeProgram() {
+    if (wake) {
+      var resume = wake;
+      wake = null;
+      resume();
+    }
+  }
+
+  canvas.addEventListener('keydown', function (event) {
+    if (event.isComposing || !Module.calledRun)
+      return;
+    var hotkey = Module.ccall('web_key', 'number', ['string', 'number', 'number'],
+                              [event.key, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
+    if (hotkey < 0)
+      return;
+    event.preventDefault();
+    if (!event.repeat)
+      pageHotkey(hotkey);
+    wakeProgram();
+  });
+
+  document.querySelectorAll('button[data-hotkey]').forEach(function (button) {
+    button.addEventListener('click', function () {
+      if (!Module.calledRun)
+        return;
+      var hotkey = HOTKEY[button.dataset.hotkey];
+      Module._web_button(hotkey);
+      pageHotkey(hotkey);
+      canvas.focus();
+      wakeProgram();
+    });
+  });
+
+  // The rule files, for downloading.
+  function listRules() {
+    var chosen = ruleFiles.value;
+    ruleFiles.textContent = '';
+    var names = [];
+    try {
+      names = FS.readdir(WORK_DIR + '/rules').filter(function (name) {
+        return name[0] !== '.' && FS.isFile(FS.stat(WORK_DIR + '/rules/' + name).mode);
+      });
+    } catch (e) {
+      // No working directory yet.
+    }
+    names.sort().forEach(function (name) {
+      var option = document.createElement('option');
+      option.textContent = name;
+      ruleFiles.appendChild(option);
+    });
+    if (names.indexOf(chosen) >= 0)
+      ruleFiles.value = chosen;
+  }
+  ruleFiles.addEventListener('focus', listRules);
+  document.getElementById('download-rule').addEventListener('click', function () {
+    var name = ruleFiles.value;
+    if (name)
+      download(name, new Blob([FS.readFile(WORK_DIR + '/rules/' + name)],
+                              { type: 'application/octet-stream' }));
+    canvas.focus();
+  });
+
+  function storeFiles() {
+    if (storing) {
+      storeAgain = true;
+      return;
+    }
+    storing = true;
+    FS.syncfs(false, function (error) {
+      storing = false;
+      if (error)
+        say('The files could not be stored in this browser: ' + error);
+      if (storeAgain) {
+        storeAgain = false;
+        storeFiles();
+        return;
+      }
+      listRules();
+      var waiting = afterStore;
+      afterStore = [];
+      waiting.forEach(function (then) { then(); });
+    });
+  }
+
+  function whenStored(then) {
+    if (storing)
+      afterStore.push(then);
+    else
+      then();
+  }
+
+  // A name the working directory can hold as one plain file.
+  function safeName(name) {
+    return name.length > 0 && name[0] !== '.' && !/[\/\\\0]/.test(name);
+  }
+
+  function addFile(file) {
+    if (!safeName(file.name)) {
+      say(file.name + ' was not added: its name cannot be a file of TESSORA\'s directories.');
+      return;
+    }
+    if (file.size > MAX_DROPPED_BYTES) {
+      say(file.name + ' was not added: it is larger than 16 MiB.');
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var data = Module._malloc(Math.max(bytes.length, 1));
+      Module.HEAPU8.set(bytes, data);
+      var directory = Module._web_dropped_file_is_rule(data, bytes.length) ? 'rules' : 'patterns';
+      Module._free(data);
+      FS.writeFile(WORK_DIR + '/' + directory + '/' + file.name, bytes);
+      storeFiles();
+      say(file.name + ' was added to ' + directory + '/.');
+    });
+  }
+
+  document.addEventListener('dragover', function (event) { event.preventDefault(); });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    Array.prototype.forEach.call(event.dataTransfer.files, addFile);
+  });
+
+  // The box changes with the window, full screen, and the dump below it.
+  new ResizeObserver(function () { if (Module.calledRun) layOut(); }).observe(screen);
+
+  document.getElementById('restart').addEventListener('click', function () {
+    // Without the query: a scripted start does not run again.
+    location.href = location.pathname;
+  });
+
+  // The scripted mode: keys=TOKENS (the query's "+" are the spaces between
+  // them) and dump=text or dump=frame.
+  var query = new URLSearchParams(location.search);
+  var args = ['--dir', WORK_DIR];
+  if (query.has('keys'))
+    args.push('--keys', query.get('keys'));
+  if (query.has('dump'))
+    args.push('--dump', query.get('dump'));
+
+  return {
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    preRun: [function () {
+      FS.mkdir(WORK_DIR);
+      FS.mount(IDBFS, {}, WORK_DIR);
+      Module.addRunDependency('tessora-files');
+      FS.syncfs(true, function (error) {
+        if (error)
+          say('The files stored in this browser could not be read: ' + error);
+        Module.removeRunDependency('tessora-files');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      layOut();
+      canvas.focus();
+    },
+    postRun: [listRules],
+    tessoraPage: {
+      show: function (heap, rgba, x, y, width, height) {
+        var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
+                                  WIDTH, HEIGHT);
+        pictureContext.putImageData(image, 0, 0, x, y, width, height);
+        drawScaled(x, y, width, height);
+      },
+      waitForEvent: function (timeout, wakeUp) {
+        var timer = setTimeout(wakeProgram, timeout);
+        wake = function () {
+          clearTimeout(timer);
+          wakeUp();
+        };
+      },
+      writeDump: function (text) {
+        whenStored(function () { document.getElementById('tessora-dump').textContent = text; });
+      },
+      storeFiles: storeFiles,
+      ended: function () {
+        whenStored(function () {
+          document.getElementById('ended').hidden = false;
+          document.getElementById('restart').focus();
+        });
+      },
+    },
+  };
+})();

@@ -1,0 +1,269 @@
+#include "platform/web/web_backend.h"
+
+#include "platform/console.h"
+#include "platform/display/render.h"
+#include "platform/display/text_dump.h"
+#include "platform/dos.h"
+#include "platform/frame.h"
+#include "platform/headless/script_feed.h"
+#include "platform/keyboard.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_pace.h"
+#include "platform/web/web_page.h"
+#include "platform/window/window_changes.h"
+#include "platform/window/window_scaling.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double FRAME_MS = 16;   // about 60 pictures a second at most
+constexpr double BLINK_MS = 266;  // each phase of the blinking cursor, as on the PC
+// An idle wait ends at an event or when the picture must change; this bound
+// only keeps a lost wake-up short.
+constexpr double IDLE_WAIT_MS = 500;
+// A paced run that fell this far behind (the tab was hidden, the machine
+// busy) starts afresh rather than catching up in a burst.
+constexpr double CATCH_UP_MS = 250;
+
+std::string frame_hex() {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * FRAME_BYTES);
+  for (int i = 0; i < FRAME_BYTES; ++i) {
+    hex += DIGITS[frame_bytes()[i] >> 4];
+    hex += DIGITS[frame_bytes()[i] & 15];
+  }
+  return hex;
+}
+
+class WebBackend;
+WebBackend* active; // the page's events go to it
+
+class WebBackend final : public Backend {
+public:
+  explicit WebBackend(std::optional<WebScript> script)
+      : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT), rgba_(4 * SCREEN_WIDTH * SCREEN_HEIGHT) {
+    if (script) {
+      feed_.emplace(std::move(script->steps));
+      dump_ = script->dump;
+    }
+    active = this;
+    show_pace();
+  }
+  ~WebBackend() override { active = nullptr; }
+
+  void poll(bool queue_empty, bool idle) override {
+    write_files();
+    if (feed_ && queue_empty) {
+      if (feed_->feed())
+        return let_browser_run(emscripten_get_now());
+      end_script();
+    }
+    if (idle && queue_empty)
+      return wait();
+    busy();
+  }
+
+  void wait_for_key() override {
+    write_files();
+    if (feed_) {
+      if (feed_->feed())
+        return let_browser_run(emscripten_get_now());
+      end_script();
+    }
+    wait();
+  }
+
+  void finish(int status) override {
+    write_files();
+    present(emscripten_get_now());
+    if (feed_)
+      end_script();
+    web_ended(status);
+  }
+
+  // A key pressed on the page: its keystroke goes to the keyboard, or the
+  // pace acts on its hotkey. Returns the hotkey (NONE for a keystroke), or
+  // none when the key is neither and the browser may have it.
+  std::optional<WebHotkey> key(const char* dom_key, bool ctrl, bool alt) {
+    const WebHotkey hotkey = web_hotkey(dom_key, alt);
+    if (hotkey != WebHotkey::NONE) {
+      action(hotkey);
+      return hotkey;
+    }
+    const auto stroke = web_key_stroke(dom_key, ctrl, alt);
+    if (!stroke)
+      return std::nullopt;
+    keyboard_push(*stroke); // a full queue drops it, as the BIOS does
+    return WebHotkey::NONE;
+  }
+
+  // A hotkey or its button; the page itself does what is not the pace's.
+  void action(WebHotkey hotkey) {
+    switch (hotkey) {
+    case WebHotkey::SLOWER:
+      pace_.slower();
+      break;
+    case WebHotkey::FASTER:
+      pace_.faster();
+      break;
+    case WebHotkey::UNLIMITED:
+      pace_.toggle_unlimited();
+      break;
+    default:
+      return;
+    }
+    show_pace();
+    due_ = 0;
+  }
+
+private:
+  void show_pace() { web_set_title(("TESSORA (" + pace_.describe() + ")").c_str()); }
+
+  // Saved files live in memory until the page writes them to the browser's
+  // store; it does so after every change.
+  void write_files() {
+    if (dos_files_version() != files_version_) {
+      files_version_ = dos_files_version();
+      web_files_changed();
+    }
+  }
+
+  // The script is used up and the program waits: the dump, then the
+  // user's keys.
+  void end_script() {
+    present(emscripten_get_now());
+    const std::string dump = dump_ == WebDump::TEXT ? display_text_dump() : frame_hex();
+    web_write_dump(dump.c_str());
+    feed_.reset();
+  }
+
+  bool cursor_phase(double now) const { return static_cast<int64_t>(now / BLINK_MS) % 2 == 0; }
+  bool blinking() const { return console_mode() == VIDEO_MODE_TEXT && console_cursor_visible(); }
+
+  // Shows what changed of the picture.
+  void present(double now) {
+    if (display_version() == shown_version_ && !(blinking() && cursor_phase(now) != shown_phase_))
+      return;
+    shown_version_ = display_version();
+    shown_phase_ = cursor_phase(now);
+    PixelRect changes[MAX_PICTURE_CHANGES];
+    const int count = changes_.take(shown_phase_, changes);
+    for (int i = 0; i < count; ++i) {
+      const PixelRect& area = changes[i];
+      render_screen_area(pixels_.data(), shown_phase_, area);
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          const uint32_t rgb = pixels_[y * SCREEN_WIDTH + x];
+          uint8_t* out = &rgba_[4 * (y * SCREEN_WIDTH + x)];
+          out[0] = static_cast<uint8_t>(rgb >> 16);
+          out[1] = static_cast<uint8_t>(rgb >> 8);
+          out[2] = static_cast<uint8_t>(rgb);
+          out[3] = 255;
+        }
+      }
+      web_show(rgba_.data(), area.x, area.y, area.width, area.height);
+    }
+  }
+
+  // The program waits for a key: show what changed, then let the browser
+  // run until an event comes or the cursor's next blink is due.
+  void wait() {
+    double now = emscripten_get_now();
+    present(now);
+    double timeout = IDLE_WAIT_MS;
+    if (blinking())
+      timeout = std::min(timeout, BLINK_MS - std::fmod(now, BLINK_MS) + 1);
+    web_wait(static_cast<int>(timeout));
+    now = emscripten_get_now();
+    present(now);
+    next_yield_ = now + FRAME_MS;
+  }
+
+  // The program computes (one generation of a running automaton, a menu
+  // drawn): paced, and the browser gets its turn at least once a picture.
+  void busy() {
+    const double now = emscripten_get_now();
+    // A script runs as fast as it can, as the headless runner does.
+    if (!feed_ && !pace_.unlimited()) {
+      due_ += pace_.generation_ms();
+      if (due_ < now - CATCH_UP_MS)
+        due_ = now;
+      if (due_ > now) {
+        // A key ends the wait early, so Halt works at once at any speed.
+        present(now);
+        web_wait(static_cast<int>(std::ceil(due_ - now)));
+        next_yield_ = emscripten_get_now() + FRAME_MS;
+        return;
+      }
+    }
+    if (now >= next_yield_)
+      let_browser_run(now);
+  }
+
+  // Shows the picture and lets the browser run its events once, at most
+  // once a picture.
+  void let_browser_run(double now) {
+    if (now < next_yield_)
+      return;
+    present(now);
+    emscripten_sleep(0);
+    next_yield_ = emscripten_get_now() + FRAME_MS;
+  }
+
+  std::vector<uint32_t> pixels_; // the picture as the page shows it
+  std::vector<uint8_t> rgba_;    // the same as the canvas takes it
+  PictureChanges changes_;
+  uint32_t shown_version_ = 0;
+  bool shown_phase_ = false;
+  WebPace pace_;
+  double due_ = 0;        // when the next paced generation may start
+  double next_yield_ = 0; // the browser's next turn while the program computes
+  uint32_t files_version_ = 0;
+  std::optional<ScriptFeed> feed_;
+  WebDump dump_ = WebDump::TEXT;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> web_backend_open(std::optional<WebScript> script) {
+  return std::make_unique<WebBackend>(std::move(script));
+}
+
+// What the page calls.
+extern "C" {
+
+// A key pressed while the canvas has focus: -1 when the browser may have
+// it, else the page keeps it from the browser and this is its WebHotkey's
+// number (NONE: it went to the program), for the page to act on the
+// hotkeys that are its own.
+EMSCRIPTEN_KEEPALIVE int web_key(const char* dom_key, int ctrl, int alt) {
+  const auto hotkey = active ? active->key(dom_key, ctrl != 0, alt != 0) : std::nullopt;
+  return hotkey ? static_cast<int>(*hotkey) : -1;
+}
+
+// A button of the page: a WebHotkey's number.
+EMSCRIPTEN_KEEPALIVE void web_button(int hotkey) {
+  if (active)
+    active->action(static_cast<WebHotkey>(hotkey));
+}
+
+// Where the picture goes in an area of the page: scale, x, y, width, height.
+EMSCRIPTEN_KEEPALIVE void web_layout(int width, int height, int aspect_correction, int* out) {
+  const WindowLayout layout = window_layout(width, height, aspect_correction != 0);
+  out[0] = layout.scale;
+  out[1] = layout.x;
+  out[2] = layout.y;
+  out[3] = layout.width;
+  out[4] = layout.height;
+}
+
+} // extern "C"

@@ -1,0 +1,19 @@
+// What the page (web_library.js) does for the program's side.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Puts this rectangle of the 640 x 400 picture (rows of R, G, B, A bytes,
+// the whole picture's width apart) on the canvas.
+void web_show(const uint8_t* rgba, int x, int y, int width, int height);
+// Lets the browser run until an event of the page or the timeout.
+void web_wait(int timeout_ms);
+void web_set_title(const char* title);
+// Writes the scripted mode's dump into the page, once the files are stored.
+void web_write_dump(const char* dump);
+// The program changed its files: store them in the browser.
+void web_files_changed();
+// The program ended with this status: the page says so and offers a restart.
+void web_ended(int status);
+}

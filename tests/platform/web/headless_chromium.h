@@ -1,0 +1,240 @@
+// Headless Chromium driven through its DevTools pipe: opens a page, reads
+// values the page computes, and closes the browser (so its profile, the
+// page's IndexedDB among it, is written out). The browser reaches no host
+// but 127.0.0.1.
+//
+// The pipe rather than --dump-dom with a virtual time budget: virtual time
+// runs on while IndexedDB works, so a page whose files come from there would
+// be dumped before it starts.
+#pragma once
+
+#include "platform/display/utf8.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HeadlessChromium {
+public:
+  HeadlessChromium(const std::filesystem::path& chromium, const std::filesystem::path& profile) {
+    int commands[2], replies[2];
+    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(replies, O_CLOEXEC) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0); // its helper processes go with it
+      // The DevTools pipe: commands on descriptor 3, replies on 4.
+      dup2(commands[0], 3);
+      dup2(replies[1], 4);
+      const int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string profile_option = "--user-data-dir=" + profile.string();
+      execl(chromium.c_str(), chromium.c_str(), "--headless", "--no-sandbox", "--disable-gpu",
+            "--remote-debugging-pipe", profile_option.c_str(), "--no-first-run",
+            "--no-default-browser-check", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync",
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "about:blank",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(commands[0]);
+    close(replies[1]);
+    to_browser_ = commands[1];
+    from_browser_ = replies[0];
+  }
+
+  ~HeadlessChromium() {
+    if (pid_ <= 0)
+      return;
+    call("Browser.close", "{}", false);
+    for (int i = 0; i < 200; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (pid_ > 0) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(to_browser_);
+    close(from_browser_);
+  }
+  HeadlessChromium(const HeadlessChromium&) = delete;
+  HeadlessChromium& operator=(const HeadlessChromium&) = delete;
+
+  // Opens the page in a new tab, which the other calls then talk to.
+  bool open(const std::string& url) {
+    const auto target = call("Target.createTarget", "{\"url\":" + quote(url) + "}", false);
+    const auto target_id = target ? string_after(*target, "\"targetId\":") : std::nullopt;
+    if (!target_id)
+      return false;
+    const auto attached = call("Target.attachToTarget",
+                               "{\"targetId\":" + quote(*target_id) + ",\"flatten\":true}", false);
+    const auto session = attached ? string_after(*attached, "\"sessionId\":") : std::nullopt;
+    if (!session)
+      return false;
+    session_ = *session;
+    return true;
+  }
+
+  // The value of a JavaScript expression that gives a string; none when it
+  // gives anything else or the browser does not answer.
+  std::optional<std::string> evaluate(const std::string& expression) {
+    const auto reply = call("Runtime.evaluate",
+                            "{\"expression\":" + quote(expression) + ",\"returnByValue\":true}", true);
+    if (!reply || reply->find("\"type\":\"string\"") == std::string::npos)
+      return std::nullopt;
+    return string_after(*reply, "\"value\":");
+  }
+
+  // Presses and releases a key on the page, as a keyboard would: `key` is
+  // the event's key value, `code` its Windows key code.
+  bool press(const std::string& key, int code) {
+    for (const char* type : {"keyDown", "keyUp"}) {
+      const std::string params = std::string("{\"type\":\"") + type + "\",\"key\":" + quote(key) +
+                                 ",\"windowsVirtualKeyCode\":" + std::to_string(code) + "}";
+      if (!call("Input.dispatchKeyEvent", params, true))
+        return false;
+    }
+    return true;
+  }
+
+  // Drags these files onto the page and drops them there.
+  bool drop(const std::vector<std::string>& paths) {
+    std::string files;
+    for (const std::string& path : paths)
+      files += (files.empty() ? "" : ",") + quote(path);
+    for (const char* type : {"dragEnter", "dragOver", "drop"}) {
+      const std::string params = std::string("{\"type\":\"") + type +
+                                 "\",\"x\":100,\"y\":100,\"data\":{\"items\":[],\"files\":[" + files +
+                                 "],\"dragOperationsMask\":1}}";
+      if (!call("Input.dispatchDragEvent", params, true))
+        return false;
+    }
+    return true;
+  }
+
+  // Evaluates the expression again and again until it gives a string that
+  // is not empty; empty when the wait runs out first.
+  std::string wait_for(const std::string& expression, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto value = evaluate(expression); value && !value->empty())
+        return *value;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+
+private:
+  static constexpr int REPLY_WAIT_MS = 30000;
+
+  static std::string quote(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        static constexpr char HEX[] = "0123456789abcdef";
+        out += "\\u00";
+        out += HEX[(c >> 4) & 15];
+        out += HEX[c & 15];
+      } else {
+        out += c;
+      }
+    }
+    return out + "\"";
+  }
+
+  static unsigned hex4(const std::string& text, size_t at) {
+    return static_cast<unsigned>(std::stoul(text.substr(at, 4), nullptr, 16));
+  }
+
+  // The JSON string that follows the first occurrence of `key`.
+  static std::optional<std::string> string_after(const std::string& message, const std::string& key) {
+    size_t at = message.find(key);
+    if (at == std::string::npos || message.compare(at + key.size(), 1, "\"") != 0)
+      return std::nullopt;
+    at += key.size() + 1;
+    std::string out;
+    while (at < message.size() && message[at] != '"') {
+      if (message[at] != '\\') {
+        out += message[at++];
+        continue;
+      }
+      const char escape = message[at + 1];
+      at += 2;
+      switch (escape) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'u': {
+        char32_t code = hex4(message, at);
+        at += 4;
+        if (code >= 0xD800 && code < 0xDC00 && message.compare(at, 2, "\\u") == 0) {
+          code = 0x10000 + ((code - 0xD800) << 10) + (hex4(message, at + 2) - 0xDC00);
+          at += 6;
+        }
+        utf8_append(out, code);
+        break;
+      }
+      default: out += escape; break; // \" \\ \/
+      }
+    }
+    return out;
+  }
+
+  // Sends one command and returns its reply, skipping the events between.
+  std::optional<std::string> call(const std::string& method, const std::string& params, bool in_session) {
+    if (pid_ <= 0)
+      return std::nullopt;
+    const int id = next_id_++;
+    std::string message = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params;
+    if (in_session)
+      message += ",\"sessionId\":" + quote(session_);
+    message += "}";
+    message += '\0';
+    if (write(to_browser_, message.data(), message.size()) != static_cast<ssize_t>(message.size()))
+      return std::nullopt;
+    const std::string start = "{\"id\":" + std::to_string(id) + ",";
+    while (true) {
+      const size_t end = received_.find('\0');
+      if (end != std::string::npos) {
+        std::string reply = received_.substr(0, end);
+        received_.erase(0, end + 1);
+        if (reply.starts_with(start))
+          return reply;
+        continue;
+      }
+      pollfd p{from_browser_, POLLIN, 0};
+      if (poll(&p, 1, REPLY_WAIT_MS) <= 0)
+        return std::nullopt;
+      char buffer[65536];
+      const ssize_t got = read(from_browser_, buffer, sizeof buffer);
+      if (got <= 0)
+        return std::nullopt;
+      received_.append(buffer, static_cast<size_t>(got));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int to_browser_ = -1, from_browser_ = -1;
+  int next_id_ = 1;
+  std::string session_;
+  std::string received_;
+};

@@ -1,0 +1,262 @@
+// The web edition in headless Chromium, through the page's scripted mode:
+// the page served on 127.0.0.1 shows what tessora-script shows for the same
+// keys (text and frame), paces at 60 generations a second by default, keeps
+// a saved rule in the browser across a restart, and says when the program
+// has ended. Skipped when Chromium or the web build (scripts/build-web.sh)
+// is missing.
+#include "tests/support/script_runner.h"
+#include "tests/support/find_program.h"
+#include "tests/support/menu_keys.h"
+#include "tests/support/temp_dir.h"
+#include "tests/platform/web/headless_chromium.h"
+#include "tests/platform/web/page_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto PAGE_WAIT = std::chrono::seconds(60);
+const std::string DUMP = "document.getElementById('tessora-dump').textContent";
+
+fs::path web_build() {
+  const char* dir = std::getenv("TESSORA_WEB_BUILD");
+  return dir && *dir ? fs::path(dir) : fs::path(TESSORA_WEB_BUILD_DIR);
+}
+
+// The query of the scripted mode: the key script's tokens separated by "+"
+// instead of blanks, each other byte that is not a letter or digit escaped.
+std::string query(const std::string& keys, const std::string& dump) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out = "keys=";
+  for (const unsigned char c : keys) {
+    if (c == ' ') {
+      out += '+';
+    } else if (std::isalnum(c) || c == '-' || c == ':') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    }
+  }
+  return out + "&dump=" + dump;
+}
+
+// The page's text dump as the runner's lines: 25, trailing blanks cut.
+std::vector<std::string> dump_lines(const std::string& dump) {
+  std::vector<std::string> lines;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  lines.resize(25);
+  return lines;
+}
+
+// Whether a list pane of the screen holds this name.
+bool lists(const std::vector<std::string>& lines, const std::string& name) {
+  const std::string entry = "\xE2\x95\x91" + name + " "; // "║NAME "
+  for (const std::string& line : lines)
+    if (line.starts_with(entry))
+      return true;
+  return false;
+}
+
+std::string hex(const std::string& bytes) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += DIGITS[c >> 4];
+    out += DIGITS[c & 15];
+  }
+  return out;
+}
+
+const std::string GLIDER_RUNNING =
+    START + SETUP + LOAD_PATTERN + "DOWN DOWN DOWN ENTER " // GLIDER.LIF
+    + "IDLE:3 RIGHT IDLE:20";                               // go for 20 generations
+const std::string SAVE_KEPT = START + SAVE_RULE + "\"KEPT\" ENTER";
+const std::string LIST_RULES = ABOUT + LOAD_RULE;
+
+class WebPage : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    chromium_ = find_program("chromium");
+    if (chromium_ && fs::is_regular_file(web_build() / "tessora.html") &&
+        fs::is_regular_file(web_build() / "tessora.wasm"))
+      server_ = std::make_unique<PageServer>(web_build());
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!chromium_)
+      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+    if (!server_)
+      GTEST_SKIP() << "no web build in " << web_build() << " (run scripts/build-web.sh)";
+    ASSERT_NE(server_->port(), 0) << "the page server could not start";
+    // The runner works on a copy of the demo directory the page holds.
+    fs::copy(TESSORA_DEMO_DIR, demo_.path(), fs::copy_options::recursive);
+  }
+
+  // The page's dump for these keys, in a browser with this profile.
+  std::string page_dump(const fs::path& profile, const std::string& keys,
+                        const std::string& dump = "text") {
+    HeadlessChromium browser(*chromium_, profile);
+    if (!browser.open(server_->url("tessora.html?" + query(keys, dump))))
+      return "(the browser did not open the page)";
+    return browser.wait_for(DUMP, PAGE_WAIT);
+  }
+
+  ScriptRun runner(const std::string& keys) { return run_script(demo_.path(), keys); }
+
+  static std::optional<fs::path> chromium_;
+  static std::unique_ptr<PageServer> server_;
+  TempDir demo_;
+  TempDir profile_;
+};
+
+std::optional<fs::path> WebPage::chromium_;
+std::unique_ptr<PageServer> WebPage::server_;
+
+struct Scene {
+  const char* name;
+  std::string keys;
+};
+
+TEST_F(WebPage, TextDumpsEqualTheRunners) {
+  const Scene scenes[] = {
+      {"about screen", ""},
+      {"main menu", START},
+      {"glider running", GLIDER_RUNNING},
+  };
+  for (const Scene& scene : scenes) {
+    TempDir profile;
+    const std::vector<std::string> page = dump_lines(page_dump(profile.path(), scene.keys));
+    EXPECT_EQ(page, runner(scene.keys).text) << scene.name;
+  }
+}
+
+TEST_F(WebPage, ABadTokenIsReportedAndTheProgramDoesNotStart) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("ENTER NOSUCHKEY", "text"))));
+  EXPECT_EQ(browser.wait_for(DUMP, PAGE_WAIT), "tessora: unknown key token \"NOSUCHKEY\"\n");
+  EXPECT_EQ(browser.evaluate("document.getElementById('ended').hidden ? '' : 'ended'"), "ended");
+}
+
+TEST_F(WebPage, GliderRunScreenCountsGenerationsAndCells) {
+  const std::vector<std::string> page = dump_lines(page_dump(profile_.path(), GLIDER_RUNNING));
+  EXPECT_EQ(page[0], "                                 Time:-");
+  EXPECT_EQ(page[1], "                                     21");
+  EXPECT_EQ(page[3], "                                 Cells:-");
+  EXPECT_EQ(page[4], "                                      5");
+}
+
+TEST_F(WebPage, FrameDumpEqualsTheRunners) {
+  const std::string page = page_dump(profile_.path(), GLIDER_RUNNING, "frame");
+  ASSERT_EQ(page.size(), 2u * 65536);
+  EXPECT_EQ(page, hex(runner(GLIDER_RUNNING).frame));
+}
+
+TEST_F(WebPage, SavedRuleIsStillThereAfterTheBrowserRestarts) {
+  page_dump(profile_.path(), SAVE_KEPT);
+  const std::vector<std::string> listed = dump_lines(page_dump(profile_.path(), LIST_RULES));
+  runner(SAVE_KEPT);
+  EXPECT_EQ(listed, runner(LIST_RULES).text);
+  EXPECT_TRUE(lists(listed, "KEPT"));
+
+  TempDir fresh; // another browser profile has only the demo rules
+  const std::vector<std::string> elsewhere = dump_lines(page_dump(fresh.path(), LIST_RULES));
+  EXPECT_TRUE(lists(elsewhere, "LIFE"));
+  EXPECT_FALSE(lists(elsewhere, "KEPT"));
+}
+
+TEST_F(WebPage, TitleShowsThePaceAndTheButtonsChangeIt) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("ENTER", "text"))));
+  ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+  EXPECT_EQ(browser.evaluate("document.title"), "TESSORA (60 generations/s)");
+  // The buttons under the picture do what the keys do.
+  const auto click = [&](const std::string& hotkey) {
+    return browser.evaluate("document.querySelector('button[data-hotkey=" + hotkey +
+                            "]').click(), document.title");
+  };
+  EXPECT_EQ(click("FASTER"), "TESSORA (100 generations/s)");
+  EXPECT_EQ(click("SLOWER"), "TESSORA (60 generations/s)");
+  EXPECT_EQ(click("UNLIMITED"), "TESSORA (unlimited)");
+}
+
+TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  const std::string quit = START + "UP ENTER"; // Up wraps round to Quit
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query(quit, "text"))));
+  const std::string ended = browser.wait_for(
+      "document.getElementById('ended').hidden ? '' : document.getElementById('ended').textContent",
+      PAGE_WAIT);
+  EXPECT_EQ(ended.substr(0, 17), "TESSORA has ended");
+}
+
+// Files dropped onto the page go into rules/ or patterns/ by their kind,
+// stay in the browser and appear in the choosers of the next start.
+TEST_F(WebPage, DroppedFilesJoinTheirDirectoriesAndStay) {
+  TempDir files;
+  files.write("MYRULE", std::string(255, '\2') + '\1');
+  files.write("BLOCK.LIF", "#D A block.\n#P 0 0\n**\n**\n");
+  files.write("TEXTRULE", "B36/S23\n");
+  files.write(".HIDDEN", std::string(256, '\1'));
+  {
+    HeadlessChromium browser(*chromium_, profile_.path());
+    ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
+    ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+    ASSERT_TRUE(browser.drop(
+        {files.file("MYRULE"), files.file("BLOCK.LIF"), files.file("TEXTRULE"), files.file(".HIDDEN")}));
+    // The rule list is made again once the files are stored.
+    EXPECT_EQ(browser.wait_for("Array.from(document.getElementById('rule-files').options)"
+                               ".some(o => o.text === 'MYRULE') ? 'listed' : ''",
+                               PAGE_WAIT),
+              "listed");
+    EXPECT_EQ(browser.evaluate("FS.readdir('/tessora/patterns').includes('BLOCK.LIF') && "
+                               "!FS.readdir('/tessora/rules').includes('BLOCK.LIF') && "
+                               "FS.readdir('/tessora/rules').includes('TEXTRULE') && "
+                               "!FS.readdir('/tessora/rules').includes('.HIDDEN') ? 'sorted' : ''"),
+              "sorted");
+  }
+  const std::vector<std::string> rules = dump_lines(page_dump(profile_.path(), LIST_RULES));
+  EXPECT_TRUE(lists(rules, "MYRULE"));
+  EXPECT_FALSE(lists(rules, "BLOCK.LIF"));
+  const std::string load_block = START + SETUP + LOAD_PATTERN + "B L O";
+  const std::vector<std::string> patterns = dump_lines(page_dump(profile_.path(), load_block));
+  EXPECT_EQ(patterns[14].substr(0, 12), "\xE2\x95\x91 A block.") << patterns[14];
+}
+
+// Real key events, after the scripted start: the pace keys change the
+// title, the program's keys reach it (here up to Quit).
+TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
+  ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+  const std::string title = "document.title";
+  ASSERT_TRUE(browser.press("F6", 117));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (100 generations/s)");
+  ASSERT_TRUE(browser.press("F5", 116));
+  ASSERT_TRUE(browser.press("F5", 116));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (30 generations/s)");
+  ASSERT_TRUE(browser.press("F7", 118));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA (unlimited)");
+
+  for (const auto& [key, code] : {std::pair{"Enter", 13}, {"Enter", 13}, {"ArrowUp", 38}, {"Enter", 13}})
+    ASSERT_TRUE(browser.press(key, code));
+  EXPECT_EQ(browser.wait_for("document.getElementById('ended').hidden ? '' : 'ended'", PAGE_WAIT), "ended");
+}
+
+} // namespace
