@@ -14,7 +14,6 @@ namespace {
 constexpr int WORD_BITS = 64;
 constexpr int WORD_COUNT = BitEngine::WORDS;
 
-
 // std::popcount would be a library call on the processors without the
 // instruction, which the code outside the kernel is built for.
 int cells_in(uint64_t word) {
@@ -202,7 +201,7 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 // or decided alive takes its decided state, and is drawn as `draw` says when
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw) {
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
@@ -222,10 +221,7 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
     }
   }
-  // The display changes with every generation that draws, whether or not
-  // a byte of the frame does.
-  if (in_window != 0)
-    display_touch();
+  in_view |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
   return any != 0;
@@ -260,9 +256,11 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   uint64_t window[WORDS];
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
+  const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
+  bool in_view = false; // a listed cell lies in the view's window
   auto apply = [&](int row, unsigned words) {
-    const bool in_window = draw != BitDraw::NONE && row >= view_first_row() && row <= view_last_row();
-    if (apply_row(row, words, in_window ? window : nullptr, draw)) {
+    const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
+    if (apply_row(row, words, in_window ? window : nullptr, draw, in_view)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
@@ -274,6 +272,12 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);
+    // The words left alone list their live cells too.
+    for (int row = std::max(first_row_, first_view_row); !in_view && draw != BitDraw::NONE &&
+                                                          row <= std::min(last_row_, last_view_row);
+         ++row)
+      for (int word = 0; word < WORDS; ++word)
+        in_view |= (at(alive_, row, word) & window[word]) != 0;
   } else {
     const int first = first_row_, last = last_row_;
     first_row_ = GRID_ROWS;
@@ -281,6 +285,10 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
   }
+  // The display changes with every generation that draws, whether or not
+  // a byte of the frame does.
+  if (in_view)
+    display_touch();
   if (!rule_taken_ || revision != revision_) {
     take_rule(behaviour, used, revision);
     for (int row = first_row_; row <= last_row_; ++row)

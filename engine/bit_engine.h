@@ -71,7 +71,7 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, int word, uint64_t changed);
-  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw);
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);

@@ -173,27 +173,30 @@ HWY_EXPORT(Target);
 
 } // namespace bit_kernel
 
+// The dispatch macros name the functions from the namespace of their tables.
+using namespace bit_kernel;
+
 void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
                            unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
                            uint8_t genes[256], RowCounts& counts) {
-  HWY_DYNAMIC_DISPATCH(bit_kernel::DecideRow)(up, middle, down, next, words, interior_row, decisions, candidates,
+  HWY_DYNAMIC_DISPATCH(DecideRow)(up, middle, down, next, words, interior_row, decisions, candidates,
                                               genes, counts);
 }
 
 void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
-  HWY_DYNAMIC_DISPATCH(bit_kernel::DrawRow)(frame, offsets, drawn, alive);
+  HWY_DYNAMIC_DISPATCH(DrawRow)(frame, offsets, drawn, alive);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
-  return HWY_DYNAMIC_DISPATCH(bit_kernel::Pack)(cells, planes);
+  return HWY_DYNAMIC_DISPATCH(Pack)(cells, planes);
 }
 
 void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]) {
-  HWY_DYNAMIC_DISPATCH(bit_kernel::Unpack)(planes, cells);
+  HWY_DYNAMIC_DISPATCH(Unpack)(planes, cells);
 }
 
 int64_t bit_kernel_compiled_targets() { return HWY_TARGETS; }
 
-const char* bit_kernel_target_name() { return hwy::TargetName(HWY_DYNAMIC_DISPATCH(bit_kernel::Target)()); }
+const char* bit_kernel_target_name() { return hwy::TargetName(HWY_DYNAMIC_DISPATCH(Target)()); }
 
 #endif

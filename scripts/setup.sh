@@ -10,8 +10,8 @@ packages=(
   g++ cmake ninja-build pkg-config          # toolchain
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libpng-dev libsdl2-dev unifont            # dumps, window, text-mode font
-  libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   libgif-dev libplplot-dev plplot-driver-cairo # GIF recordings, population plots
+  libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   xvfb xdotool tmux                         # end-to-end tests of window and terminal
   libxtst-dev                               # key latency in the pace benchmark
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers

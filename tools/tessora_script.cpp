@@ -2,8 +2,8 @@
 // the command line and a keys file, and writes dumps of the display at the end.
 
 #include "app/main_program.h"
-#include "engine/engine_select.h"
 #include "capture/capture_tools.h"
+#include "engine/engine_select.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
@@ -27,9 +27,9 @@ constexpr int STATUS_USAGE = 2;
 
 constexpr const char* USAGE =
     "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
-    "                      [--frame-raw FILE] [--screen FILE.png] [--engine NAME]\n"
-    "                      [--gif FILE.gif] [--gif-every K] [--gif-delay CS]\n"
-    "                      [--stats FILE.csv] [--plot FILE.png] [KEY ...]\n"
+    "                      [--frame-raw FILE] [--screen FILE.png] [--gif FILE.gif]\n"
+    "                      [--gif-every K] [--gif-delay CS] [--stats FILE.csv]\n"
+    "                      [--plot FILE.png] [--engine NAME] [KEY ...]\n"
     "\n"
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
@@ -45,13 +45,13 @@ constexpr const char* USAGE =
     "  --frame FILE      the 320 x 200 frame as a PNG\n"
     "  --frame-raw FILE  all 65,536 frame bytes\n"
     "  --screen FILE     a PNG of the 640 x 400 picture a window would show\n"
-    "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
-    "                    generations; both give the same results\n"
     "  --gif FILE        an animated GIF of the generations on the graphics screen\n"
     "  --gif-every K     only every K-th generation (default 1)\n"
     "  --gif-delay CS    each shown for CS hundredths of a second (default 4)\n"
     "  --stats FILE      generation,cells,births,deaths of every generation (CSV)\n"
     "  --plot FILE       a PNG plot of cells, births and deaths over the generations\n"
+    "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
+    "                    generations; both give the same results\n"
     "\n"
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
@@ -60,10 +60,10 @@ struct Options {
   std::string dir;
   std::string keys_file;
   DumpPaths dumps;
-  std::string engine;
   CaptureOptions capture;
   std::string gif_every;
   std::string gif_delay;
+  std::string engine;
   std::vector<std::string> keys;
 };
 
@@ -80,12 +80,12 @@ std::string* option_value(Options& options, std::string_view name) {
   if (name == "--frame") return &options.dumps.frame;
   if (name == "--frame-raw") return &options.dumps.frame_raw;
   if (name == "--screen") return &options.dumps.screen;
-  if (name == "--engine") return &options.engine;
   if (name == "--gif") return &options.capture.gif;
   if (name == "--gif-every") return &options.gif_every;
   if (name == "--gif-delay") return &options.gif_delay;
   if (name == "--stats") return &options.capture.stats;
   if (name == "--plot") return &options.capture.plot;
+  if (name == "--engine") return &options.engine;
   return nullptr;
 }
 

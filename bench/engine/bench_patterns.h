@@ -32,6 +32,15 @@ inline Rule all_on_rule() {
   return rule;
 }
 
+// Codes 1 to 4, each gene drawn at random (the same rule every time).
+inline Rule random_rule() {
+  std::mt19937 random(99);
+  Rule rule;
+  for (int16_t& code : rule)
+    code = static_cast<int16_t>(1 + random() % 4);
+  return rule;
+}
+
 inline Cells shifted(Cells cells, int16_t row, int16_t col) {
   for (auto& cell : cells)
     cell = {static_cast<int16_t>(cell.first + row), static_cast<int16_t>(cell.second + col)};

@@ -5,9 +5,6 @@
 // generations from a fresh seed, generation 0 included; the counters give
 // the time per generation and per cell evaluated. The argument is the
 // engine: 0 bits, 1 lists.
-#include <cstdint>
-#include <random>
-
 #include <benchmark/benchmark.h>
 
 #include "bench/engine/bench_patterns.h"
@@ -17,15 +14,6 @@
 namespace {
 
 using namespace bench_patterns;
-
-// Codes 1 to 4, each gene drawn at random.
-Rule random_rule() {
-  std::mt19937 random(99);
-  Rule rule;
-  for (int16_t& code : rule)
-    code = static_cast<int16_t>(1 + random() % 4);
-  return rule;
-}
 
 void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {
   const EngineKind kind = state.range(0) == 0 ? EngineKind::BITS : EngineKind::LISTS;

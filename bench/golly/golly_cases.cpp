@@ -11,11 +11,15 @@
 #include <random>
 #include <string>
 
-#include "bench/bench_rules.h"
+#include "bench/engine/bench_patterns.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench_patterns::Rule;
+using bench_patterns::all_on_rule;
+using bench_patterns::life_rule;
+using bench_patterns::random_rule;
 
 constexpr const char* PLANE = ":P253,198";
 

@@ -153,6 +153,28 @@ TEST_P(GenerationTest, TheApplyPhaseDrawsOnlyInsideTheViewWindow) {
   EXPECT_EQ(std::vector<uint8_t>(frame_bytes(), frame_bytes() + FRAME_BYTES), expected);
 }
 
+// Every generation that lists a cell in the view's window draws, so the
+// display changes even when its picture does not (a still life keeps the
+// backends awake); cells listed outside the window draw nothing.
+TEST_P(GenerationTest, AStillLifeInTheWindowChangesTheDisplayEveryGeneration) {
+  set_life(chromosome);
+  seed({{10, 10}, {10, 11}, {11, 10}, {11, 11}, {100, 120}, {100, 121}, {101, 120}, {101, 121}});
+  for (int generation = 0; generation < 4; ++generation) {
+    const uint32_t before = display_version();
+    EXPECT_EQ(generation_step(chromosome), 8);
+    EXPECT_NE(display_version(), before) << generation;
+  }
+  SetUp();
+  set_life(chromosome);
+  view_select_zoomed(); // rows 50 to 150: the block at row 10 lies outside
+  seed({{10, 10}, {10, 11}, {11, 10}, {11, 11}});
+  for (int generation = 0; generation < 4; ++generation) {
+    const uint32_t before = display_version();
+    EXPECT_EQ(generation_step(chromosome), 4);
+    EXPECT_EQ(display_version(), before) << generation;
+  }
+}
+
 TESSORA_ON_EACH_ENGINE(GenerationTest);
 
 } // namespace
