@@ -8,19 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/bit_engine.h"
+#include "engine/bit_kernel.h"
 #include "engine/grid.h"
 
-constexpr int GRID_WORDS = 4;
-
-// The live cells of a word, counted without the processor's population
-// count instruction, which the code outside the engine's kernel cannot
-// assume (std::popcount would then be a library call).
-constexpr int cells_in_word(uint64_t word) {
-  word -= word >> 1 & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>(word * 0x0101010101010101u >> 56);
-}
+constexpr int GRID_WORDS = BitEngine::WORDS;
 
 struct CellBox {
   int first_row = GRID_ROWS, last_row = -1, first_col = GRID_COLS, last_col = -1;
@@ -66,11 +58,11 @@ inline GridSummary grid_summary(const GridBits& now, const GridBits& before) {
     for (int word = 0; word < GRID_WORDS; ++word) {
       const uint64_t w = now.words[row][word];
       if (const uint64_t change = w ^ before.words[row][word])
-        summary.changed += cells_in_word(change);
+        summary.changed += word_cells(change);
       if (w == 0)
         continue;
       any |= w;
-      summary.population += cells_in_word(w);
+      summary.population += word_cells(w);
       // A sum of mixed (word, position) pairs: order-free, and zero words add nothing.
       uint64_t x = w ^ (static_cast<uint64_t>(row * GRID_WORDS + word + 1) * 0x9E3779B97F4A7C15u);
       x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
