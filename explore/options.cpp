@@ -3,6 +3,24 @@
 #include <charconv>
 #include <string_view>
 
+const char* const EXPLORE_USAGE =
+    "usage: tessora-explore [--family F] [--count N] [--seed S] [--soups K] [--density P]\n"
+    "                       [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR\n"
+    "       tessora-explore merge --out DIR SHARD_DIR...\n"
+    "\n"
+    "Tries rules on random soups, classifies and scores them, and keeps the best.\n"
+    "  --family F       isotropic (default), random, totalistic or mutate:RULEFILE\n"
+    "  --count N        rules to try (default 1000)\n"
+    "  --seed S         the run's seed (default 1)\n"
+    "  --soups K        soups a rule (default 4)\n"
+    "  --density P      the fraction of a soup's cells alive (default 0.5)\n"
+    "  --generations G  the most a soup runs (default 500)\n"
+    "  --top T          rules kept in DIR/rules, DIR/gifs and the sheet (default 20)\n"
+    "  --jobs J         threads (default: one a core)\n"
+    "  --shard I/N      only the I-th of N slices of the rules\n"
+    "  --resume         go on with the run already in DIR\n"
+    "merge puts finished shards 1 to N together into what one run writes.\n";
+
 namespace {
 
 template <typename Number>
@@ -28,6 +46,10 @@ bool explore_options_parse(int argc, const char* const* argv, ExploreOptions& op
   std::string family = DEFAULT_FAMILY;
   for (int i = first; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      options.help = true;
+      return true;
+    }
     if (options.merge && !arg.starts_with("--")) {
       options.shards.emplace_back(arg);
       continue;

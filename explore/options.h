@@ -12,7 +12,11 @@
 
 constexpr int MAX_JOBS = 1024;
 
+// The command line above with a line on each option, for --help.
+extern const char* const EXPLORE_USAGE;
+
 struct ExploreOptions {
+  bool help = false; // --help: nothing else is read
   bool merge = false;
   RunParameters parameters;
   Family family;

@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessora-explore: %s\n", problem.c_str());
     return 2;
   }
+  if (options.help) {
+    std::fputs(EXPLORE_USAGE, stdout);
+    return 0;
+  }
   return options.merge ? explore_merge(options) : explore_run(options);
 }

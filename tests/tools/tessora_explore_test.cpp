@@ -214,6 +214,10 @@ TEST(TessoraExplore, BadCommandLinesGiveOneLineAndStatus2) {
     EXPECT_FALSE(fs::exists(dir.path() / "o")) << arguments;
   }
   EXPECT_EQ(dir.names_in("full"), std::vector<std::string>{"note"});
+  // --help is no mistake.
+  const Outcome help = explore(dir.path(), " --help >help.txt");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(dir.read("help.txt").starts_with("usage: tessora-explore"));
   // A mutation of a short rule file is a good run.
   EXPECT_EQ(explore(dir.path(), " --count 3 --generations 10 --family mutate:SHORT --out o").status, 0);
 }
