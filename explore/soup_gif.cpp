@@ -33,7 +33,11 @@ bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, c
     return false;
   }
   std::vector<uint8_t> picture(FRAME_PICTURE_BYTES, 0);
-  picture_text(picture.data(), FRAME_WIDTH, GRID_COLS + 4, 4, label, SOUP_GIF_LABEL_COLOUR);
+  // Eight characters fit beside the grid on each line.
+  constexpr int LABEL_LEFT = GRID_COLS + 1, LABEL_LINE = 8;
+  for (std::size_t at = 0; at < label.size(); at += LABEL_LINE)
+    picture_text(picture.data(), FRAME_WIDTH, LABEL_LEFT, 4 + 10 * static_cast<int>(at / LABEL_LINE),
+                 std::string_view(label).substr(at, LABEL_LINE), SOUP_GIF_LABEL_COLOUR);
   GridBits lived{};
   const int every = generations / SOUP_GIF_FRAMES + 1;
   bool written = true;

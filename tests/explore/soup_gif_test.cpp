@@ -55,6 +55,27 @@ TEST(SoupGif, ShowsTheFirstSoupFromItsStartToItsLastGeneration) {
   EXPECT_GT(std::count(last.begin(), last.end(), SOUP_GIF_LABEL_COLOUR), 0);
 }
 
+TEST(SoupGif, TheLabelFitsBesideTheGridWholeOnLinesOfEight) {
+  // "R0000077" fills the 65 columns beside the grid; a longer one goes on.
+  TempDir dir;
+  const auto label_pixels = [&](const std::string& label, int first_row, int last_row) {
+    std::string problem;
+    EXPECT_TRUE(soup_gif_write(dir.path() / "L.gif", every_gene(BEHAVIOUR_OFF), TrialSettings{}, 1, 1, label,
+                               problem))
+        << problem;
+    const std::vector<uint8_t> picture = gif_read(dir.file("L.gif")).frames.at(0).picture;
+    int pixels = 0;
+    for (int row = first_row; row <= last_row; ++row)
+      for (int col = GRID_COLS; col < FRAME_WIDTH; ++col)
+        pixels += picture[row * FRAME_WIDTH + col] == SOUP_GIF_LABEL_COLOUR;
+    return pixels;
+  };
+  const int eight = label_pixels("R0000077", 0, 13), seven = label_pixels("R000007", 0, 13);
+  EXPECT_GT(eight, seven); // the last 7 is drawn
+  EXPECT_EQ(label_pixels("R0000077", 14, 40), 0);
+  EXPECT_GT(label_pixels("R12345678", 14, 40), 0); // its ninth character on the next line
+}
+
 TEST(SoupGif, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   TempDir dir;
   std::string problem;
