@@ -14,15 +14,6 @@ namespace {
 constexpr int WORD_BITS = 64;
 constexpr int WORD_COUNT = BitEngine::WORDS;
 
-// std::popcount would be a library call on the processors without the
-// instruction, which the code outside the kernel is built for.
-int cells_in(uint64_t word) {
-  word -= word >> 1 & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>(word * 0x0101010101010101u >> 56);
-}
-
 bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
 uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }
@@ -100,8 +91,8 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
 
 // The list sizes of one word from its present planes.
 void BitEngine::count_word(int row, int word, uint64_t candidate) {
-  const int listed = cells_in(listed_word(row, word));
-  const int candidates = cells_in(candidate);
+  const int listed = word_cells(listed_word(row, word));
+  const int candidates = word_cells(candidate);
   listed_total_ += listed - listed_pop_[row][word];
   candidate_total_ += candidates - candidate_pop_[row][word];
   listed_pop_[row][word] = static_cast<uint8_t>(listed);
@@ -124,7 +115,7 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(next_, row, word) = planes[1];
       at(lived_, row, word) = planes[2];
       if (planes[1] != 0)
-        next_total_ += cells_in(planes[1]);
+        next_total_ += word_cells(planes[1]);
     }
   }
   for (int row = 0; row < GRID_ROWS; ++row) {
