@@ -56,8 +56,6 @@ public:
   // What the two lists would hold: their ends, and the cells in them.
   uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
   uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
-  // The live cells of a word of a row, the bit past the grid 0.
-  uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
   uint64_t listed_word(int16_t row, int word) const { return at(alive_, row, word) | at(next_, row, word); }
   // The live cells of one word of a row: bit i is column 64 * word + i.
   uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
