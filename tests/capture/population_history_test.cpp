@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
 namespace {
@@ -72,13 +71,7 @@ TEST_P(PopulationHistoryTest, FollowsTheRPentominoUnderLife) {
 // Dense: a soup, and a rule that fills the whole interior, compared whole.
 TEST_P(PopulationHistoryTest, FollowsADenseSoupAndAFloodingRule) {
   set_life(chromosome);
-  std::mt19937 random(19);
-  std::vector<Cell> soup;
-  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
-    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
-      if (random() % 2)
-        soup.emplace_back(row, col);
-  seed(soup);
+  seed(interior_soup(19, 2));
   run_and_check(60);
 
   SetUp();

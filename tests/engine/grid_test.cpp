@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -171,13 +170,7 @@ using AliveRowTest = EachEngineTest;
 // keeps the state while it is read.
 TEST_P(AliveRowTest, FollowsTheEngineAndLeavesItsStateWhereItIs) {
   set_life(chromosome);
-  std::mt19937 random(7);
-  std::vector<Cell> soup;
-  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
-    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
-      if (random() % 3 == 0)
-        soup.emplace_back(row, col);
-  seed(soup);
+  seed(interior_soup(7, 3));
   for (int generation = 0; generation < 12; ++generation) {
     generation_step(chromosome);
     const bool held = held_detail::bits_hold;
