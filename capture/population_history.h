@@ -3,9 +3,10 @@
 // generation. Generation 0 is the starting pattern (no births or deaths);
 // from then on births - deaths is the change in live cells.
 //
-// The whole grid is compared each time, 64 cells at once: the engine gives
-// each row's live cells as bit words, which the bit engine holds as they
-// are.
+// The grid is compared 64 cells at once: the engine gives each row's live
+// cells as bit words, which the bit engine holds as they are. After a
+// generation of the bit engine only the words it says it may have changed
+// are compared; otherwise the whole grid.
 #pragma once
 
 #include "engine/grid.h"
@@ -41,15 +42,17 @@ public:
   int32_t stride() const { return stride_; }
 
 private:
-  // Compares the grid with the one last taken, which it then is.
-  void compare(uint16_t& births, uint16_t& deaths);
+  // Compares the grid with the one last taken, which it then is: the
+  // whole grid, or only what the engine says may have changed.
+  void compare(bool whole, uint16_t& births, uint16_t& deaths);
   void keep(const PopulationRow& row);
 
-  // The grid as last taken, and the one before, a row of bit words each.
-  using Rows = uint64_t[GRID_ROWS][GRID_ROW_WORDS];
-  Rows grids_[2]{};
-  Rows* now_ = &grids_[0];
-  Rows* before_ = &grids_[1];
+  // The grid as last taken, a row of bit words each, and its mark; the
+  // rows read now, and what they hold.
+  uint64_t taken_[GRID_ROWS][GRID_ROW_WORDS]{};
+  uint32_t mark_ = 0;
+  int16_t rows_read_[GRID_ROWS]{};
+  uint64_t now_[GRID_ROWS][GRID_ROW_WORDS]{};
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};
   int32_t stride_ = 1;

@@ -60,6 +60,12 @@ public:
   // The live cells of one word of a row: bit i is column 64 * word + i.
   uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
   uint64_t candidate_word(int16_t row, int word) const;
+  // The words the last generation decided again, among them every word
+  // whose live cells it changed: bit k of decided_words()[row] is word k of
+  // the row, and none is set outside rows first_decided() to last_decided().
+  const uint8_t* decided_words() const { return decided_; }
+  int first_decided() const { return first_decided_; }
+  int last_decided() const { return last_decided_; }
 
 private:
   // One zero row above and below the grid, one zero word left and right of

@@ -46,6 +46,7 @@ void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(i
 // listed the cells in: nothing a generation computes depends on it.
 void held_detail::hand_back() {
   bits_hold = false;
+  ++alive_mark;
   program_bits.store(grid_detail::cells);
   fill_list(list_detail::update_list, &BitEngine::listed_word);
   fill_list(list_detail::candidate_list, &BitEngine::candidate_word);
@@ -58,6 +59,12 @@ void held_detail::alive_row(int16_t row, uint64_t words[]) {
     words[word] = program_bits.alive_word(row, word);
 }
 
+void held_detail::alive_changes(int& first_row, int& last_row, const uint8_t*& row_words) {
+  first_row = program_bits.first_decided();
+  last_row = program_bits.last_decided();
+  row_words = program_bits.decided_words();
+}
+
 uint16_t bit_generation_step(int16_t chromosome) {
   Chromosome& rule = chromosome_detail::record(chromosome);
   uint16_t count;
@@ -67,9 +74,11 @@ uint16_t bit_generation_step(int16_t chromosome) {
                                                list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
                                                chromosome_revision());
   } else {
+    held_detail::stepped_from = held_detail::alive_mark;
     count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(),
                               frame_kept() ? BitDraw::CHANGED : BitDraw::LISTED);
   }
+  ++held_detail::alive_mark;
   last_drawn = {true, display_version(), view_detail::record};
   held_detail::listed = program_bits.listed();
   held_detail::candidates = program_bits.candidates();

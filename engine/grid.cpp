@@ -57,6 +57,15 @@ void grid_alive_row(int16_t row, uint64_t words[GRID_ROW_WORDS]) {
   }
 }
 
+uint32_t grid_alive_mark() { return held_detail::alive_mark; }
+
+bool grid_alive_changes(uint32_t mark, GridAliveChanges& changes) {
+  if (!held_detail::bits_hold || held_detail::stepped_from != mark || held_detail::alive_mark != mark + 1)
+    return false;
+  held_detail::alive_changes(changes.first_row, changes.last_row, changes.row_words);
+  return true;
+}
+
 int16_t grid_is_alive(int16_t row, int16_t col) { return (grid_cell_byte(row, col) & CELL_ALIVE) != 0; }
 int16_t grid_next_state(int16_t row, int16_t col) { return (grid_cell_byte(row, col) & CELL_NEXT) != 0; }
 int16_t grid_is_queued(int16_t row, int16_t col) { return (grid_cell_byte(row, col) & CELL_QUEUED) != 0; }

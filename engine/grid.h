@@ -57,6 +57,23 @@ uint8_t grid_cell_byte(int16_t row, int16_t col);
 constexpr int GRID_ROW_WORDS = (GRID_COLS + 63) / 64; // 4
 void grid_alive_row(int16_t row, uint64_t words[GRID_ROW_WORDS]);
 
+// Where the live cells changed, for a reader that keeps its own copy of
+// them: grid_alive_mark names the grid's live cells as they are now, and
+// grid_alive_changes tells, when it can, which words the engine's
+// generations may have changed since the grid was as `mark` named it. It
+// can when nothing since then but one generation of the bit engine touched
+// the grid: row_words[row] (bit k word k) is then set for every word of the
+// row whose live cells that generation changed, with perhaps a few more,
+// and for none outside rows first_row to last_row; the array is the
+// engine's own, read-only and valid until the next generation. False when
+// it cannot: any cell may have changed.
+struct GridAliveChanges {
+  int first_row = 0, last_row = -1;
+  const uint8_t* row_words = nullptr;
+};
+uint32_t grid_alive_mark();
+bool grid_alive_changes(uint32_t mark, GridAliveChanges& changes);
+
 // The gene number of a cell, from its neighbours' CELL_ALIVE bits: NW 128,
 // N 64, NE 32, E 16, SE 8, S 4, SW 2, W 1. Its own state does not count, nor
 // do neighbours outside the grid.
