@@ -6,49 +6,61 @@
 
 namespace {
 
-// The births and deaths between the rows read now and those taken, which
-// become the rows read; with the processor's own popcount instruction when
-// HARDWARE (then only inlined into a function compiled for it).
-template <bool HARDWARE>
-[[gnu::always_inline]] inline void count_changes(const int16_t* rows, int count, const uint64_t (*now)[GRID_ROW_WORDS],
-                                                 uint64_t (*taken)[GRID_ROW_WORDS], int& born, int& died) {
-  auto cells = [](uint64_t word) [[gnu::always_inline]] {
-    if constexpr (HARDWARE)
-      return __builtin_popcountll(word);
-    else
-      return word_cells(word);
+// The births and deaths between the grid taken and the grid now, and the
+// grid now taken: in the whole grid, read into `now`, or only in the words
+// that `changes` says may have changed. With the processor's own popcount
+// instruction when HARDWARE (then only inlined into a function compiled
+// for it).
+struct Counting {
+  const uint64_t (*now)[GRID_ROW_WORDS];
+  const GridAliveChanges* changes;
+  uint64_t (*taken)[GRID_ROW_WORDS];
+  int born = 0, died = 0;
+};
+
+template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counting& c) {
+  auto count_word = [&c](uint64_t now, uint64_t& taken) [[gnu::always_inline]] {
+    const uint64_t changed = now ^ taken;
+    if constexpr (HARDWARE) {
+      c.born += __builtin_popcountll(now & changed);
+      c.died += __builtin_popcountll(taken & changed);
+    } else {
+      c.born += word_cells(now & changed);
+      c.died += word_cells(taken & changed);
+    }
+    taken = now;
   };
-  for (int i = 0; i < count; ++i) {
-    const uint64_t* row_now = now[rows[i]];
-    uint64_t* row_taken = taken[rows[i]];
+  if (c.changes) {
+    const GridAliveChanges& changes = *c.changes;
+    for (int row = changes.first_row; row <= changes.last_row; ++row) {
+      const uint64_t* now = changes.alive + row * changes.alive_stride;
+      for (unsigned words = changes.row_words[row] & ((1u << GRID_ROW_WORDS) - 1); words != 0; words &= words - 1) {
+        const int word = __builtin_ctz(words);
+        if (now[word] != c.taken[row][word])
+          count_word(now[word], c.taken[row][word]);
+      }
+    }
+    return;
+  }
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    const uint64_t* now = c.now[row];
+    uint64_t* taken = c.taken[row];
     uint64_t changed = 0;
     for (int word = 0; word < GRID_ROW_WORDS; ++word)
-      changed |= row_now[word] ^ row_taken[word];
-    if (changed == 0)
-      continue;
-    for (int word = 0; word < GRID_ROW_WORDS; ++word) {
-      born += cells(row_now[word] & ~row_taken[word]);
-      died += cells(row_taken[word] & ~row_now[word]);
-      row_taken[word] = row_now[word];
-    }
+      changed |= now[word] ^ taken[word];
+    if (changed != 0)
+      for (int word = 0; word < GRID_ROW_WORDS; ++word)
+        count_word(now[word], taken[word]);
   }
 }
 
-using CountChanges = void (*)(const int16_t*, int, const uint64_t (*)[GRID_ROW_WORDS], uint64_t (*)[GRID_ROW_WORDS],
-                              int&, int&);
-
-void count_changes_plain(const int16_t* rows, int count, const uint64_t (*now)[GRID_ROW_WORDS],
-                         uint64_t (*taken)[GRID_ROW_WORDS], int& born, int& died) {
-  count_changes<false>(rows, count, now, taken, born, died);
-}
+void count_changes_plain(Counting& c) { count_changes<false>(c); }
 
 #if defined(__x86_64__)
-[[gnu::target("popcnt")]] void count_changes_popcnt(const int16_t* rows, int count,
-                                                    const uint64_t (*now)[GRID_ROW_WORDS],
-                                                    uint64_t (*taken)[GRID_ROW_WORDS], int& born, int& died) {
-  count_changes<true>(rows, count, now, taken, born, died);
-}
+[[gnu::target("popcnt")]] void count_changes_popcnt(Counting& c) { count_changes<true>(c); }
 #endif
+
+using CountChanges = void (*)(Counting&);
 
 CountChanges chosen_count_changes() {
 #if defined(__x86_64__)
@@ -65,28 +77,23 @@ PopulationHistory::PopulationHistory() {
   rows_.reserve(CAPACITY);
 }
 
-// The rows are read before they are compared: comparing each row as soon
+// A whole grid is read before it is compared: comparing each row as soon
 // as it is read would load the words just stored one by one, which the
 // processor cannot forward to wider loads.
 void PopulationHistory::compare(bool whole, uint16_t& births, uint16_t& deaths) {
   static const CountChanges count_changes = chosen_count_changes();
-  int count = 0;
   GridAliveChanges changes;
+  Counting counting{now_, nullptr, taken_};
   if (!whole && grid_alive_changes(mark_, changes)) {
-    for (int row = changes.first_row; row <= changes.last_row; ++row)
-      if (changes.row_words[row] != 0)
-        rows_read_[count++] = static_cast<int16_t>(row);
+    counting.changes = &changes;
   } else {
     for (int16_t row = 0; row < GRID_ROWS; ++row)
-      rows_read_[count++] = row;
+      grid_alive_row(row, now_[row]);
   }
   mark_ = grid_alive_mark();
-  for (int i = 0; i < count; ++i)
-    grid_alive_row(rows_read_[i], now_[rows_read_[i]]);
-  int born = 0, died = 0;
-  count_changes(rows_read_, count, now_, taken_, born, died);
-  births = static_cast<uint16_t>(born);
-  deaths = static_cast<uint16_t>(died);
+  count_changes(counting);
+  births = static_cast<uint16_t>(counting.born);
+  deaths = static_cast<uint16_t>(counting.died);
 }
 
 const PopulationRow& PopulationHistory::start(int32_t generation) {

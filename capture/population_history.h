@@ -48,10 +48,9 @@ private:
   void keep(const PopulationRow& row);
 
   // The grid as last taken, a row of bit words each, and its mark; the
-  // rows read now, and what they hold.
+  // grid now, when it is read whole.
   uint64_t taken_[GRID_ROWS][GRID_ROW_WORDS]{};
   uint32_t mark_ = 0;
-  int16_t rows_read_[GRID_ROWS]{};
   uint64_t now_[GRID_ROWS][GRID_ROW_WORDS]{};
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};

@@ -66,6 +66,9 @@ public:
   const uint8_t* decided_words() const { return decided_; }
   int first_decided() const { return first_decided_; }
   int last_decided() const { return last_decided_; }
+  // Where alive_word(row, word) is held: alive_words()[row * ALIVE_STRIDE + word].
+  static constexpr int ALIVE_STRIDE = WORDS + 2;
+  const uint64_t* alive_words() const { return &alive_[1][1]; }
 
 private:
   // One zero row above and below the grid, one zero word left and right of

@@ -59,10 +59,9 @@ void held_detail::alive_row(int16_t row, uint64_t words[]) {
     words[word] = program_bits.alive_word(row, word);
 }
 
-void held_detail::alive_changes(int& first_row, int& last_row, const uint8_t*& row_words) {
-  first_row = program_bits.first_decided();
-  last_row = program_bits.last_decided();
-  row_words = program_bits.decided_words();
+void held_detail::alive_changes(GridAliveChanges& changes) {
+  changes = {program_bits.first_decided(), program_bits.last_decided(), program_bits.decided_words(),
+             program_bits.alive_words(), BitEngine::ALIVE_STRIDE};
 }
 
 uint16_t bit_generation_step(int16_t chromosome) {

@@ -62,7 +62,7 @@ uint32_t grid_alive_mark() { return held_detail::alive_mark; }
 bool grid_alive_changes(uint32_t mark, GridAliveChanges& changes) {
   if (!held_detail::bits_hold || held_detail::stepped_from != mark || held_detail::alive_mark != mark + 1)
     return false;
-  held_detail::alive_changes(changes.first_row, changes.last_row, changes.row_words);
+  held_detail::alive_changes(changes);
   return true;
 }
 

@@ -64,12 +64,15 @@ void grid_alive_row(int16_t row, uint64_t words[GRID_ROW_WORDS]);
 // can when nothing since then but one generation of the bit engine touched
 // the grid: row_words[row] (bit k word k) is then set for every word of the
 // row whose live cells that generation changed, with perhaps a few more,
-// and for none outside rows first_row to last_row; the array is the
-// engine's own, read-only and valid until the next generation. False when
-// it cannot: any cell may have changed.
+// and for none outside rows first_row to last_row; word k of row r is then
+// alive[r * alive_stride + k]. Both arrays are the engine's own, read-only
+// and valid until the next generation. False when it cannot: any cell may
+// have changed.
 struct GridAliveChanges {
   int first_row = 0, last_row = -1;
   const uint8_t* row_words = nullptr;
+  const uint64_t* alive = nullptr;
+  int alive_stride = 0;
 };
 uint32_t grid_alive_mark();
 bool grid_alive_changes(uint32_t mark, GridAliveChanges& changes);

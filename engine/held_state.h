@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct GridAliveChanges;
+
 namespace held_detail {
 
 inline bool bits_hold = false;
@@ -26,7 +28,7 @@ uint8_t cell_byte(int16_t row, int16_t col);
 void alive_row(int16_t row, uint64_t words[]);
 // The words the bit engine's last generation may have changed (see
 // grid_alive_changes).
-void alive_changes(int& first_row, int& last_row, const uint8_t*& row_words);
+void alive_changes(GridAliveChanges& changes);
 
 } // namespace held_detail
 
