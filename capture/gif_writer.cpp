@@ -1,11 +1,13 @@
 #include "capture/gif_writer.h"
 
+#include "platform/file_seal.h"
 #include "platform/frame.h"
 
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 constexpr int COLOURS = 256;
 constexpr int COLOUR_BITS = 8;
 constexpr int MAX_DELAY_CS = 65535;
+constexpr uint8_t GIF_TRAILER = 0x3B;
+// Written out whenever it fills: a frame's compressed data is at most about
+// 100 KB.
+constexpr size_t OUT_BUFFER_BYTES = 64 * 1024;
 
 // The application extension that makes viewers loop the animation for ever.
 bool put_loop_extension(GifFileType* gif) {
@@ -65,7 +71,7 @@ GifRect gif_changed_rect(const uint8_t* before, const uint8_t* after, int width,
   return {left, top, right - left, bottom - top};
 }
 
-GifWriter::GifWriter() : previous_(FRAME_PICTURE_BYTES) {}
+GifWriter::GifWriter() : out_(OUT_BUFFER_BYTES), previous_(FRAME_PICTURE_BYTES) {}
 
 GifWriter::~GifWriter() {
   std::string ignored;
@@ -73,13 +79,55 @@ GifWriter::~GifWriter() {
     close(ignored);
 }
 
+int GifWriter::output(GifFileType* gif, const unsigned char* bytes, int size) {
+  GifWriter& writer = *static_cast<GifWriter*>(gif->UserData);
+  for (int left = size; left > 0;) {
+    if (writer.buffered_ == writer.out_.size() && !writer.write_out())
+      return 0;
+    const size_t part = std::min(static_cast<size_t>(left), writer.out_.size() - writer.buffered_);
+    std::memcpy(writer.out_.data() + writer.buffered_, bytes, part);
+    writer.buffered_ += part;
+    bytes += part;
+    left -= static_cast<int>(part);
+  }
+  return size;
+}
+
+bool GifWriter::write_out() {
+  size_t done = 0;
+  while (done < buffered_) {
+    const ssize_t n = ::write(fd_, out_.data() + done, buffered_ - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      write_error_ = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+    written_ += n;
+  }
+  buffered_ = 0;
+  return true;
+}
+
+bool GifWriter::frame_done(std::string& why) {
+  if (!write_out())
+    return fail(why);
+  file_seal_whole(seal_, written_);
+  return true;
+}
+
 bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, std::string& why) {
   name_ = name;
   frames_ = 0;
+  fd_ = fd;
+  buffered_ = 0;
+  written_ = 0;
+  write_error_ = 0;
   int error = 0;
-  gif_ = EGifOpenFileHandle(fd, &error);
+  gif_ = EGifOpen(this, output, &error);
   if (!gif_) {
-    ::close(fd);
+    release();
     why = name_ + ": " + GifErrorString(error);
     return false;
   }
@@ -95,6 +143,10 @@ bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, s
                              GIF_OK;
   GifFreeMapObject(map);
   if (!ok || !put_loop_extension(gif_))
+    return fail(why);
+  // Whole from its first frame: giflib reads no GIF without one.
+  seal_ = file_seal_watch(fd_, name_.c_str(), &GIF_TRAILER, 1);
+  if (!write_out())
     return fail(why);
   return true;
 }
@@ -121,16 +173,29 @@ bool GifWriter::add(const uint8_t* picture, int delay_cs, std::string& why) {
     if (EGifPutLine(gif_, row, rect.width) != GIF_OK)
       return fail(why);
   }
+  if (!frame_done(why))
+    return false;
   std::memcpy(previous_.data(), picture, FRAME_PICTURE_BYTES);
   ++frames_;
   return true;
 }
 
+// The file as it is, with no seal: a file that could not be written is
+// left as the failure left it.
+void GifWriter::release() {
+  file_seal_forget(seal_);
+  seal_ = -1;
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+}
+
 bool GifWriter::fail(std::string& why) {
-  why = name_ + ": " + GifErrorString(gif_->Error);
+  why = name_ + ": " + (write_error_ != 0 ? std::strerror(write_error_) : GifErrorString(gif_->Error));
   int error = 0;
   EGifCloseFile(gif_, &error);
   gif_ = nullptr;
+  release();
   return false;
 }
 
@@ -138,9 +203,11 @@ bool GifWriter::close(std::string& why) {
   if (!gif_)
     return true;
   int error = 0;
-  const bool ok = EGifCloseFile(gif_, &error) == GIF_OK;
+  // A write fails only once: the writer is closed then.
+  const bool ok = EGifCloseFile(gif_, &error) == GIF_OK && write_out();
   gif_ = nullptr;
   if (!ok)
-    why = name_ + ": " + GifErrorString(error);
+    why = name_ + ": " + (write_error_ != 0 ? std::strerror(write_error_) : GifErrorString(error));
+  release();
   return ok;
 }

@@ -2,6 +2,11 @@
 // the GIF's colour indices and its palette is the GIF's colour table, so a
 // picture is kept exactly. Each GIF frame after the first holds only the
 // rectangle in which the picture changed.
+//
+// The file is written as each frame is finished, and it is whole after each
+// one: a signal that ends the process, or an exit that skips close(), cuts
+// it back to its last whole frame and ends it, or removes it when it has no
+// frame yet (platform/file_seal.h).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +34,7 @@ public:
   GifWriter& operator=(const GifWriter&) = delete;
 
   // Starts an animation that loops for ever, on a descriptor opened for
-  // writing (taken over: closed by close() or on failure). palette: 256
+  // writing at its start (taken over: closed by close() or on failure). palette: 256
   // colours 0xRRGGBB. False with the reason in why.
   bool open(int fd, const std::string& name, const uint32_t* palette, std::string& why);
   bool is_open() const { return gif_ != nullptr; }
@@ -43,9 +48,22 @@ public:
   int frames() const { return frames_; }
 
 private:
+  // giflib's output: the bytes go to out_, written to the file when it is
+  // full and at the end of each frame. The count, or 0 on a write failure.
+  static int output(GifFileType* gif, const unsigned char* bytes, int size);
+  bool write_out();
+  // Writes out what is buffered; the file is whole there.
+  bool frame_done(std::string& why);
   bool fail(std::string& why);
+  void release();
 
   GifFileType* gif_ = nullptr;
+  int fd_ = -1;
+  int seal_ = -1;
+  std::vector<uint8_t> out_;
+  size_t buffered_ = 0;
+  int64_t written_ = 0;
+  int write_error_ = 0; // errno of a failed write
   std::string name_;
   std::vector<uint8_t> previous_; // the picture the file shows so far
   int frames_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/file_seal.h"
 #include "platform/front_end.h"
 #include "platform/keyboard.h"
 
@@ -53,6 +54,7 @@ void platform_ignore_write_signals() {
 
 int platform_run(Backend& backend, void (*entry)()) {
   platform_ignore_write_signals();
+  file_seal_catch_signals();
   platform_reset();
   platform_set_backend(&backend);
   int status = 0;

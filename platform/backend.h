@@ -38,7 +38,8 @@ Backend* platform_backend();
 
 // Runs the program's entry on this backend from a fresh emulated PC and
 // returns the program's exit status (0 when the entry returns), with the
-// write signals ignored.
+// write signals ignored and the files being written sealed on the signals
+// that end a program (file_seal_catch_signals).
 int platform_run(Backend& backend, void (*entry)());
 
 // From now on a write past the file size limit or into a closed pipe fails

@@ -1,5 +1,7 @@
 #include "platform/terminal/term_session.h"
 
+#include "platform/file_seal.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -145,6 +147,7 @@ void install(int sig, void (*handler)(int), int flags, bool keep) {
 }
 
 void on_ending_signal(int sig) {
+  file_seal_all();
   session_open = 0;
   give_back_terminal(true);
   replay_stderr();

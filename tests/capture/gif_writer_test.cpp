@@ -3,6 +3,7 @@
 #include "capture/gif_writer.h"
 
 #include "platform/display/palette.h"
+#include "platform/file_seal.h"
 #include "platform/frame.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -98,6 +100,34 @@ TEST_F(GifWriterTest, ReadsBackAsExactlyThePicturesRecorded) {
   EXPECT_EQ(read.frames[1].width, 40 - 17 + 1);
   EXPECT_EQ(read.frames[1].height, 180 - 3 + 1);
   EXPECT_EQ(read.frames[2].width * read.frames[2].height, 1);
+}
+
+// As a signal that ends the process leaves it: the frames added so far,
+// whatever came after them, and the trailer; no file without a frame.
+TEST_F(GifWriterTest, ASealedRecordingReadsBackAsTheFramesAddedSoFar) {
+  for (int frames = 0; frames <= 2; ++frames) {
+    SCOPED_TRACE(frames);
+    GifWriter writer;
+    std::string why;
+    ASSERT_TRUE(open(writer, why)) << why;
+    const Picture pictures[] = {blank(3), with(blank(3), 100, 50, 9)};
+    for (int i = 0; i < frames; ++i)
+      ASSERT_TRUE(writer.add(pictures[i].data(), 7, why)) << why;
+    // Half a frame's worth of bytes that a signal cut short.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_EQ(write(fd, "\x21\xf9\x04\x00\x07", 5), 5);
+    ::close(fd);
+    file_seal_all();
+    if (frames == 0) {
+      EXPECT_NE(access(path_.c_str(), F_OK), 0);
+      continue;
+    }
+    const GifRead read = gif_read(path_);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.frames.size(), size_t(frames));
+    for (int i = 0; i < frames; ++i)
+      EXPECT_EQ(read.frames[i].picture, pictures[i]) << "frame " << i;
+  }
 }
 
 TEST_F(GifWriterTest, AWriteThatFailsSaysSoAndCloses) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/display/utf8.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -489,6 +490,64 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
     select(way.tag, dir_of(way));
     expect_end(way.tag, way.status);
     expect_terminal_given_back(way.tag);
+  }
+}
+
+// A recording that a signal ends is still a GIF: cut back to its last
+// whole frame and ended.
+TEST_F(Tmux, ASignalDuringARecordingLeavesAValidGif) {
+  struct Way {
+    const char* tag;
+    int signal;       // sent with kill, or
+    const char* keys; // typed
+    int status;
+  };
+  const Way ways[] = {
+      {"term", SIGTERM, nullptr, 128 + SIGTERM},
+      {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
+      {"ctrl-c", 0, "C-c", 128 + SIGINT},
+  };
+  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
+  for (const Way& way : ways) {
+    make_fixture(dir_of(way));
+    open_shell(way.tag, dir_of(way));
+    start_program();
+  }
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
+    ASSERT_NO_FATAL_FAILURE(load_glider());
+    ASSERT_TRUE(wait_for({"Time:-", "Cells:-", "ESC Menu"}));
+    keys("F9");
+    ASSERT_TRUE(wait_for({"recording tessora-rec-0001.gif (F9 stops)"}));
+    keys("Right");
+  }
+  // Each file past its header (the colour table alone is 768 bytes) holds a
+  // frame at least.
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
+    const fs::path gif = dir_of(way) / "tessora-rec-0001.gif";
+    std::error_code error;
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS && fs::file_size(gif, error) < 2000; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(fs::file_size(gif, error), 2000u);
+    if (way.keys) {
+      keys(way.keys);
+    } else {
+      const pid_t pid = program_pid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, way.signal), 0);
+    }
+  }
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.tag);
+    select(way.tag, dir_of(way));
+    expect_end(way.tag, way.status);
+    const GifRead read = gif_read((dir_of(way) / "tessora-rec-0001.gif").string());
+    ASSERT_TRUE(read.ok);
+    EXPECT_GE(read.frames.size(), 1u);
+    EXPECT_EQ(read.width, 320);
   }
 }
 
