@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -67,6 +75,44 @@ TEST_F(CaptureEndToEnd, AScriptedRunGivesItsGifAndItsPopulation) {
   }
   EXPECT_EQ(expected_generation, last + 1);
   EXPECT_EQ(out_.read("glider.png").substr(1, 3), "PNG");
+}
+
+// A signal that ends a scripted run while it records leaves a GIF of the
+// frames written so far.
+TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGif) {
+  const std::string keys_file = out_.file("keys");
+  // Runs far longer than the test waits.
+  std::ofstream(keys_file) << run_keys(1000000000) << '\n';
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string gif = out_.file("run" + std::to_string(sig) + ".gif");
+    const std::string program = TESSORA_SCRIPT_PATH, dir = work_.path().string();
+    const char* argv[] = {program.c_str(), "--dir", dir.c_str(), "--keys", keys_file.c_str(), "--gif", gif.c_str(),
+                          nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+      execv(program.c_str(), const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Past the header (its colour table alone is 768 bytes): a frame at least.
+    auto size = [&gif] {
+      std::error_code error;
+      const auto bytes = std::filesystem::file_size(gif, error);
+      return error ? 0 : bytes;
+    };
+    for (int attempt = 0; attempt < 600 && size() < 2000; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(size(), 2000u);
+    ASSERT_EQ(kill(child, sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const GifRead read = gif_read(gif);
+    ASSERT_TRUE(read.ok);
+    EXPECT_GE(read.frames.size(), 1u);
+  }
 }
 
 TEST_F(CaptureEndToEnd, BadRecordingOptionsAreRefusedBeforeTheRun) {

@@ -528,10 +528,14 @@ TEST_F(Tmux, ASignalDuringARecordingLeavesAValidGif) {
     SCOPED_TRACE(way.tag);
     select(way.tag, dir_of(way));
     const fs::path gif = dir_of(way) / "tessora-rec-0001.gif";
-    std::error_code error;
-    for (int attempt = 0; attempt < WAIT_ATTEMPTS && fs::file_size(gif, error) < 2000; ++attempt)
+    auto size = [&gif] {
+      std::error_code error;
+      const auto bytes = fs::file_size(gif, error);
+      return error ? 0 : bytes;
+    };
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS && size() < 2000; ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GE(fs::file_size(gif, error), 2000u);
+    ASSERT_GE(size(), 2000u);
     if (way.keys) {
       keys(way.keys);
     } else {
