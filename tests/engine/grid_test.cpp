@@ -180,6 +180,48 @@ TEST_P(AliveRowTest, FollowsTheEngineAndLeavesItsStateWhereItIs) {
   }
 }
 
+// The words a generation changed, as the engine tells them: every word
+// that differs from the grid before is among them, and they read as the
+// rows do. Only one generation of the bit engine, and nothing else, can be
+// told; an edit in between, or the lists engine, cannot.
+TEST_P(AliveRowTest, TellsTheWordsEachGenerationChanged) {
+  set_life(chromosome);
+  seed(interior_soup(7, 3));
+  uint64_t before[GRID_ROWS][GRID_ROW_WORDS];
+  int told = 0;
+  for (int generation = 0; generation < 40; ++generation) {
+    SCOPED_TRACE(generation);
+    for (int16_t row = 0; row < GRID_ROWS; ++row)
+      grid_alive_row(row, before[row]);
+    const uint32_t mark = grid_alive_mark();
+    const bool edit = generation % 10 == 5;
+    if (edit)
+      grid_modify_cell(100, 100, CELL_ALIVE);
+    generation_step(chromosome);
+    GridAliveChanges changes;
+    if (!grid_alive_changes(mark, changes))
+      continue;
+    ++told;
+    EXPECT_FALSE(edit);
+    for (int16_t row = 0; row < GRID_ROWS; ++row) {
+      uint64_t now[GRID_ROW_WORDS];
+      grid_alive_row(row, now);
+      const unsigned words = row >= changes.first_row && row <= changes.last_row ? changes.row_words[row] : 0;
+      for (int word = 0; word < GRID_ROW_WORDS; ++word) {
+        const bool told_word = (words >> word & 1) != 0;
+        ASSERT_TRUE(told_word || now[word] == before[row][word]) << "row " << row << ", word " << word;
+        ASSERT_TRUE(!told_word || changes.alive[row * changes.alive_stride + word] == now[word]) << "row " << row;
+      }
+    }
+    // Nothing since the grid as it is now.
+    EXPECT_FALSE(grid_alive_changes(grid_alive_mark(), changes));
+  }
+  // The first generation runs on the lists, as does each one after an edit
+  // (which hands the state back to them): the others of the bit engine are
+  // told.
+  EXPECT_EQ(told, GetParam() == EngineKind::BITS ? 40 - 1 - 4 : 0);
+}
+
 TESSORA_ON_EACH_ENGINE(AliveRowTest);
 
 } // namespace
