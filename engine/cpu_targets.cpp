@@ -14,24 +14,14 @@ constexpr int64_t PORTABLE = HWY_SCALAR | HWY_EMU128;
 
 #if HWY_ARCH_X86
 
-// One register of a processor feature leaf, and the bits a target needs
-// set in it.
-struct Needed {
-  unsigned leaf, subleaf;
-  int reg; // 0 eax, 1 ebx, 2 ecx, 3 edx
-  uint32_t bits;
-};
-
-constexpr int EBX = 1, ECX = 2, EDX = 3;
-
-// Leaf 1.
-constexpr uint32_t SSE2 = 1u << 26;                      // edx
-constexpr uint32_t PCLMUL = 1u << 1, SSSE3 = 1u << 9, FMA = 1u << 12, SSE41 = 1u << 19,
-                   SSE42 = 1u << 20, POPCNT = 1u << 23, AES = 1u << 25, OSXSAVE = 1u << 27,
-                   AVX = 1u << 28, F16C = 1u << 29;      // ecx
+// Leaf 1, ecx.
+constexpr uint32_t PCLMUL = 1u << 1, SSSE3 = 1u << 9, FMA = 1u << 12, SSE41 = 1u << 19, SSE42 = 1u << 20,
+                   POPCNT = 1u << 23, AES = 1u << 25, OSXSAVE = 1u << 27, AVX = 1u << 28, F16C = 1u << 29;
+// Leaf 1, edx.
+constexpr uint32_t SSE2 = 1u << 26;
 // Leaf 7, subleaf 0, ebx.
-constexpr uint32_t BMI1 = 1u << 3, AVX2 = 1u << 5, BMI2 = 1u << 8, AVX512F = 1u << 16,
-                   AVX512DQ = 1u << 17, AVX512BW = 1u << 30, AVX512VL = 1u << 31;
+constexpr uint32_t BMI1 = 1u << 3, AVX2 = 1u << 5, BMI2 = 1u << 8, AVX512F = 1u << 16, AVX512DQ = 1u << 17,
+                   AVX512BW = 1u << 30, AVX512VL = 1u << 31;
 // The register state the operating system saves (XCR0).
 constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5;
 
@@ -41,30 +31,18 @@ constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5
 // compiled into the kernel, so it is never reported.
 struct Target {
   int64_t bit;
-  Needed leaf1_ecx, leaf7_ebx;
+  uint32_t leaf1_ecx, leaf7_ebx;
   uint64_t xcr0;
 };
 constexpr uint32_t SSE4_ECX = SSSE3 | SSE41 | SSE42 | POPCNT | PCLMUL | AES;
 constexpr uint32_t AVX2_ECX = SSE4_ECX | OSXSAVE | AVX | FMA | F16C;
 constexpr uint32_t AVX2_EBX = AVX2 | BMI1 | BMI2;
 constexpr Target TARGETS[] = {
-    {HWY_SSSE3, {1, 0, ECX, SSSE3}, {7, 0, EBX, 0}, 0},
-    {HWY_SSE4, {1, 0, ECX, SSE4_ECX}, {7, 0, EBX, 0}, 0},
-    {HWY_AVX2, {1, 0, ECX, AVX2_ECX}, {7, 0, EBX, AVX2_EBX}, XCR0_SSE | XCR0_AVX},
-    {HWY_AVX3,
-     {1, 0, ECX, AVX2_ECX},
-     {7, 0, EBX, AVX2_EBX | AVX512F | AVX512DQ | AVX512BW | AVX512VL},
-     XCR0_SSE | XCR0_AVX | XCR0_AVX512},
+    {HWY_SSSE3, SSSE3, 0, 0},
+    {HWY_SSE4, SSE4_ECX, 0, 0},
+    {HWY_AVX2, AVX2_ECX, AVX2_EBX, XCR0_SSE | XCR0_AVX},
+    {HWY_AVX3, AVX2_ECX, AVX2_EBX | AVX512F | AVX512DQ | AVX512BW | AVX512VL, XCR0_SSE | XCR0_AVX | XCR0_AVX512},
 };
-
-bool has(const Needed& needed) {
-  if (needed.bits == 0)
-    return true;
-  unsigned regs[4] = {};
-  if (__get_cpuid_count(needed.leaf, needed.subleaf, &regs[0], &regs[1], &regs[2], &regs[3]) == 0)
-    return false;
-  return (regs[needed.reg] & needed.bits) == needed.bits;
-}
 
 // Only to be read when the processor reports OSXSAVE.
 uint64_t saved_state() {
@@ -73,19 +51,24 @@ uint64_t saved_state() {
   return uint64_t{high} << 32 | low;
 }
 
+// Each leaf is read once: in a virtual machine every read is a trip to the
+// hypervisor.
 int64_t detect() {
-  // Every x86-64 processor has SSE2, and every operating system for one
-  // saves its registers; the check covers 32-bit builds.
-  if (!has({1, 0, EDX, SSE2}))
+  const unsigned leaves = __get_cpuid_max(0, nullptr);
+  unsigned eax, ebx, leaf1_ecx = 0, leaf1_edx = 0, leaf7_ebx = 0, unused;
+  if (leaves < 1)
     return PORTABLE;
+  __cpuid(1, eax, ebx, leaf1_ecx, leaf1_edx);
+  if ((leaf1_edx & SSE2) == 0)
+    return PORTABLE;
+  if (leaves >= 7)
+    __cpuid_count(7, 0, eax, leaf7_ebx, unused, unused);
+  const uint64_t xcr0 = (leaf1_ecx & OSXSAVE) != 0 ? saved_state() : 0;
   int64_t targets = PORTABLE;
-  for (const Target& target : TARGETS) {
-    if (!has(target.leaf1_ecx) || !has(target.leaf7_ebx))
-      continue;
-    if (target.xcr0 != 0 && (saved_state() & target.xcr0) != target.xcr0)
-      continue;
-    targets |= target.bit;
-  }
+  for (const Target& target : TARGETS)
+    if ((leaf1_ecx & target.leaf1_ecx) == target.leaf1_ecx && (leaf7_ebx & target.leaf7_ebx) == target.leaf7_ebx &&
+        (xcr0 & target.xcr0) == target.xcr0)
+      targets |= target.bit;
   return targets;
 }
 
