@@ -183,16 +183,24 @@ uint8_t BitEngine::cell_byte(int16_t row, int16_t col) const {
                               (at(lived_, row, word) >> shift & 1) * CELL_HAS_LIVED);
 }
 
-// A cell that changed changes the gene of each cell of its block.
-void BitEngine::mark_changed(int row, int word, uint64_t changed) {
-  uint8_t words = static_cast<uint8_t>(1u << word);
-  if ((changed & 1) && word > 0)
-    words |= static_cast<uint8_t>(1u << (word - 1));
-  if ((changed >> 63) && word < WORDS - 1)
-    words |= static_cast<uint8_t>(1u << (word + 1));
+// A cell that changed changes the gene of each cell of its block: the
+// words of a row whose cells changed (`changed`, one per word) are decided
+// again in that row and the rows above and below, with their neighbour
+// words where a cell on their edge changed.
+void BitEngine::mark_changed(int row, const uint64_t changed[WORDS]) {
+  unsigned words = 0;
+  for (int word = 0; word < WORDS; ++word) {
+    if (changed[word] == 0)
+      continue;
+    const unsigned west_edge = static_cast<unsigned>(changed[word] & 1), east_edge = static_cast<unsigned>(changed[word] >> 63);
+    words |= 1u << word | (west_edge << word >> 1) | east_edge << (word + 1);
+  }
+  if (words == 0)
+    return;
+  words &= (1u << WORDS) - 1;
   const int first = std::max(row - 1, 0), last = std::min(row + 1, GRID_ROWS - 1);
   for (int r = first; r <= last; ++r)
-    dirty_[r] |= words;
+    dirty_[r] |= static_cast<uint8_t>(words);
   first_dirty_ = std::min(first_dirty_, first);
   last_dirty_ = std::max(last_dirty_, last);
 }
@@ -202,7 +210,7 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
 bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view) {
-  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
+  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS], changed[WORDS] = {};
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     alive[word] = becomes;
@@ -214,13 +222,13 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     at(alive_, row, word) = becomes;
     at(lived_, row, word) |= becomes;
     any |= becomes;
-    if (was != becomes)
-      mark_changed(row, word, was ^ becomes);
+    changed[word] = was ^ becomes;
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
     }
   }
+  mark_changed(row, changed);
   in_view |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);

@@ -68,7 +68,7 @@ private:
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
-  void mark_changed(int row, int word, uint64_t changed);
+  void mark_changed(int row, const uint64_t changed[WORDS]);
   bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view);
   void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
