@@ -151,15 +151,14 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  std::memset(decisions_, 0, sizeof decisions_);
-  unused_ = 0;
+  rule_ = {};
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     const int16_t code = behaviour[gene];
     const bool if_dead = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
     const bool if_alive = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
-    decisions_[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
-    decisions_[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
-    unused_ += used[gene] == 0;
+    rule_.decisions[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
+    rule_.decisions[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
+    rule_.unused[gene / 8] |= static_cast<uint8_t>((used[gene] == 0) << (gene % 8));
   }
 }
 
@@ -238,18 +237,18 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
 // The evaluate phase for the dirty words of one row: every candidate's gene
 // marked used, and the interior ones decided.
 void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
-  uint64_t candidates[WORDS];
+  uint64_t candidates[WORDS], fresh[WORDS];
   alignas(64) uint8_t genes[WORDS * WORD_BITS];
   RowCounts counts;
   bit_kernel_decide_row(&alive_[row][1], &alive_[row + 1][1], &alive_[row + 2][1], &next_[row + 1][1], words,
-                        interior_row(row), decisions_, candidates, genes, counts);
+                        interior_row(row), rule_, candidates, fresh, genes, counts);
   next_total_ += counts.next_change;
   for (; words != 0; words &= words - 1) {
     const int word = std::countr_zero(words);
-    for (uint64_t left = unused_ > 0 ? candidates[word] : 0; left != 0; left &= left - 1) {
-      int16_t& flag = used[genes[word * WORD_BITS + std::countr_zero(left)]];
-      unused_ -= flag == 0;
-      flag = 1;
+    for (uint64_t left = fresh[word]; left != 0; left &= left - 1) {
+      const uint8_t gene = genes[word * WORD_BITS + std::countr_zero(left)];
+      used[gene] = 1;
+      rule_.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
     }
     listed_total_ += counts.listed[word] - listed_pop_[row][word];
     candidate_total_ += counts.candidates[word] - candidate_pop_[row][word];

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/bit_kernel.h"
 #include "engine/chromosome.h"
 #include "engine/grid.h"
 
@@ -86,6 +87,5 @@ private:
   bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with
-  uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next
-  int unused_ = GENE_COUNT; // genes whose used flag is 0
+  RuleBits rule_{};
 };

@@ -26,18 +26,25 @@ struct RowCounts {
   int next_change;
 };
 
+// The rule as the kernel reads it: `decisions` 512 bits, bit (self * 256 +
+// gene) telling whether a cell in state `self` with that gene lives next;
+// `unused` 256 bits, bit `gene` set while that gene's used flag is 0.
+struct RuleBits {
+  uint8_t decisions[64];
+  uint8_t unused[32];
+};
+
 // The evaluate phase for the words of one row that are set in `words`.
 // `up`, `middle` and `down` point at word 0 of three consecutive rows of
 // live cells, each with a word of dead cells before word 0 and after word
 // 3; `next` at the middle row's decisions, which are replaced: each
-// candidate of the interior (when `interior_row`) is decided by
-// `decisions`, the rule as 512 bits, bit (self * 256 + gene) telling
-// whether a cell in state `self` with that gene lives next. For each such
-// word k, candidates[k] gets its candidates and genes[64k + i] the gene
-// number of each of them.
+// candidate of the interior (when `interior_row`) is decided by the rule.
+// For each such word k, candidates[k] gets its candidates, fresh[k] those
+// of them whose gene is unused, and genes[64k + i] the gene number of each
+// candidate.
 void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
-                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
-                           uint8_t genes[256], RowCounts& counts);
+                           unsigned words, bool interior_row, const RuleBits& rule, uint64_t candidates[4],
+                           uint64_t fresh[4], uint8_t genes[256], RowCounts& counts);
 
 // For each word k of a row with drawn[k] set: frame[offsets[k] + i]
 // becomes COLOUR_DRAWN_LIVE where bit i of alive[k] is set and
