@@ -111,6 +111,7 @@ void BitEngine::count_word(int row, int word, uint64_t candidate) {
 bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
                      const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   clear();
+  int first_listed = GRID_ROWS, last_listed = -1;
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
       alignas(64) uint8_t bytes[WORD_BITS] = {};
@@ -125,9 +126,14 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(lived_, row, word) = planes[2];
       if (planes[1] != 0)
         next_total_ += cells_in(planes[1]);
+      if ((planes[0] | planes[1]) != 0) {
+        first_listed = std::min(first_listed, row);
+        last_listed = row;
+      }
     }
   }
-  for (int row = 0; row < GRID_ROWS; ++row) {
+  // Only the rows next to a listed cell can have candidates.
+  for (int row = std::max(first_listed - 1, 0); row <= std::min(last_listed + 1, GRID_ROWS - 1); ++row) {
     for (int word = 0; word < WORDS; ++word) {
       const uint64_t candidate = candidate_word(row, word);
       if ((candidate | listed_word(row, word)) == 0)
@@ -234,29 +240,6 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
   return any != 0;
 }
 
-// The evaluate phase for the dirty words of one row: every candidate's gene
-// marked used, and the interior ones decided.
-void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
-  uint64_t candidates[WORDS], fresh[WORDS];
-  alignas(64) uint8_t genes[WORDS * WORD_BITS];
-  RowCounts counts;
-  bit_kernel_decide_row(&alive_[row][1], &alive_[row + 1][1], &alive_[row + 2][1], &next_[row + 1][1], words,
-                        interior_row(row), rule_, candidates, fresh, genes, counts);
-  next_total_ += counts.next_change;
-  for (; words != 0; words &= words - 1) {
-    const int word = std::countr_zero(words);
-    for (uint64_t left = fresh[word]; left != 0; left &= left - 1) {
-      const uint8_t gene = genes[word * WORD_BITS + std::countr_zero(left)];
-      used[gene] = 1;
-      rule_.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
-    }
-    listed_total_ += counts.listed[word] - listed_pop_[row][word];
-    candidate_total_ += counts.candidates[word] - candidate_pop_[row][word];
-    listed_pop_[row][word] = counts.listed[word];
-    candidate_pop_[row][word] = counts.candidates[word];
-  }
-}
-
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
                          BitDraw draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
@@ -305,9 +288,12 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   }
   for (int row = first_decided_; row <= last_decided_; ++row)
     decided_[row] = 0;
+  const DecideChanges changes = bit_kernel_decide(
+      {alive_, next_, dirty_, first_dirty_, last_dirty_, GRID_ROWS, listed_pop_, candidate_pop_}, rule_, used);
+  next_total_ += changes.next;
+  listed_total_ += changes.listed;
+  candidate_total_ += changes.candidates;
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
-    if (dirty_[row] != 0)
-      decide_row(row, dirty_[row], used);
     decided_[row] = dirty_[row];
     dirty_[row] = 0;
   }

@@ -63,7 +63,8 @@ public:
 private:
   // One zero row above and below the grid, one zero word left and right of
   // each row: every neighbour a cell of the grid has is in the array.
-  using Plane = uint64_t[GRID_ROWS + 2][WORDS + 2];
+  using Plane = uint64_t[GRID_ROWS + 2][PLANE_WORDS];
+  static_assert(PLANE_WORDS == WORDS + 2);
 
   static uint64_t at(const Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
@@ -71,7 +72,6 @@ private:
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, const uint64_t changed[WORDS]);
   bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view);
-  void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 

@@ -114,30 +114,45 @@ struct Decider {
 
 #endif
 
-void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
-               bool interior_row, const RuleBits& rule, uint64_t candidates[4], uint64_t fresh[4], uint8_t genes[256],
-               RowCounts& counts) {
+DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
+  // The unused bits the decider holds may be stale within the pass: a gene
+  // is then marked twice, to the same effect.
   const Decider decide(rule);
-  counts.next_change = 0;
-  for (; words != 0; words &= words - 1) {
-    const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-    const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
-                                    word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
-    const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
-                            neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
-                           WORD_GRID[k];
-    uint64_t decided = 0, unused = 0;
-    if (block != 0) {
-      const uint64_t lives = decide(neighbours, middle[k], genes + 64 * k, unused);
-      decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+  DecideChanges changes = {0, 0, 0};
+  alignas(64) uint8_t genes[64];
+  for (int row = pass.first; row <= pass.last; ++row) {
+    const uint64_t *up = &pass.alive[row][1], *middle = &pass.alive[row + 1][1], *down = &pass.alive[row + 2][1];
+    uint64_t* next = &pass.next[row + 1][1];
+    const bool interior_row = row > 0 && row < pass.rows - 1;
+    for (unsigned words = pass.words[row]; words != 0; words &= words - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+      const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
+                                      word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
+      const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
+                              neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
+                             WORD_GRID[k];
+      uint64_t decided = 0;
+      if (block != 0) {
+        uint64_t unused;
+        const uint64_t lives = decide(neighbours, middle[k], genes, unused);
+        decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+        for (uint64_t fresh = unused & block; fresh != 0; fresh &= fresh - 1) {
+          const uint8_t gene = genes[hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh)];
+          used[gene] = 1;
+          rule.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
+        }
+      }
+      const int listed = static_cast<int>(hwy::PopCount(middle[k] | decided));
+      const int candidates = static_cast<int>(hwy::PopCount(block));
+      changes.listed += listed - pass.listed[row][k];
+      changes.candidates += candidates - pass.candidates[row][k];
+      pass.listed[row][k] = static_cast<uint8_t>(listed);
+      pass.candidates[row][k] = static_cast<uint8_t>(candidates);
+      changes.next += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
+      next[k] = decided;
     }
-    candidates[k] = block;
-    fresh[k] = unused & block;
-    counts.candidates[k] = static_cast<uint8_t>(hwy::PopCount(block));
-    counts.listed[k] = static_cast<uint8_t>(hwy::PopCount(middle[k] | decided));
-    counts.next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
-    next[k] = decided;
   }
+  return changes;
 }
 
 void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
@@ -189,7 +204,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace bit_kernel {
 
-HWY_EXPORT(DecideRow);
+HWY_EXPORT(Decide);
 HWY_EXPORT(DrawRow);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
@@ -200,11 +215,8 @@ HWY_EXPORT(Target);
 // The dispatch macros name the functions from the namespace of their tables.
 using namespace bit_kernel;
 
-void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
-                           unsigned words, bool interior_row, const RuleBits& rule, uint64_t candidates[4],
-                           uint64_t fresh[4], uint8_t genes[256], RowCounts& counts) {
-  HWY_DYNAMIC_DISPATCH(DecideRow)(up, middle, down, next, words, interior_row, rule, candidates, fresh, genes,
-                                  counts);
+DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]) {
+  return HWY_DYNAMIC_DISPATCH(Decide)(pass, rule, used);
 }
 
 void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
