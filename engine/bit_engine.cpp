@@ -214,7 +214,7 @@ void BitEngine::mark_changed(int row, const uint64_t changed[WORDS]) {
 // or decided alive takes its decided state, and is drawn as `draw` says when
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view) {
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS], changed[WORDS] = {};
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
@@ -231,10 +231,13 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
+      const int alive_after = cells_in(becomes & window[word]);
+      view.alive_after += alive_after;
+      view.change += alive_after - cells_in(was & window[word]);
     }
   }
   mark_changed(row, changed);
-  in_view |= in_window != 0;
+  view.listed |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
   return any != 0;
@@ -247,14 +250,16 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
   const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
-  bool in_view = false; // a listed cell lies in the view's window
+  ViewCells view;
   auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
-    if (apply_row(row, words, in_window ? window : nullptr, draw, in_view)) {
+    if (apply_row(row, words, in_window ? window : nullptr, draw, view)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
   };
+  const CountedView counting = {draw != BitDraw::NONE, first_view_row, last_view_row,
+                                {window[0], window[1], window[2], window[3]}};
   // A word the last generation did not decide again holds its live cells
   // as decided: unless every listed cell is to be drawn, only the decided
   // words are applied, and the rows that may hold live cells only grow.
@@ -262,19 +267,27 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);
-    // The words left alone list their live cells too.
-    for (int row = std::max(first_row_, first_view_row); !in_view && draw != BitDraw::NONE &&
-                                                          row <= std::min(last_row_, last_view_row);
-         ++row)
-      for (int word = 0; word < WORDS; ++word)
-        in_view |= (at(alive_, row, word) & window[word]) != 0;
+    // The words left alone list their live cells too: the count of those in
+    // the window carries over while the window stays, or is taken again.
+    if (counting == counted_view_) {
+      alive_in_view_ += view.change;
+    } else {
+      alive_in_view_ = 0;
+      for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
+        for (int word = 0; word < WORDS; ++word)
+          alive_in_view_ += cells_in(at(alive_, row, word) & window[word]);
+    }
   } else {
     const int first = first_row_, last = last_row_;
     first_row_ = GRID_ROWS;
     last_row_ = -1;
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
+    alive_in_view_ = view.alive_after;
   }
+  counted_view_ = counting;
+  // A listed cell lies in the view's window.
+  const bool in_view = draw != BitDraw::NONE && (view.listed || alive_in_view_ > 0);
   // The display changes with every generation that draws, whether or not
   // a byte of the frame does.
   if (in_view)

@@ -71,7 +71,20 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, const uint64_t changed[WORDS]);
-  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view);
+  // What the apply phase found in the view's window: a listed cell, the
+  // live cells after it, and their change.
+  struct ViewCells {
+    bool listed = false;
+    int alive_after = 0, change = 0;
+  };
+  // The window the count of live cells in it was taken for.
+  struct CountedView {
+    bool drawn = false;
+    int first_row = 0, last_row = -1;
+    uint64_t columns[WORDS] = {};
+    bool operator==(const CountedView&) const = default;
+  };
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 
@@ -84,6 +97,8 @@ private:
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
   uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
   int first_decided_ = GRID_ROWS, last_decided_ = -1;
+  CountedView counted_view_;
+  int alive_in_view_ = 0; // live cells in counted_view_'s window
   bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with
