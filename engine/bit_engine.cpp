@@ -189,20 +189,9 @@ uint8_t BitEngine::cell_byte(int16_t row, int16_t col) const {
 }
 
 // A cell that changed changes the gene of each cell of its block: the
-// words of a row whose cells changed (`changed`, one per word) are decided
-// again in that row and the rows above and below, with their neighbour
-// words where a cell on their edge changed.
-void BitEngine::mark_changed(int row, const uint64_t changed[WORDS]) {
-  unsigned words = 0;
-  for (int word = 0; word < WORDS; ++word) {
-    if (changed[word] == 0)
-      continue;
-    const unsigned west_edge = static_cast<unsigned>(changed[word] & 1), east_edge = static_cast<unsigned>(changed[word] >> 63);
-    words |= 1u << word | (west_edge << word >> 1) | east_edge << (word + 1);
-  }
-  if (words == 0)
-    return;
-  words &= (1u << WORDS) - 1;
+// words of a row set in `words` are decided again in that row and the rows
+// above and below.
+void BitEngine::mark_changed(int row, unsigned words) {
   const int first = std::max(row - 1, 0), last = std::min(row + 1, GRID_ROWS - 1);
   for (int r = first; r <= last; ++r)
     dirty_[r] |= static_cast<uint8_t>(words);
@@ -215,7 +204,8 @@ void BitEngine::mark_changed(int row, const uint64_t changed[WORDS]) {
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
 bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view) {
-  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS], changed[WORDS] = {};
+  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
+  unsigned changed_words = 0; // with their neighbour words where a cell on their edge changed
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     alive[word] = becomes;
@@ -227,7 +217,11 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     at(alive_, row, word) = becomes;
     at(lived_, row, word) |= becomes;
     any |= becomes;
-    changed[word] = was ^ becomes;
+    if (was != becomes) {
+      const uint64_t changed = was ^ becomes;
+      changed_words |= 1u << word | static_cast<unsigned>(changed & 1) << word >> 1 |
+                       static_cast<unsigned>(changed >> 63) << (word + 1);
+    }
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
@@ -236,7 +230,9 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
       view.change += alive_after - cells_in(was & window[word]);
     }
   }
-  mark_changed(row, changed);
+  changed_words &= (1u << WORDS) - 1;
+  if (changed_words != 0)
+    mark_changed(row, changed_words);
   view.listed |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);

@@ -70,7 +70,7 @@ private:
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
-  void mark_changed(int row, const uint64_t changed[WORDS]);
+  void mark_changed(int row, unsigned words);
   // What the apply phase found in the view's window: a listed cell, the
   // live cells after it, and their change.
   struct ViewCells {
