@@ -5,6 +5,7 @@
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_lines.h"
 #include "platform/new_files.h"
+#include "ruletools/rule_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,13 +83,24 @@ std::string snapshot_life_text(const std::vector<std::string>& description) {
 std::vector<std::string> snapshot_description(int32_t generation, int16_t chromosome) {
   std::vector<std::string> lines;
   lines.push_back("TESSORA snapshot of generation " + std::to_string(generation));
+  RuleGenes genes;
+  bool standard = true;
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    genes[gene] = chromosome_gene_behaviour(chromosome, gene);
+    standard = standard && genes[gene] >= BEHAVIOUR_ON && genes[gene] <= BEHAVIOUR_FLIP;
+  }
+  // Rule text says what on, off, keep and flip do; a code that is none of
+  // them (it acts as off) is kept as it is, with the others, in hexadecimal.
+  if (standard) {
+    lines.push_back("Rule: " + rule_text(genes));
+    return lines;
+  }
   lines.push_back("Rule: the gene codes in hexadecimal, gene 0 first");
   for (int first = 0; first < GENE_COUNT; first += GENES_PER_LINE) {
     char line[16 + 2 * GENES_PER_LINE];
     int at = std::snprintf(line, sizeof line, "%03d-%03d ", first, first + GENES_PER_LINE - 1);
     for (int gene = first; gene < first + GENES_PER_LINE; ++gene)
-      at += std::snprintf(line + at, sizeof line - at, "%02X",
-                          static_cast<uint8_t>(chromosome_gene_behaviour(chromosome, gene)));
+      at += std::snprintf(line + at, sizeof line - at, "%02X", static_cast<uint8_t>(genes[gene]));
     lines.emplace_back(line);
   }
   return lines;

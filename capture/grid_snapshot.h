@@ -13,9 +13,11 @@
 // side-by-side blocks of that width.
 std::string snapshot_life_text(const std::vector<std::string>& description);
 
-// The description of a snapshot: the generation and the rule, its 256 gene
-// codes as two hexadecimal digits each (a rule file's bytes), in lines short
-// enough for the loader's line pieces.
+// The description of a snapshot: the generation and the rule as text
+// (birth/survival, isotropic letters or a MAP table); a rule holding a code
+// that is not on, off, keep or flip as its 256 gene codes, two hexadecimal
+// digits each (a rule file's bytes), in lines short enough for the
+// loader's line pieces.
 std::vector<std::string> snapshot_description(int32_t generation, int16_t chromosome);
 
 // Writes the text as patterns/SNAPNNNN.LIF under the first free number: the

@@ -14,15 +14,6 @@ namespace {
 constexpr int WORD_BITS = 64;
 constexpr int WORD_COUNT = BitEngine::WORDS;
 
-// std::popcount would be a library call on the processors without the
-// instruction, which the code outside the kernel is built for.
-int cells_in(uint64_t word) {
-  word -= word >> 1 & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>(word * 0x0101010101010101u >> 56);
-}
-
 bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
 uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }
@@ -100,8 +91,8 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
 
 // The list sizes of one word from its present planes.
 void BitEngine::count_word(int row, int word, uint64_t candidate) {
-  const int listed = cells_in(listed_word(row, word));
-  const int candidates = cells_in(candidate);
+  const int listed = word_cells(listed_word(row, word));
+  const int candidates = word_cells(candidate);
   listed_total_ += listed - listed_pop_[row][word];
   candidate_total_ += candidates - candidate_pop_[row][word];
   listed_pop_[row][word] = static_cast<uint8_t>(listed);
@@ -125,7 +116,7 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(next_, row, word) = planes[1];
       at(lived_, row, word) = planes[2];
       if (planes[1] != 0)
-        next_total_ += cells_in(planes[1]);
+        next_total_ += word_cells(planes[1]);
       if ((planes[0] | planes[1]) != 0) {
         first_listed = std::min(first_listed, row);
         last_listed = row;
@@ -225,9 +216,9 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
-      const int alive_after = cells_in(becomes & window[word]);
+      const int alive_after = word_cells(becomes & window[word]);
       view.alive_after += alive_after;
-      view.change += alive_after - cells_in(was & window[word]);
+      view.change += alive_after - word_cells(was & window[word]);
     }
   }
   changed_words &= (1u << WORDS) - 1;
@@ -271,7 +262,7 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
       alive_in_view_ = 0;
       for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
         for (int word = 0; word < WORDS; ++word)
-          alive_in_view_ += cells_in(at(alive_, row, word) & window[word]);
+          alive_in_view_ += word_cells(at(alive_, row, word) & window[word]);
     }
   } else {
     const int first = first_row_, last = last_row_;

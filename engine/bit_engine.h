@@ -58,6 +58,8 @@ public:
   uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
   uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
   uint64_t listed_word(int16_t row, int word) const { return at(alive_, row, word) | at(next_, row, word); }
+  // The live cells of one word of a row: bit i is column 64 * word + i.
+  uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
   uint64_t candidate_word(int16_t row, int word) const;
 
 private:

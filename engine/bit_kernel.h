@@ -12,6 +12,16 @@ constexpr uint64_t WORD_ALL = ~uint64_t{0};
 constexpr uint64_t WORD_GRID[4] = {WORD_ALL, WORD_ALL, WORD_ALL, WORD_ALL >> 1};
 constexpr uint64_t WORD_INTERIOR[4] = {WORD_ALL << 1, WORD_ALL, WORD_ALL, WORD_ALL >> 2};
 
+// The cells set in a word. std::popcount would be a library call on the
+// processors without the instruction, which the code outside the kernel is
+// built for.
+constexpr int word_cells(uint64_t word) {
+  word -= word >> 1 & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + (word >> 2 & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>(word * 0x0101010101010101u >> 56);
+}
+
 // The cells' west and east neighbours in a word of a row whose words lie
 // side by side in memory (with a word before and after).
 inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }

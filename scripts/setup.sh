@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool tmux                         # end-to-end tests of window and terminal
   libxtst-dev                               # key latency in the pace benchmark
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers
+  parallel                                  # tessora-explore's shards in the tests
 )
 # The web edition (scripts/build-web.sh) and its tests; the build above
 # needs none of them, so a machine that cannot install them only goes

@@ -5,10 +5,11 @@
 #include "platform/display/text_dump.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front_title.h"
 #include "platform/headless/script_feed.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "platform/web/web_keys.h"
-#include "platform/web/web_pace.h"
 #include "platform/web/web_page.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_scaling.h"
@@ -29,9 +30,6 @@ constexpr double BLINK_MS = 266;  // each phase of the blinking cursor, as on th
 // An idle wait ends at an event or when the picture must change; this bound
 // only keeps a lost wake-up short.
 constexpr double IDLE_WAIT_MS = 500;
-// A paced run that fell this far behind (the tab was hidden, the machine
-// busy) starts afresh rather than catching up in a burst.
-constexpr double CATCH_UP_MS = 250;
 
 std::string frame_hex() {
   static constexpr char DIGITS[] = "0123456789abcdef";
@@ -50,26 +48,40 @@ WebBackend* active; // the page's events go to it
 class WebBackend final : public Backend {
 public:
   explicit WebBackend(std::optional<WebScript> script)
-      : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT), rgba_(4 * SCREEN_WIDTH * SCREEN_HEIGHT) {
+      : pixels_(SCREEN_WIDTH * SCREEN_HEIGHT), rgba_(4 * SCREEN_WIDTH * SCREEN_HEIGHT),
+        pacer_(PACE_DEFAULT) {
     if (script) {
       feed_.emplace(std::move(script->steps));
       dump_ = script->dump;
     }
     active = this;
-    show_pace();
+    show_title();
   }
   ~WebBackend() override { active = nullptr; }
 
-  void poll(bool queue_empty, bool idle) override {
+  // A script runs as fast as it can, as the headless runner does. Else a
+  // computing program is held to its pace here; a key (or a change of
+  // pace) during the wait ends it.
+  void poll(bool queue_empty, bool /*idle*/) override {
     write_files();
     if (feed_ && queue_empty) {
       if (feed_->feed())
         return let_browser_run(emscripten_get_now());
       end_script();
     }
-    if (idle && queue_empty)
-      return wait();
-    busy();
+    for (;;) {
+      const PaceDecision pace =
+          pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);
+      switch (pace.kind) {
+      case PaceDecision::RETURN:
+        return let_browser_run(emscripten_get_now());
+      case PaceDecision::SLEEP_UNTIL_INPUT:
+        return wait(IDLE_WAIT_MS);
+      case PaceDecision::WAIT:
+        wait(static_cast<double>((pace.wait_us + 999) / 1000));
+        break;
+      }
+    }
   }
 
   void wait_for_key() override {
@@ -79,7 +91,7 @@ public:
         return let_browser_run(emscripten_get_now());
       end_script();
     }
-    wait();
+    wait(IDLE_WAIT_MS);
   }
 
   void finish(int status) override {
@@ -110,23 +122,27 @@ public:
   void action(WebHotkey hotkey) {
     switch (hotkey) {
     case WebHotkey::SLOWER:
-      pace_.slower();
+      pacer_.choice().slower();
       break;
     case WebHotkey::FASTER:
-      pace_.faster();
+      pacer_.choice().faster();
       break;
     case WebHotkey::UNLIMITED:
-      pace_.toggle_unlimited();
+      pacer_.choice().toggle_unlimited();
       break;
     default:
       return;
     }
-    show_pace();
-    due_ = 0;
+    show_title();
   }
 
 private:
-  void show_pace() { web_set_title(("TESSORA (" + pace_.describe() + ")").c_str()); }
+  // The title names the pace, as the window's does.
+  void show_title() {
+    char title[FRONT_TITLE_SIZE];
+    front_title({pacer_.speed(), {}}, title);
+    web_set_title(title);
+  }
 
   // Saved files live in memory until the page writes them to the browser's
   // store; it does so after every change.
@@ -174,39 +190,19 @@ private:
     }
   }
 
-  // The program waits for a key: show what changed, then let the browser
-  // run until an event comes or the cursor's next blink is due.
-  void wait() {
+  // The program waits (for a key, or for its pace): show what changed, then
+  // let the browser run until an event comes, the cursor's next blink is
+  // due or `limit_ms` have passed.
+  void wait(double limit_ms) {
     double now = emscripten_get_now();
     present(now);
-    double timeout = IDLE_WAIT_MS;
+    double timeout = limit_ms;
     if (blinking())
       timeout = std::min(timeout, BLINK_MS - std::fmod(now, BLINK_MS) + 1);
     web_wait(static_cast<int>(timeout));
     now = emscripten_get_now();
     present(now);
     next_yield_ = now + FRAME_MS;
-  }
-
-  // The program computes (one generation of a running automaton, a menu
-  // drawn): paced, and the browser gets its turn at least once a picture.
-  void busy() {
-    const double now = emscripten_get_now();
-    // A script runs as fast as it can, as the headless runner does.
-    if (!feed_ && !pace_.unlimited()) {
-      due_ += pace_.generation_ms();
-      if (due_ < now - CATCH_UP_MS)
-        due_ = now;
-      if (due_ > now) {
-        // A key ends the wait early, so Halt works at once at any speed.
-        present(now);
-        web_wait(static_cast<int>(std::ceil(due_ - now)));
-        next_yield_ = emscripten_get_now() + FRAME_MS;
-        return;
-      }
-    }
-    if (now >= next_yield_)
-      let_browser_run(now);
   }
 
   // Shows the picture and lets the browser run its events once, at most
@@ -224,8 +220,7 @@ private:
   PictureChanges changes_;
   uint32_t shown_version_ = 0;
   bool shown_phase_ = false;
-  WebPace pace_;
-  double due_ = 0;        // when the next paced generation may start
+  Pacer pacer_;
   double next_yield_ = 0; // the browser's next turn while the program computes
   uint32_t files_version_ = 0;
   std::optional<ScriptFeed> feed_;

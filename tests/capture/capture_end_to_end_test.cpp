@@ -2,7 +2,7 @@
 // generations, the population CSV and the plot.
 #include "tests/support/menu_keys.h"
 #include "tests/support/script_runner.h"
-#include "tests/capture/gif_read.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "platform/display/palette.h"
 #include "platform/frame.h"
-#include "tests/capture/gif_read.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -87,20 +87,28 @@ TEST_F(GridSnapshotTest, SaysTheGenerationAndTheRuleInItsDescription) {
   std::string name, why;
   ASSERT_TRUE(snapshot_save(snapshot_life_text(snapshot_description(42, chromosome)), name, why));
   const std::string text = dir_.read(name);
-  EXPECT_EQ(text.rfind("#Life 1.05\n#D TESSORA snapshot of generation 42\n", 0), 0u) << text;
-  // Genes 0-31 of Life: 3 (three neighbours) on, 2 kept, the rest off.
-  std::string genes;
-  for (int gene = 0; gene < 32; ++gene)
-    genes += "0" + std::to_string(conway_code(gene));
-  EXPECT_NE(text.find("#D 000-031 " + genes + "\n"), std::string::npos) << text;
-  // Every line is shorter than a piece of the loader, so none is split.
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    EXPECT_LT(end - start, size_t(PATTERN_PIECE_MAX));
-  }
+  EXPECT_EQ(text.rfind("#Life 1.05\n#D TESSORA snapshot of generation 42\n#D Rule: B3/S23\n", 0), 0u)
+      << text;
   ItemArray lines;
   PatternFile().read_description(lines, name);
   EXPECT_STREQ(lines.at(0).text(), " TESSORA snapshot of generation 42");
+  EXPECT_STREQ(lines.at(1).text(), " Rule: B3/S23");
+}
+
+TEST_F(GridSnapshotTest, ARuleTextCannotWriteIsGivenAsItsGeneCodes) {
+  set_life(chromosome);
+  chromosome_set_gene_behaviour(chromosome, 1, 9); // acts as off; no notation says so
+  const std::vector<std::string> lines = snapshot_description(5, chromosome);
+  ASSERT_EQ(lines.size(), 2u + GENE_COUNT / 32);
+  EXPECT_EQ(lines[1], "Rule: the gene codes in hexadecimal, gene 0 first");
+  // Genes 0-31 of Life: 3 (three neighbours) on, 2 kept, the rest off.
+  std::string genes;
+  for (int gene = 0; gene < 32; ++gene)
+    genes += gene == 1 ? "09" : "0" + std::to_string(conway_code(gene));
+  EXPECT_EQ(lines[2], "000-031 " + genes);
+  // Every line is shorter than a piece of the loader, so none is split.
+  for (const std::string& line : lines)
+    EXPECT_LT(line.size() + 3, size_t(PATTERN_PIECE_MAX));
 }
 
 TEST_F(GridSnapshotTest, ANameAlreadyTakenIsNeverReplaced) {

@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every wait for the screen, a flag or a file polls every 50 ms for up to
+// about thirty seconds: a loaded machine running the sanitizer build is slow.
+constexpr int WAIT_ATTEMPTS = 600;
+
 const char* const PROGRAM = TESSORA_TERM_PATH;
 
 std::string quote(const std::string& s) {
@@ -133,10 +137,10 @@ protected:
     return out.substr(0, out.find('\n'));
   }
 
-  // Up to about ten seconds for a pane's flag to read `value`.
+  // Until a pane's flag reads `value`.
   bool wait_for_flag(const std::string& format, const std::string& value) {
     std::string now;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS; ++attempt) {
       if ((now = pane_flag(format)) == value)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -145,9 +149,9 @@ protected:
     return false;
   }
 
-  // Up to about ten seconds for every text to be on the screen.
+  // Until every text is on the screen.
   bool wait_for(const std::vector<std::string>& texts) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS; ++attempt) {
       last_ = screen();
       bool all = true;
       for (const std::string& t : texts)
@@ -173,13 +177,14 @@ protected:
   // shell expression status_of tells it) and whether the modes are as
   // before, each marked with the tag (the shell's screen keeps what earlier
   // runs printed). A separate command line, as a shell abandons the rest of
-  // a line whose command Ctrl+C ended.
+  // a line whose command Ctrl+C ended. The line may be echoed before the
+  // shell's prompt is back, so what it prints is told from what was typed
+  // by its words alone: the typed line holds neither of them as printed.
   void expect_end(const std::string& tag, int status, const std::string& status_of = "$?") {
     ASSERT_TRUE(wait_for_flag("#{alternate_on}", "0"));
     type_line("echo \"" + tag + " status=" + status_of + "\"; stty -g > ../after; "
-              "cmp -s ../before ../after && echo " + tag + " modes-as-before");
-    EXPECT_TRUE(wait_for({"\n" + tag + " status=" + std::to_string(status),
-                          "\n" + tag + " modes-as-before"}));
+              "cmp -s ../before ../after && echo \"" + tag + " modes-as\"-before");
+    EXPECT_TRUE(wait_for({tag + " status=" + std::to_string(status) + "\n", tag + " modes-as-before"}));
   }
 
   // From the program's start, through the menus to the run screen with the
@@ -212,7 +217,7 @@ protected:
     return lines;
   }
 
-  // Up to about ten seconds for each line to read its text from `col` on.
+  // Until each line reads its text from `col` on.
   bool wait_for_lines(std::span<const std::pair<int, std::string>> want, size_t col) {
     std::vector<std::u32string> lines;
     auto all = [&] {
@@ -221,7 +226,7 @@ protected:
           return false;
       return true;
     };
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS; ++attempt) {
       lines = screen_cells();
       if (all())
         return true;
@@ -235,7 +240,7 @@ protected:
   }
 
   pid_t program_pid() {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < WAIT_ATTEMPTS; ++attempt) {
       std::ifstream in(pane_dir_.parent_path() / "pid");
       long pid = 0;
       if (in >> pid && pid > 0)
@@ -405,7 +410,7 @@ TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
   std::vector<std::pair<int, int>> dots;
   const std::vector<std::pair<int, int>> glider = {
       {128, 100}, {129, 101}, {127, 102}, {128, 102}, {129, 102}};
-  for (int attempt = 0; attempt < 200 && dots != glider; ++attempt) {
+  for (int attempt = 0; attempt < WAIT_ATTEMPTS && dots != glider; ++attempt) {
     if (attempt > 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     lines = screen_cells();

@@ -185,15 +185,18 @@ TEST_F(WebPage, TitleShowsThePaceAndTheButtonsChangeIt) {
   HeadlessChromium browser(*chromium_, profile_.path());
   ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("ENTER", "text"))));
   ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
-  EXPECT_EQ(browser.evaluate("document.title"), "TESSORA (60 generations/s)");
-  // The buttons under the picture do what the keys do.
+  EXPECT_EQ(browser.evaluate("document.title"), "TESSORA - 60 generations/s");
+  // The buttons under the picture do what the keys do, along the window's
+  // ladder.
   const auto click = [&](const std::string& hotkey) {
     return browser.evaluate("document.querySelector('button[data-hotkey=" + hotkey +
                             "]').click(), document.title");
   };
-  EXPECT_EQ(click("FASTER"), "TESSORA (100 generations/s)");
-  EXPECT_EQ(click("SLOWER"), "TESSORA (60 generations/s)");
-  EXPECT_EQ(click("UNLIMITED"), "TESSORA (unlimited)");
+  EXPECT_EQ(click("FASTER"), "TESSORA - 120 generations/s");
+  EXPECT_EQ(click("SLOWER"), "TESSORA - 60 generations/s");
+  EXPECT_EQ(click("SLOWER"), "TESSORA - 30 generations/s");
+  EXPECT_EQ(click("UNLIMITED"), "TESSORA - unlimited");
+  EXPECT_EQ(click("UNLIMITED"), "TESSORA - 30 generations/s");
 }
 
 TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
@@ -247,12 +250,12 @@ TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
   ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
   const std::string title = "document.title";
   ASSERT_TRUE(browser.press("F6", 117));
-  EXPECT_EQ(browser.evaluate(title), "TESSORA (100 generations/s)");
+  EXPECT_EQ(browser.evaluate(title), "TESSORA - 120 generations/s");
   ASSERT_TRUE(browser.press("F5", 116));
   ASSERT_TRUE(browser.press("F5", 116));
-  EXPECT_EQ(browser.evaluate(title), "TESSORA (30 generations/s)");
+  EXPECT_EQ(browser.evaluate(title), "TESSORA - 30 generations/s");
   ASSERT_TRUE(browser.press("F7", 118));
-  EXPECT_EQ(browser.evaluate(title), "TESSORA (unlimited)");
+  EXPECT_EQ(browser.evaluate(title), "TESSORA - unlimited");
 
   for (const auto& [key, code] : {std::pair{"Enter", 13}, {"Enter", 13}, {"ArrowUp", 38}, {"Enter", 13}})
     ASSERT_TRUE(browser.press(key, code));

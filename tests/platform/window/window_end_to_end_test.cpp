@@ -149,6 +149,38 @@ char expected_char(int row, int column) {
   return ' ';
 }
 
+// Runs xdotool with these arguments on the display; true when it succeeded
+// within the bounded wait.
+bool xdo(const fs::path& xdotool, const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), xdotool.string());
+  Child child(args, display, fs::path());
+  const auto status = child.wait();
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// Up to about ten seconds for a window of this exact title to be there.
+bool wait_for_title(const fs::path& xdotool, const std::string& display, const std::string& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (xdo(xdotool, display, {"search", "--name", "^" + title + "$"}))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Waits for the window of this exact title and gives it the focus. The
+// window can still be replaced while it is being found (xdotool then fails
+// with BadWindow), so a failed try is made again, up to five tries.
+bool focus_window(const fs::path& xdotool, const std::string& display, const std::string& title) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (xdo(xdotool, display,
+            {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync"}))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  return false;
+}
+
 TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   const auto xvfb = find_program("Xvfb");
   const auto xdotool = find_program("xdotool");
@@ -165,15 +197,8 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   // keys then go to it in order (through XTEST, so the release of Enter
   // after the window has gone is no error), and the shot is taken before
   // Enter ends the program.
-  for (const std::vector<std::string>& command :
-       {std::vector<std::string>{xdotool->string(), "search", "--sync", "--onlyvisible", "--name",
-                                 "^TESSORA - 60 generations/s$", "windowfocus", "--sync"},
-        std::vector<std::string>{xdotool->string(), "key", "--delay", "100", "F12", "Return"}}) {
-    Child xdo(command, display, fs::path());
-    const auto xdo_status = xdo.wait();
-    ASSERT_TRUE(xdo_status && WIFEXITED(*xdo_status) && WEXITSTATUS(*xdo_status) == 0)
-        << "xdotool failed: " << command[1];
-  }
+  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "--delay", "100", "F12", "Return"})) << "xdotool key failed";
 
   const auto status = program.wait();
   ASSERT_TRUE(status) << "tessora did not end after Enter";
@@ -240,29 +265,23 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
   Child program({TESSORA_PROGRAM}, display, dir.path());
-  const std::string x = xdotool->string();
+  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
   // About, Conway's Life, Setup, Load pattern file, the glider; each title
   // is waited for before the next keys.
   const std::vector<std::vector<std::string>> steps = {
-      {x, "search", "--sync", "--onlyvisible", "--name", "^TESSORA - 60 generations/s$",
-       "windowfocus", "--sync"},
-      {x, "key", "--delay", "100", "Return", "Return", "Return", "Down", "Return", "Return", "Up",
+      {"key", "--delay", "100", "Return", "Return", "Return", "Down", "Return", "Return", "Up",
        "F8"},
-      {x, "search", "--sync", "--name",
+      {"search", "--sync", "--name",
        "^TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF$"},
-      {x, "key", "F9"},
-      {x, "search", "--sync", "--name",
+      {"key", "F9"},
+      {"search", "--sync", "--name",
        "^TESSORA - 60 generations/s - recording tessora-rec-0001.gif \\(F9 stops\\)$"},
-      {x, "key", "--delay", "200", "Right", "Left", "F9"},
-      {x, "search", "--sync", "--name",
+      {"key", "--delay", "200", "Right", "Left", "F9"},
+      {"search", "--sync", "--name",
        "^TESSORA - 60 generations/s - tessora-rec-0001.gif saved$"},
   };
-  for (const std::vector<std::string>& command : steps) {
-    Child xdo(command, display, fs::path());
-    const auto xdo_status = xdo.wait();
-    ASSERT_TRUE(xdo_status && WIFEXITED(*xdo_status) && WEXITSTATUS(*xdo_status) == 0)
-        << "xdotool " << command[1] << " " << command.back() << " failed";
-  }
+  for (const std::vector<std::string>& command : steps)
+    ASSERT_TRUE(xdo(*xdotool, display, command)) << "xdotool " << command[0] << " " << command.back() << " failed";
   program.stop();
   server->stop();
 
@@ -270,25 +289,6 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
   EXPECT_EQ(snapshot.rfind("#Life 1.05\n#D TESSORA snapshot of generation ", 0), 0u) << snapshot;
   EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 5) << snapshot;
   EXPECT_EQ(dir.read("tessora-rec-0001.gif").substr(0, 6), "GIF89a");
-}
-
-// Runs xdotool with these arguments on the display; true when it succeeded
-// within the bounded wait.
-bool xdo(const fs::path& xdotool, const std::string& display, std::vector<std::string> args) {
-  args.insert(args.begin(), xdotool.string());
-  Child child(args, display, fs::path());
-  const auto status = child.wait();
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-// Up to about ten seconds for a window of this exact title to be there.
-bool wait_for_title(const fs::path& xdotool, const std::string& display, const std::string& title) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (xdo(xdotool, display, {"search", "--name", "^" + title + "$"}))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
 }
 
 // Started from elsewhere with its directory named and a slow pace: Right, a
@@ -311,9 +311,7 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
   Child program({TESSORA_PROGRAM, "--speed", "10", work.string()}, display, dir.path());
-  ASSERT_TRUE(xdo(*xdotool, display,
-                  {"search", "--sync", "--onlyvisible", "--name", "^TESSORA - 10 generations/s$",
-                   "windowfocus", "--sync"}));
+  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 10 generations/s")) << "no window to focus";
   // About, Conway's Life, Setup, Load pattern file, the glider: the run
   // screen at generation 0. Once the program waits for Go, two seconds of
   // a run at 10 generations a second. An unpaced run would be thousands of

@@ -1,0 +1,45 @@
+// A rule's class and score, from what its soups did.
+//
+// Class, over all soups: EXPLOSIVE when any soup filled the grid; else DIES
+// when every soup died; FREEZES when every soup died or froze; PERIODIC
+// when every soup died, froze or became periodic (its period the longest
+// of theirs); CHAOTIC when a soup still changed, without repeating, at the
+// last generation.
+//
+// Score, from 0 to 10, the sum of four parts:
+//   long transients   3 x the mean over soups of: the generation it settled
+//                     (died, froze, became periodic) over the generations
+//                     run; 1 for a soup still running quietly (late activity
+//                     at most LOW_ACTIVITY); 0 for one that filled the grid
+//                     or still runs busily;
+//   lasting activity  2 x the fraction of soups that did not die and whose
+//                     late activity is above 0 and at most LOW_ACTIVITY;
+//   oscillators       2 x (distinct oscillators found, at most 4) / 4;
+//   motion            3 x (distinct spaceships found, at most 3) / 3, times
+//                     the fraction of soups that did not fill the grid.
+#pragma once
+
+#include <span>
+
+#include "explore/objects.h"
+#include "explore/soup_run.h"
+
+constexpr double LOW_ACTIVITY = 0.01;
+
+enum class RuleClass { DIES, FREEZES, PERIODIC, CHAOTIC, EXPLOSIVE };
+
+const char* rule_class_name(RuleClass rule_class);
+
+struct RuleMeasures {
+  RuleClass rule_class = RuleClass::DIES;
+  int period = 0;     // PERIODIC and FREEZES: the longest soup period
+  int transient = 0;  // the latest generation a soup settled or filled at
+  int population = 0; // the mean final population, rounded down
+  int peak = 0;       // the largest population of any soup
+  double activity = 0, late_activity = 0; // means over the soups
+  int filled = 0;     // soups that filled the grid
+  ObjectCensus objects;
+  double score = 0;
+};
+
+RuleMeasures rule_measures(std::span<const SoupMeasures> soups, const ObjectCensus& objects, int generations);

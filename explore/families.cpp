@@ -1,0 +1,139 @@
+#include "explore/families.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "explore/seeds.h"
+#include "ruletools/hensel_letters.h"
+
+namespace {
+
+constexpr int16_t BEHAVIOURS[] = {BEHAVIOUR_ON, BEHAVIOUR_OFF, BEHAVIOUR_KEEP, BEHAVIOUR_FLIP};
+
+// The smallest gene equal to `gene` under the eight symmetries of the square.
+int representative(int gene) {
+  int least = gene;
+  for (int reflection = 0; reflection < 2; ++reflection) {
+    int g = reflection ? neighbourhood_mirrored(gene) : gene;
+    for (int turn = 0; turn < 4; ++turn, g = neighbourhood_turned(g))
+      least = std::min(least, g);
+  }
+  return least;
+}
+
+RuleGenes random_rule(SeedRandom& random) {
+  RuleGenes genes;
+  for (int16_t& gene : genes)
+    gene = BEHAVIOURS[random.below(4)];
+  return genes;
+}
+
+RuleGenes isotropic_rule(SeedRandom& random) {
+  RuleGenes genes;
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    const int first = representative(gene);
+    genes[gene] = first == gene ? BEHAVIOURS[random.below(4)] : genes[first];
+  }
+  return genes;
+}
+
+RuleGenes totalistic_rule(SeedRandom& random) {
+  char born[10] = {}, survives[10] = {};
+  for (int n = 0, b = 0, s = 0; n <= 8; ++n) {
+    if (random.chance(0.5))
+      born[b++] = static_cast<char>('0' + n);
+    if (random.chance(0.5))
+      survives[s++] = static_cast<char>('0' + n);
+  }
+  return rule_totalistic_genes(born, survives);
+}
+
+RuleGenes mutated_rule(const RuleGenes& base, SeedRandom& random) {
+  RuleGenes genes = base;
+  const uint32_t changes = 1 + random.below(MUTATE_MAX_GENES);
+  for (uint32_t i = 0; i < changes; ++i) {
+    int16_t& gene = genes[random.below(GENE_COUNT)];
+    // One of the three behaviours the gene does not have (an odd code acts
+    // as off, so it never becomes off).
+    int16_t code = gene;
+    while (code == gene || (code == BEHAVIOUR_OFF && (gene < BEHAVIOUR_ON || gene > BEHAVIOUR_FLIP)))
+      code = BEHAVIOURS[random.below(4)];
+    gene = code;
+  }
+  return genes;
+}
+
+bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& problem) {
+  std::ifstream file(path, std::ios::binary);
+  char bytes[GENE_COUNT + 1];
+  file.read(bytes, sizeof bytes);
+  if (!file && !file.eof()) {
+    problem = "cannot read the rule file " + path;
+    return false;
+  }
+  const std::streamsize got = file.gcount();
+  if (got == 0) {
+    problem = "cannot read the rule file " + path + " (missing, empty or not a file)";
+    return false;
+  }
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    genes[gene] = gene < got ? static_cast<signed char>(bytes[gene]) : BEHAVIOUR_OFF;
+  return true;
+}
+
+} // namespace
+
+bool family_parse(std::string_view text, Family& family, std::string& problem) {
+  constexpr std::string_view MUTATE = "mutate:";
+  if (text == "random") {
+    family.kind = FamilyKind::RANDOM;
+  } else if (text == "isotropic") {
+    family.kind = FamilyKind::ISOTROPIC;
+  } else if (text == "totalistic") {
+    family.kind = FamilyKind::TOTALISTIC;
+  } else if (text.starts_with(MUTATE) && text.size() > MUTATE.size()) {
+    family.kind = FamilyKind::MUTATE;
+    return read_rule_file(std::string(text.substr(MUTATE.size())), family.base, problem);
+  } else {
+    problem = "unknown family '" + std::string(text) + "' (random, isotropic, totalistic or mutate:RULEFILE)";
+    return false;
+  }
+  return true;
+}
+
+std::string family_describe(const Family& family) {
+  switch (family.kind) {
+  case FamilyKind::RANDOM:
+    return "random";
+  case FamilyKind::ISOTROPIC:
+    return "isotropic";
+  case FamilyKind::TOTALISTIC:
+    return "totalistic";
+  case FamilyKind::MUTATE:
+    break;
+  }
+  std::string text = "mutate:";
+  for (const int16_t code : family.base) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(code & 0xFF));
+    text += hex;
+  }
+  return text;
+}
+
+RuleGenes family_rule(const Family& family, uint64_t rule_seed) {
+  SeedRandom random(seed_of_stream(rule_seed, SEED_STREAM_GENES));
+  switch (family.kind) {
+  case FamilyKind::ISOTROPIC:
+    return isotropic_rule(random);
+  case FamilyKind::TOTALISTIC:
+    return totalistic_rule(random);
+  case FamilyKind::MUTATE:
+    return mutated_rule(family.base, random);
+  case FamilyKind::RANDOM:
+    break;
+  }
+  return random_rule(random);
+}

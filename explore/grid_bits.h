@@ -1,0 +1,79 @@
+// A generation of the grid as bits, the way the bit engine holds it: four
+// 64-bit words a row, bit i of word k the cell of column 64k + i (the last
+// word's top bit lies past the grid and is always 0).
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/bit_engine.h"
+#include "engine/bit_kernel.h"
+#include "engine/grid.h"
+
+constexpr int GRID_WORDS = BitEngine::WORDS;
+
+struct CellBox {
+  int first_row = GRID_ROWS, last_row = -1, first_col = GRID_COLS, last_col = -1;
+  bool empty() const { return last_row < 0; }
+  int height() const { return last_row - first_row + 1; }
+  int width() const { return last_col - first_col + 1; }
+};
+
+struct GridBits {
+  uint64_t words[GRID_ROWS][GRID_WORDS];
+
+  bool alive(int row, int col) const { return words[row][col / 64] >> (col % 64) & 1; }
+  void set(int row, int col) { words[row][col / 64] |= uint64_t{1} << (col % 64); }
+  void reset(int row, int col) { words[row][col / 64] &= ~(uint64_t{1} << (col % 64)); }
+  bool operator==(const GridBits& other) const { return std::memcmp(words, other.words, sizeof words) == 0; }
+
+  // `width` (1 to 64) cells of a row from column `col` (which may lie
+  // before the grid or run past it: those cells are dead), bit j for
+  // column col + j.
+  uint64_t span(int row, int col, int width) const {
+    uint64_t bits = 0;
+    for (int j = 0; j < width; ++j) {
+      const int c = col + j;
+      if (c >= 0 && c < GRID_COLS && alive(row, c))
+        bits |= uint64_t{1} << j;
+    }
+    return bits;
+  }
+};
+
+// What one pass over a generation gives.
+struct GridSummary {
+  int population = 0;
+  int changed = 0;   // cells whose state differs from the generation compared with
+  uint64_t hash = 0; // equal generations have equal hashes
+  CellBox box;       // of the live cells
+};
+
+inline GridSummary grid_summary(const GridBits& now, const GridBits& before) {
+  GridSummary summary;
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    uint64_t any = 0;
+    for (int word = 0; word < GRID_WORDS; ++word) {
+      const uint64_t w = now.words[row][word];
+      if (const uint64_t change = w ^ before.words[row][word])
+        summary.changed += word_cells(change);
+      if (w == 0)
+        continue;
+      any |= w;
+      summary.population += word_cells(w);
+      // A sum of mixed (word, position) pairs: order-free, and zero words add nothing.
+      uint64_t x = w ^ (static_cast<uint64_t>(row * GRID_WORDS + word + 1) * 0x9E3779B97F4A7C15u);
+      x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
+      summary.hash += x ^ (x >> 29);
+      summary.box.first_col = std::min(summary.box.first_col, word * 64 + std::countr_zero(w));
+      summary.box.last_col = std::max(summary.box.last_col, word * 64 + 63 - std::countl_zero(w));
+    }
+    if (any != 0) {
+      summary.box.first_row = std::min(summary.box.first_row, row);
+      summary.box.last_row = row;
+    }
+  }
+  return summary;
+}

@@ -1,0 +1,225 @@
+// The tessora-explore binary as a user runs it: the same results whatever
+// the threads, shards merged into what one run writes (run through GNU
+// Parallel), a run interrupted and resumed, and the bad command lines.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string EXPLORE = TESSORA_EXPLORE_PATH;
+
+// A small run: cheap enough to repeat, big enough to hold every class.
+const std::string SMALL = " --count 60 --soups 2 --generations 120 --top 5 --seed 7";
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+// Runs a shell command line in `cwd`, standard error kept.
+Outcome shell(const fs::path& cwd, const std::string& command) {
+  const fs::path err = cwd / ".stderr";
+  const std::string line = "cd '" + cwd.string() + "' && " + command + " 2>'" + err.string() + "'";
+  const int status = std::system(line.c_str());
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(err);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+Outcome explore(const fs::path& cwd, const std::string& arguments) { return shell(cwd, "'" + EXPLORE + "'" + arguments); }
+
+// Every file under the directory, by its path from there, with its bytes.
+std::map<std::string, std::string> files_under(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[fs::relative(entry.path(), dir).string()] =
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+  return files;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(TessoraExplore, ARunWritesItsResultsTheTopRulesAndTheSheet) {
+  TempDir dir;
+  const Outcome run = explore(dir.path(), SMALL + " --out found");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, ""); // standard error is no terminal: no progress line
+  const std::map<std::string, std::string> files = files_under(dir.path() / "found");
+  const std::vector<std::string> lines = lines_of(files.at("rules.csv"));
+  ASSERT_EQ(lines.size(), 61u);
+  EXPECT_TRUE(lines[0].starts_with("index,seed,map,notation,class,"));
+  EXPECT_TRUE(lines[1].starts_with("0,"));
+  // The default family is isotropic: every rule has its birth/survival form.
+  EXPECT_NE(lines[1].find(",B"), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[60].starts_with("59,"));
+  int rule_files = 0;
+  for (const auto& [name, bytes] : files)
+    if (name.starts_with("rules/")) {
+      ++rule_files;
+      EXPECT_EQ(bytes.size(), 256u) << name;
+      EXPECT_NE(files.at("rules.csv").find("\n" + std::to_string(std::stoul(name.substr(7))) + ","),
+                std::string::npos)
+          << name;
+    }
+  EXPECT_EQ(rule_files, 5);
+  for (const auto& [name, bytes] : files)
+    if (name.starts_with("rules/")) {
+      EXPECT_TRUE(files.at("gifs/" + name.substr(6) + ".gif").starts_with("GIF89a")) << name;
+    }
+  EXPECT_TRUE(files.at("contact.png").starts_with("\x89PNG"));
+  EXPECT_NE(files.at("run.txt").find("shard=1/1\n"), std::string::npos);
+}
+
+TEST(TessoraExplore, TheResultsAreTheSameWhateverTheNumberOfThreads) {
+  TempDir dir;
+  ASSERT_EQ(explore(dir.path(), SMALL + " --family isotropic --jobs 1 --out one").status, 0);
+  ASSERT_EQ(explore(dir.path(), SMALL + " --family isotropic --jobs 5 --out five").status, 0);
+  EXPECT_EQ(files_under(dir.path() / "one"), files_under(dir.path() / "five"));
+}
+
+TEST(TessoraExplore, ShardsRunThroughGnuParallelMergeIntoWhatOneRunWrites) {
+  if (std::system("parallel --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GNU Parallel (Debian package parallel) is not installed";
+  TempDir dir;
+  ASSERT_EQ(explore(dir.path(), SMALL + " --jobs 2 --out whole").status, 0);
+  const Outcome shards = shell(dir.path(), "parallel --will-cite -j 3 \"'" + EXPLORE + "'\"" + SMALL +
+                                           " --jobs 1 --shard {}/3 --out shard{} ::: 1 2 3");
+  ASSERT_EQ(shards.status, 0) << shards.err;
+  const Outcome merge = explore(dir.path(), " merge --out merged shard3 shard1 shard2");
+  ASSERT_EQ(merge.status, 0) << merge.err;
+  EXPECT_EQ(files_under(dir.path() / "merged"), files_under(dir.path() / "whole"));
+  // Each shard holds exactly its slice.
+  EXPECT_EQ(lines_of(files_under(dir.path() / "shard2").at("rules.csv"))[1].substr(0, 3), "20,");
+}
+
+TEST(TessoraExplore, MergeRefusesAnIncompleteOrMixedSetOfShards) {
+  TempDir dir;
+  ASSERT_EQ(explore(dir.path(), SMALL + " --shard 1/2 --out a").status, 0);
+  ASSERT_EQ(explore(dir.path(), SMALL + " --shard 2/2 --out b").status, 0);
+  ASSERT_EQ(explore(dir.path(), SMALL + " --seed 8 --shard 2/2 --out other").status, 0);
+  for (const std::string& shards : std::vector<std::string>{" a", " a a", " a other", " b b", " a nowhere"}) {
+    const Outcome merge = explore(dir.path(), " merge --out merged" + shards);
+    EXPECT_EQ(merge.status, 2) << shards;
+    EXPECT_EQ(std::count(merge.err.begin(), merge.err.end(), '\n'), 1) << merge.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "merged")) << shards;
+  }
+  // A shard cut short, as by a lost machine, is not finished.
+  std::string csv = dir.read("b/rules.csv");
+  dir.write("b/rules.csv", csv.substr(0, csv.size() - 30));
+  EXPECT_EQ(explore(dir.path(), " merge --out merged a b").status, 2);
+}
+
+TEST(TessoraExplore, AnInterruptedRunKeepsEveryFinishedLineAndResumesToTheSameResults) {
+  TempDir dir;
+  const std::string run = " --count 3000 --soups 1 --generations 40 --top 3";
+  ASSERT_EQ(explore(dir.path(), run + " --out whole").status, 0);
+
+  // Ctrl+C once the first lines are written.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0)
+      _exit(127);
+    std::freopen("/dev/null", "w", stderr);
+    const std::string out = "cut";
+    execl(EXPLORE.c_str(), EXPLORE.c_str(), "--count", "3000", "--soups", "1", "--generations", "40", "--top", "3",
+          "--jobs", "1", "--out", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const fs::path csv = dir.path() / "cut" / "rules.csv";
+  for (int wait = 0; wait < 2000 && (!fs::exists(csv) || lines_of(dir.read("cut/rules.csv")).size() < 2); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(child, SIGINT);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string cut = dir.read("cut/rules.csv");
+  const std::string whole = dir.read("whole/rules.csv");
+  EXPECT_LT(cut.size(), whole.size());
+  EXPECT_EQ(cut.back(), '\n');
+  EXPECT_EQ(whole.substr(0, cut.size()), cut);
+  EXPECT_FALSE(fs::exists(dir.path() / "cut" / "contact.png"));
+
+  // A line cut in two, as a lost machine leaves it, is run again.
+  dir.write("cut/rules.csv", cut + "123,00ab");
+  const Outcome resumed = explore(dir.path(), run + " --resume --out cut");
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(files_under(dir.path() / "cut"), files_under(dir.path() / "whole"));
+  // Resuming a finished run changes nothing.
+  ASSERT_EQ(explore(dir.path(), run + " --resume --out cut").status, 0);
+  EXPECT_EQ(files_under(dir.path() / "cut"), files_under(dir.path() / "whole"));
+}
+
+TEST(TessoraExplore, BadCommandLinesGiveOneLineAndStatus2) {
+  TempDir dir;
+  dir.write("full/note", "mine");
+  dir.write("SHORT", std::string("\x01", 1));
+  ASSERT_EQ(explore(dir.path(), SMALL + " --out done").status, 0);
+  const std::vector<std::string> cases = {
+      " --family moore --out o",
+      " --family mutate:NOWHERE --out o",
+      " --family mutate: --out o",
+      " --count 0 --out o",
+      " --count 1000000001 --out o",
+      " --count 12x --out o",
+      " --soups 0 --out o",
+      " --soups 65 --out o",
+      " --density 0 --out o",
+      " --density 1.5 --out o",
+      " --generations 0 --out o",
+      " --jobs 0 --out o",
+      " --shard 0/3 --out o",
+      " --shard 4/3 --out o",
+      " --shard 3 --out o",
+      " --count 2 --shard 1/3 --out o",
+      " --top -1 --out o",
+      " --colour red --out o",
+      " --count",
+      " --count 5",
+      " --out full",
+      SMALL + " --seed 8 --resume --out done",
+      " merge --out o",
+      " merge --out o full",
+  };
+  for (const std::string& arguments : cases) {
+    const Outcome run = explore(dir.path(), arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(run.err.starts_with("tessora-explore: ")) << arguments << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "o")) << arguments;
+  }
+  EXPECT_EQ(dir.names_in("full"), std::vector<std::string>{"note"});
+  // --help is no mistake.
+  const Outcome help = explore(dir.path(), " --help >help.txt");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(dir.read("help.txt").starts_with("usage: tessora-explore"));
+  // A mutation of a short rule file is a good run.
+  EXPECT_EQ(explore(dir.path(), " --count 3 --generations 10 --family mutate:SHORT --out o").status, 0);
+}
+
+} // namespace
