@@ -216,9 +216,10 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
-      const int alive_after = word_cells(becomes & window[word]);
-      view.alive_after += alive_after;
-      view.change += alive_after - word_cells(was & window[word]);
+      if (view.count_alive)
+        view.alive_after += word_cells(becomes & window[word]);
+      else if (was != becomes)
+        view.change += word_cells(becomes & window[word]) - word_cells(was & window[word]);
     }
   }
   changed_words &= (1u << WORDS) - 1;
@@ -237,7 +238,11 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
   const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
+  // All the words are applied when any may change: the live cells in the
+  // window are counted, rather than their change.
+  const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
   ViewCells view;
+  view.count_alive = apply_all;
   auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
     if (apply_row(row, words, in_window ? window : nullptr, draw, view)) {
@@ -250,7 +255,7 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // A word the last generation did not decide again holds its live cells
   // as decided: unless every listed cell is to be drawn, only the decided
   // words are applied, and the rows that may hold live cells only grow.
-  if (draw != BitDraw::LISTED && !all_may_change_) {
+  if (!apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);

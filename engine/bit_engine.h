@@ -73,9 +73,10 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, unsigned words);
-  // What the apply phase found in the view's window: a listed cell, the
-  // live cells after it, and their change.
+  // What the apply phase found in the view's window: a listed cell, and
+  // either the live cells after it (when `count_alive`) or their change.
   struct ViewCells {
+    bool count_alive = false;
     bool listed = false;
     int alive_after = 0, change = 0;
   };
