@@ -3,9 +3,9 @@
 // generation. Generation 0 is the starting pattern (no births or deaths);
 // from then on births - deaths is the change in live cells.
 //
-// A generation changes cells only in the 3 x 3 blocks of the cells alive
-// before it, so a sparse grid is compared there; a dense one is compared
-// whole, which is then cheaper.
+// The whole grid is compared each time, 64 cells at once: the engine gives
+// each row's live cells as bit words, which the bit engine holds as they
+// are.
 #pragma once
 
 #include "engine/grid.h"
@@ -41,18 +41,15 @@ public:
   int32_t stride() const { return stride_; }
 
 private:
-  // Compares the grid with the one before, over the cells listed in
-  // cells_to_check_ or over the whole grid; refreshes alive_ and live_.
-  void compare(bool whole_grid, uint16_t& births, uint16_t& deaths);
+  // Compares the grid with the one last taken, which it then is.
+  void compare(uint16_t& births, uint16_t& deaths);
   void keep(const PopulationRow& row);
 
-  uint8_t alive_[GRID_CELLS];          // the grid as last taken
-  // Offsets of the live cells as last taken, and of those being found.
-  int live_cells_[GRID_CELLS];
-  int next_live_cells_[GRID_CELLS];
-  int* live_ = live_cells_;
-  int* next_live_ = next_live_cells_;
-  int live_count_ = 0;
+  // The grid as last taken, and the one before, a row of bit words each.
+  using Rows = uint64_t[GRID_ROWS][GRID_ROW_WORDS];
+  Rows grids_[2]{};
+  Rows* now_ = &grids_[0];
+  Rows* before_ = &grids_[1];
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};
   int32_t stride_ = 1;

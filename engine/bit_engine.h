@@ -27,7 +27,7 @@ enum class BitDraw { NONE, LISTED, CHANGED };
 class BitEngine {
 public:
   // Words per row: columns 0 to 255, the last bit lying past the grid.
-  static constexpr int WORDS = 4;
+  static constexpr int WORDS = GRID_ROW_WORDS;
 
   // No cell alive, decided or having lived.
   void clear();

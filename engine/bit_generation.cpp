@@ -53,6 +53,11 @@ void held_detail::hand_back() {
 
 uint8_t held_detail::cell_byte(int16_t row, int16_t col) { return program_bits.cell_byte(row, col); }
 
+void held_detail::alive_row(int16_t row, uint64_t words[]) {
+  for (int word = 0; word < BitEngine::WORDS; ++word)
+    words[word] = program_bits.alive_word(row, word);
+}
+
 uint16_t bit_generation_step(int16_t chromosome) {
   Chromosome& rule = chromosome_detail::record(chromosome);
   uint16_t count;

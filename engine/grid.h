@@ -49,6 +49,14 @@ int16_t grid_next_state(int16_t row, int16_t col);
 int16_t grid_is_queued(int16_t row, int16_t col);
 uint8_t grid_cell_byte(int16_t row, int16_t col);
 
+// A row's live cells as bits, 64 columns a word: bit k of word w is column
+// 64 w + k, and the bit past the last column is 0. Reads the state where the
+// engine in use holds it and hands nothing over, so reading the whole grid
+// after every generation costs next to nothing. A row outside the grid
+// reads as 0.
+constexpr int GRID_ROW_WORDS = (GRID_COLS + 63) / 64; // 4
+void grid_alive_row(int16_t row, uint64_t words[GRID_ROW_WORDS]);
+
 // The gene number of a cell, from its neighbours' CELL_ALIVE bits: NW 128,
 // N 64, NE 32, E 16, SE 8, S 4, SW 2, W 1. Its own state does not count, nor
 // do neighbours outside the grid.

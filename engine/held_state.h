@@ -18,6 +18,7 @@ inline uint16_t candidates = 0;
 // then hold it.
 void hand_back();
 uint8_t cell_byte(int16_t row, int16_t col);
+void alive_row(int16_t row, uint64_t words[]);
 
 } // namespace held_detail
 

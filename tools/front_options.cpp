@@ -29,6 +29,14 @@ std::optional<std::string> set_speed(FrontOptions& options, std::string_view val
   return std::nullopt;
 }
 
+std::optional<std::string> set_engine(FrontOptions& options, std::string_view value) {
+  const std::optional<EngineKind> engine = engine_kind_named(value);
+  if (!engine)
+    return "unknown engine '" + std::string(value) + "' (bits or lists)";
+  options.engine = *engine;
+  return std::nullopt;
+}
+
 struct Option {
   std::string_view name;
   // With a value: set from it (a message when it is bad); without one: set.
@@ -39,6 +47,7 @@ struct Option {
 
 constexpr Option OPTIONS[] = {
     {"--speed", set_speed, nullptr, false},
+    {"--engine", set_engine, nullptr, false},
     {"--help", nullptr, [](FrontOptions& o) { o.help = true; }, true},
     {"--version", nullptr, [](FrontOptions& o) { o.version = true; }, true},
 };
@@ -53,13 +62,15 @@ const Option* find_option(std::string_view name) {
 } // namespace
 
 const char* const FRONT_OPTIONS_HELP =
-    "  DIR          the working directory, holding rules/ and patterns/ (default:\n"
-    "               the current directory)\n"
-    "  --speed N    runs at the step nearest N generations a second of 1 2 5 10 20\n"
-    "               30 60 120 250 500 1000 2000 5000 10000; max: unlimited\n"
-    "               (default 60)\n"
-    "  --help       this text\n"
-    "  --version    the version\n";
+    "  DIR            the working directory, holding rules/ and patterns/\n"
+    "                 (default: the current directory)\n"
+    "  --speed N      runs at the step nearest N generations a second of 1 2 5 10\n"
+    "                 20 30 60 120 250 500 1000 2000 5000 10000; max: unlimited\n"
+    "                 (default 60)\n"
+    "  --engine NAME  bits (the default) or lists: the engine that computes the\n"
+    "                 generations; both give the same results\n"
+    "  --help         this text\n"
+    "  --version      the version\n";
 
 std::optional<std::string> front_options_parse(int argc, const char* const* argv,
                                                FrontOptions& options) {

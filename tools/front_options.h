@@ -1,8 +1,9 @@
 // The command line of the interactive front ends (tessora, tessora-term):
-//   [--speed N|max] [--help] [--version] [DIR]
+//   [--speed N|max] [--engine NAME] [--help] [--version] [DIR]
 // The program itself reads none; these are the front end's own.
 #pragma once
 
+#include "engine/engine_select.h"
 #include "platform/pace.h"
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 struct FrontOptions {
   int speed = PACE_DEFAULT; // a step of the ladder, or PACE_UNLIMITED
+  EngineKind engine = ENGINE_DEFAULT;
   bool help = false;        // print the usage and end
   bool version = false;     // print the version and end
   std::string dir;          // where to start; empty: where we are

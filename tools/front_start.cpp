@@ -33,7 +33,7 @@ constexpr const char* SHARED_KEYS =
     "  F4                plots the population of the run so far\n";
 
 void print_help(const FrontEnd& front) {
-  std::printf("usage: %s [--speed N|max] [--help] [--version] [DIR]\n\n%s\n%s\n"
+  std::printf("usage: %s [--speed N|max] [--engine NAME] [--help] [--version] [DIR]\n\n%s\n%s\n"
               "Keys of the %s (they never reach TESSORA):\n%s%s",
               front.name, SUMMARY, FRONT_OPTIONS_HELP, front.keys.where, SHARED_KEYS,
               front.keys.keys);
@@ -81,5 +81,6 @@ std::optional<int> front_start(int argc, char** argv, const FrontEnd& front, int
       return refuse(front, "cannot start in '" + options.dir + "': " + std::strerror(errno));
   }
   speed = options.speed;
+  engine_use(options.engine);
   return std::nullopt;
 }

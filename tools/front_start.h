@@ -22,5 +22,5 @@ struct FrontEnd {
 
 // The status to end with at once (0 after --help or --version, 2 after a
 // refusal), or none: the front end starts at `speed`, in the directory the
-// command line named.
+// command line named, with the engine it named in use.
 std::optional<int> front_start(int argc, char** argv, const FrontEnd& front, int& speed);

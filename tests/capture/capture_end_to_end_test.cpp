@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(CaptureEndToEnd, BadRecordingOptionsAreRefusedBeforeTheRun) {
                                             {"--gif", out_.file("missing/g.gif")}}) {
     const ScriptRun run = run_script(work_.path(), run_keys(5), options);
     EXPECT_EQ(run.status, 2) << options[0] << " " << options[1];
+  }
+}
+
+TEST_F(CaptureEndToEnd, ARecordingThatCannotBeMadeLeavesNoFile) {
+  // The run ends on the about screen: no generation to record or plot.
+  const std::string gif = out_.file("none.gif"), plot = out_.file("none.png");
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--gif", gif}, {"--plot", plot}}) {
+    const ScriptRun run = run_script(work_.path(), "", options);
+    EXPECT_EQ(run.status, 2) << options[0];
+    EXPECT_FALSE(std::filesystem::exists(options[1])) << options[0];
   }
 }
 

@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
 namespace {
 
-class PopulationHistoryTest : public EngineTest {
+class PopulationHistoryTest : public EachEngineTest {
 protected:
   // Runs `generations` generations after the starting pattern and checks
   // every row against the engine and a whole-grid comparison.
@@ -48,7 +47,7 @@ protected:
   std::unique_ptr<PopulationHistory> history_ = std::make_unique<PopulationHistory>();
 };
 
-TEST_F(PopulationHistoryTest, ABlinkerBearsTwoAndLosesTwoEveryGeneration) {
+TEST_P(PopulationHistoryTest, ABlinkerBearsTwoAndLosesTwoEveryGeneration) {
   set_life(chromosome);
   seed({{100, 126}, {100, 127}, {100, 128}});
   generation_step(chromosome);
@@ -63,22 +62,16 @@ TEST_F(PopulationHistoryTest, ABlinkerBearsTwoAndLosesTwoEveryGeneration) {
 }
 
 // Sparse: the R-pentomino's growth, its gliders reaching the ring.
-TEST_F(PopulationHistoryTest, FollowsTheRPentominoUnderLife) {
+TEST_P(PopulationHistoryTest, FollowsTheRPentominoUnderLife) {
   set_life(chromosome);
   seed({{99, 128}, {99, 129}, {100, 127}, {100, 128}, {101, 128}});
   run_and_check(1200);
 }
 
 // Dense: a soup, and a rule that fills the whole interior, compared whole.
-TEST_F(PopulationHistoryTest, FollowsADenseSoupAndAFloodingRule) {
+TEST_P(PopulationHistoryTest, FollowsADenseSoupAndAFloodingRule) {
   set_life(chromosome);
-  std::mt19937 random(19);
-  std::vector<Cell> soup;
-  for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
-    for (int16_t col = 1; col < GRID_COLS - 1; ++col)
-      if (random() % 2)
-        soup.emplace_back(row, col);
-  seed(soup);
+  seed(interior_soup(19, 2));
   run_and_check(60);
 
   SetUp();
@@ -87,7 +80,13 @@ TEST_F(PopulationHistoryTest, FollowsADenseSoupAndAFloodingRule) {
   run_and_check(120);
 }
 
-TEST_F(PopulationHistoryTest, ALongRunKeepsEverySecondRowOnceFull) {
+// The thinning of the rows kept, on the default engine alone.
+class PopulationHistoryRowsTest : public EngineTest {
+protected:
+  std::unique_ptr<PopulationHistory> history_ = std::make_unique<PopulationHistory>();
+};
+
+TEST_F(PopulationHistoryRowsTest, ALongRunKeepsEverySecondRowOnceFull) {
   set_life(chromosome);
   seed({{100, 126}, {100, 127}, {100, 128}});
   generation_step(chromosome);
@@ -104,5 +103,7 @@ TEST_F(PopulationHistoryTest, ALongRunKeepsEverySecondRowOnceFull) {
     ASSERT_EQ(rows[i].generation, int32_t(2 * i));
   EXPECT_EQ(rows.back().generation, last);
 }
+
+TESSORA_ON_EACH_ENGINE(PopulationHistoryTest);
 
 } // namespace

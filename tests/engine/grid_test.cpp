@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/held_state.h"
 #include "tests/support/engine_fixture.h"
 #include "platform/frame.h"
 
@@ -127,5 +128,58 @@ TEST_F(GridTest, ShowCellDrawsLiveWhiteAndDeadBlueInEitherView) {
     EXPECT_EQ(frame_load(c.offset), 1);
   }
 }
+
+// Each bit of a row's words against the cell it stands for; the bit past
+// the last column is 0.
+void expect_rows_as_cells(const char* when) {
+  for (int16_t row = 0; row < GRID_ROWS; ++row) {
+    uint64_t words[GRID_ROW_WORDS];
+    grid_alive_row(row, words);
+    for (int16_t col = 0; col < GRID_ROW_WORDS * 64; ++col)
+      ASSERT_EQ(words[col / 64] >> (col % 64) & 1, col < GRID_COLS ? grid_is_alive(row, col) : 0)
+          << when << ": row " << row << ", column " << col;
+  }
+}
+
+TEST_F(GridTest, AliveRowGivesEachCellsAliveBitInItsColumnsBit) {
+  // On the cell bytes: the word edges, both ends of a row, the ring, and
+  // cells whose other bits are set but not CELL_ALIVE.
+  const Cell alive[] = {{0, 0},  {0, 254}, {7, 63},    {7, 64},   {7, 127}, {7, 128},
+                        {7, 191}, {7, 192}, {7, 253},   {100, 1},  {199, 0}, {199, 254}};
+  for (auto [row, col] : alive)
+    grid_modify_cell(row, col, CELL_ALIVE | CELL_HAS_LIVED);
+  grid_modify_cell(8, 5, CELL_NEXT | CELL_QUEUED | CELL_HAS_LIVED);
+  grid_modify_cell(6, 254, CELL_NEXT);
+  expect_rows_as_cells("written cells");
+  uint64_t words[GRID_ROW_WORDS];
+  grid_alive_row(7, words);
+  EXPECT_EQ(words[0], uint64_t{1} << 63);
+  EXPECT_EQ(words[1], 1u | uint64_t{1} << 63);
+  EXPECT_EQ(words[2], 1u | uint64_t{1} << 63);
+  EXPECT_EQ(words[3], 1u | uint64_t{1} << 61);
+  for (const int16_t outside : {int16_t{-1}, GRID_ROWS, int16_t{-32768}}) {
+    grid_alive_row(outside, words);
+    for (const uint64_t word : words)
+      EXPECT_EQ(word, 0u) << "row " << outside;
+  }
+}
+
+using AliveRowTest = EachEngineTest;
+
+// A soup run on each engine, read after every generation; the bit engine
+// keeps the state while it is read.
+TEST_P(AliveRowTest, FollowsTheEngineAndLeavesItsStateWhereItIs) {
+  set_life(chromosome);
+  seed(interior_soup(7, 3));
+  for (int generation = 0; generation < 12; ++generation) {
+    generation_step(chromosome);
+    const bool held = held_detail::bits_hold;
+    expect_rows_as_cells(("generation " + std::to_string(generation)).c_str());
+    EXPECT_EQ(held_detail::bits_hold, held);
+    EXPECT_EQ(held, GetParam() == EngineKind::BITS);
+  }
+}
+
+TESSORA_ON_EACH_ENGINE(AliveRowTest);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,17 @@ protected:
       list_next_update(cell.first, cell.second);
       cells.push_back(cell);
     }
+    return cells;
+  }
+
+  // Every interior cell with chance 1 in `one_in`, drawn from `seed`.
+  static std::vector<Cell> interior_soup(uint32_t seed, uint32_t one_in) {
+    std::mt19937 random(seed);
+    std::vector<Cell> cells;
+    for (int16_t row = 1; row < GRID_ROWS - 1; ++row)
+      for (int16_t col = 1; col < GRID_COLS - 1; ++col)
+        if (random() % one_in == 0)
+          cells.emplace_back(row, col);
     return cells;
   }
 
