@@ -27,8 +27,9 @@ constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5
 
 // What the kernel's code for each target is compiled to use: each target's
 // instruction-set extensions include the previous one's. SSE4's include
-// POPCNT, which the compiler takes SSE4.2 to imply. AVX3_DL is never
-// compiled into the kernel, so it is never reported.
+// POPCNT, which the compiler takes SSE4.2 to imply. Every 64-bit operating
+// system saves the SSE registers; the wider ones are checked in XCR0.
+// AVX3_DL is never compiled into the kernel, so it is never reported.
 struct Target {
   int64_t bit;
   uint32_t leaf1_ecx, leaf7_ebx;
