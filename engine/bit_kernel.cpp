@@ -42,6 +42,13 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
   return (lanes < 64 ? word & ((uint64_t{1} << lanes) - 1) : word) << first;
 }
 
+bool AnyUnused(const RuleBits& rule) {
+  uint8_t any = 0;
+  for (const uint8_t bits : rule.unused)
+    any |= bits;
+  return any != 0;
+}
+
 #if HWY_TARGET == HWY_SCALAR
 
 bool BitOf(const uint8_t* bits, unsigned index) { return bits[index / 8] >> (index % 8) & 1; }
@@ -81,7 +88,7 @@ struct Decider {
       : dead_low(hn::LoadDup128(d, rule.decisions)), dead_high(hn::LoadDup128(d, rule.decisions + 16)),
         alive_low(hn::LoadDup128(d, rule.decisions + 32)), alive_high(hn::LoadDup128(d, rule.decisions + 48)),
         unused_low(hn::LoadDup128(d, rule.unused)), unused_high(hn::LoadDup128(d, rule.unused + 16)),
-        bit_of(hn::LoadDup128(d, BIT_OF)) {}
+        bit_of(hn::LoadDup128(d, BIT_OF)), any_unused(AnyUnused(rule)) {}
 
   uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
     uint64_t lives = 0;
@@ -101,15 +108,18 @@ struct Decider {
           hn::IfThenElse(first_alive, hn::TableLookupBytes(alive_high, low), hn::TableLookupBytes(alive_low, low));
       const auto chosen = hn::IfThenElse(CellMask(d, self, first), if_alive, if_dead);
       lives |= CellBits(d, hn::TestBit(chosen, bit), first);
-      const auto unused =
-          hn::IfThenElse(first_alive, hn::TableLookupBytes(unused_high, low), hn::TableLookupBytes(unused_low, low));
-      fresh |= CellBits(d, hn::TestBit(unused, bit), first);
+      if (any_unused) {
+        const auto unused =
+            hn::IfThenElse(first_alive, hn::TableLookupBytes(unused_high, low), hn::TableLookupBytes(unused_low, low));
+        fresh |= CellBits(d, hn::TestBit(unused, bit), first);
+      }
     }
     return lives;
   }
 
   const Bytes d;
   const V dead_low, dead_high, alive_low, alive_high, unused_low, unused_high, bit_of;
+  const bool any_unused; // once every gene is used, none is looked up
 };
 
 #endif
