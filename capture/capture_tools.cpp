@@ -11,6 +11,7 @@
 #include "platform/new_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,14 @@
 #include <cstring>
 
 namespace {
+
+// Removes an output that could not be made, when it is a file of its own
+// (never a device such as /dev/null that was written to instead).
+void remove_output(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    unlink(path.c_str());
+}
 
 // The store's only chromosome, the one the program runs.
 constexpr int16_t PROGRAM_CHROMOSOME = 0;
@@ -177,20 +186,26 @@ std::vector<std::string> CaptureTools::finish() {
     if (stats_failed_ || !closed)
       complain("cannot write " + options_.stats + ": " + std::strerror(errno));
   }
+  // A recording that could not be made leaves no file behind.
   if (scripted_gif_) {
     const int frames = scripted_gif_->frames();
-    if (!scripted_gif_->close(why) || !scripted_gif_error_.empty())
+    if (!scripted_gif_->close(why) || !scripted_gif_error_.empty()) {
       complain("cannot write " + options_.gif + ": " +
                (scripted_gif_error_.empty() ? why : scripted_gif_error_));
-    else if (frames == 0)
+      remove_output(options_.gif);
+    } else if (frames == 0) {
       complain(options_.gif + ": no generation was shown on the graphics screen to record");
+      remove_output(options_.gif);
+    }
   }
   if (!options_.plot.empty()) {
     std::FILE* file = std::fopen(options_.plot.c_str(), "wb");
-    if (!file)
+    if (!file) {
       complain("cannot write " + options_.plot + ": " + std::strerror(errno));
-    else if (!population_plot(*history_, file, PLOT_WIDTH, PLOT_HEIGHT, why))
+    } else if (!population_plot(*history_, file, PLOT_WIDTH, PLOT_HEIGHT, why)) {
       complain("cannot plot " + options_.plot + ": " + why);
+      remove_output(options_.plot);
+    }
   }
   return failures;
 }

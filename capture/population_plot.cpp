@@ -1,6 +1,6 @@
 #include "capture/population_plot.h"
 
-#include <plplot/plplot.h>
+#include "capture/plplot_library.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +11,11 @@ namespace {
 // Colour map 0 entries: the background, the axes and text, then the curves.
 enum Colour : PLINT { BACKGROUND, INK, CELLS_COLOUR, BIRTHS_COLOUR, DEATHS_COLOUR, COLOURS };
 
-void set_colours() {
+void set_colours(const PlplotLibrary& pl) {
   PLINT red[COLOURS] = {255, 0, 0, 30, 200};
   PLINT green[COLOURS] = {255, 0, 0, 160, 40};
   PLINT blue[COLOURS] = {255, 0, 200, 40, 40};
-  plscmap0(red, green, blue, COLOURS);
+  pl.scmap0(red, green, blue, COLOURS);
 }
 
 struct Curve {
@@ -31,7 +31,7 @@ constexpr Curve CURVES[] = {
 };
 constexpr int CURVE_COUNT = sizeof CURVES / sizeof CURVES[0];
 
-void draw_legend() {
+void draw_legend(const PlplotLibrary& pl) {
   PLINT options[CURVE_COUNT], colours[CURVE_COUNT], styles[CURVE_COUNT];
   PLFLT widths[CURVE_COUNT];
   const char* labels[CURVE_COUNT];
@@ -44,10 +44,10 @@ void draw_legend() {
   }
   PLINT text_colours[CURVE_COUNT] = {INK, INK, INK};
   PLFLT legend_width, legend_height;
-  pllegend(&legend_width, &legend_height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-           PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, BACKGROUND,
-           INK, 1, 0, 0, CURVE_COUNT, options, 1.0, 1.0, 1.5, 0.0, text_colours, labels, nullptr,
-           nullptr, nullptr, nullptr, colours, styles, widths, nullptr, nullptr, nullptr, nullptr);
+  pl.legend(&legend_width, &legend_height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+            PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, BACKGROUND,
+            INK, 1, 0, 0, CURVE_COUNT, options, 1.0, 1.0, 1.5, 0.0, text_colours, labels, nullptr,
+            nullptr, nullptr, nullptr, colours, styles, widths, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -67,27 +67,35 @@ bool population_plot(const PopulationHistory& history, std::FILE* file, int widt
     top = std::max<PLFLT>({top, PLFLT(rows[i].cells), PLFLT(rows[i].births), PLFLT(rows[i].deaths)});
   }
   const PLFLT first = x.front(), last = std::max(x.back(), x.front() + 1);
+  const char* unloaded = nullptr;
+  const PlplotLibrary* library = plplot_library(unloaded);
+  if (library == nullptr) {
+    std::fclose(file);
+    why = unloaded;
+    return false;
+  }
+  const PlplotLibrary& pl = *library;
 
   // A stream of its own, so plots made one after another never share state.
   PLINT stream;
-  plmkstrm(&stream);
-  plsdev("pngcairo");
-  plsfile(file); // PLplot closes it
-  plspage(0, 0, width, height, 0, 0);
-  set_colours();
-  plinit();
-  plcol0(INK);
-  plenv(first, last, 0, top * 1.35, 0, 0); // room for the legend above the curves
-  pllab("generation", "cells", "Population of the run");
-  plwidth(2.0);
+  pl.mkstrm(&stream);
+  pl.sdev("pngcairo");
+  pl.sfile(file); // PLplot closes it
+  pl.spage(0, 0, width, height, 0, 0);
+  set_colours(pl);
+  pl.init();
+  pl.col0(INK);
+  pl.env(first, last, 0, top * 1.35, 0, 0); // room for the legend above the curves
+  pl.lab("generation", "cells", "Population of the run");
+  pl.width(2.0);
   for (const Curve& curve : CURVES) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       y[i] = rows[i].*curve.field;
-    plcol0(curve.colour);
-    plline(static_cast<PLINT>(rows.size()), x.data(), y.data());
+    pl.col0(curve.colour);
+    pl.line(static_cast<PLINT>(rows.size()), x.data(), y.data());
   }
-  plwidth(1.0);
-  draw_legend();
-  plend1();
+  pl.width(1.0);
+  draw_legend(pl);
+  pl.end1();
   return true;
 }

@@ -102,6 +102,7 @@ void BitEngine::count_word(int row, int word, uint64_t candidate) {
 bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
                      const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   clear();
+  int first_listed = GRID_ROWS, last_listed = -1;
   for (int row = 0; row < GRID_ROWS; ++row) {
     for (int word = 0; word < WORDS; ++word) {
       alignas(64) uint8_t bytes[WORD_BITS] = {};
@@ -116,9 +117,14 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       at(lived_, row, word) = planes[2];
       if (planes[1] != 0)
         next_total_ += word_cells(planes[1]);
+      if ((planes[0] | planes[1]) != 0) {
+        first_listed = std::min(first_listed, row);
+        last_listed = row;
+      }
     }
   }
-  for (int row = 0; row < GRID_ROWS; ++row) {
+  // Only the rows next to a listed cell can have candidates.
+  for (int row = std::max(first_listed - 1, 0); row <= std::min(last_listed + 1, GRID_ROWS - 1); ++row) {
     for (int word = 0; word < WORDS; ++word) {
       const uint64_t candidate = candidate_word(row, word);
       if ((candidate | listed_word(row, word)) == 0)
@@ -142,15 +148,14 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  std::memset(decisions_, 0, sizeof decisions_);
-  unused_ = 0;
+  rule_ = {};
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     const int16_t code = behaviour[gene];
     const bool if_dead = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
     const bool if_alive = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
-    decisions_[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
-    decisions_[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
-    unused_ += used[gene] == 0;
+    rule_.decisions[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
+    rule_.decisions[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
+    rule_.unused[gene / 8] |= static_cast<uint8_t>((used[gene] == 0) << (gene % 8));
   }
 }
 
@@ -174,16 +179,13 @@ uint8_t BitEngine::cell_byte(int16_t row, int16_t col) const {
                               (at(lived_, row, word) >> shift & 1) * CELL_HAS_LIVED);
 }
 
-// A cell that changed changes the gene of each cell of its block.
-void BitEngine::mark_changed(int row, int word, uint64_t changed) {
-  uint8_t words = static_cast<uint8_t>(1u << word);
-  if ((changed & 1) && word > 0)
-    words |= static_cast<uint8_t>(1u << (word - 1));
-  if ((changed >> 63) && word < WORDS - 1)
-    words |= static_cast<uint8_t>(1u << (word + 1));
+// A cell that changed changes the gene of each cell of its block: the
+// words of a row set in `words` are decided again in that row and the rows
+// above and below.
+void BitEngine::mark_changed(int row, unsigned words) {
   const int first = std::max(row - 1, 0), last = std::min(row + 1, GRID_ROWS - 1);
   for (int r = first; r <= last; ++r)
-    dirty_[r] |= words;
+    dirty_[r] |= static_cast<uint8_t>(words);
   first_dirty_ = std::min(first_dirty_, first);
   last_dirty_ = std::max(last_dirty_, last);
 }
@@ -192,8 +194,9 @@ void BitEngine::mark_changed(int row, int word, uint64_t changed) {
 // or decided alive takes its decided state, and is drawn as `draw` says when
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view) {
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
+  unsigned changed_words = 0; // with their neighbour words where a cell on their edge changed
   for (int word = 0; word < WORDS; ++word) {
     const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
     alive[word] = becomes;
@@ -205,40 +208,27 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     at(alive_, row, word) = becomes;
     at(lived_, row, word) |= becomes;
     any |= becomes;
-    if (was != becomes)
-      mark_changed(row, word, was ^ becomes);
+    if (was != becomes) {
+      const uint64_t changed = was ^ becomes;
+      changed_words |= 1u << word | static_cast<unsigned>(changed & 1) << word >> 1 |
+                       static_cast<unsigned>(changed >> 63) << (word + 1);
+    }
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
+      if (view.count_alive)
+        view.alive_after += word_cells(becomes & window[word]);
+      else if (was != becomes)
+        view.change += word_cells(becomes & window[word]) - word_cells(was & window[word]);
     }
   }
-  in_view |= in_window != 0;
+  changed_words &= (1u << WORDS) - 1;
+  if (changed_words != 0)
+    mark_changed(row, changed_words);
+  view.listed |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
   return any != 0;
-}
-
-// The evaluate phase for the dirty words of one row: every candidate's gene
-// marked used, and the interior ones decided.
-void BitEngine::decide_row(int row, unsigned words, int16_t used[GENE_COUNT]) {
-  uint64_t candidates[WORDS];
-  alignas(64) uint8_t genes[WORDS * WORD_BITS];
-  RowCounts counts;
-  bit_kernel_decide_row(&alive_[row][1], &alive_[row + 1][1], &alive_[row + 2][1], &next_[row + 1][1], words,
-                        interior_row(row), decisions_, candidates, genes, counts);
-  next_total_ += counts.next_change;
-  for (; words != 0; words &= words - 1) {
-    const int word = std::countr_zero(words);
-    for (uint64_t left = unused_ > 0 ? candidates[word] : 0; left != 0; left &= left - 1) {
-      int16_t& flag = used[genes[word * WORD_BITS + std::countr_zero(left)]];
-      unused_ -= flag == 0;
-      flag = 1;
-    }
-    listed_total_ += counts.listed[word] - listed_pop_[row][word];
-    candidate_total_ += counts.candidates[word] - candidate_pop_[row][word];
-    listed_pop_[row][word] = counts.listed[word];
-    candidate_pop_[row][word] = counts.candidates[word];
-  }
 }
 
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
@@ -248,34 +238,48 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
   const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
-  bool in_view = false; // a listed cell lies in the view's window
+  // All the words are applied when any may change: the live cells in the
+  // window are counted, rather than their change.
+  const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
+  ViewCells view;
+  view.count_alive = apply_all;
   auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
-    if (apply_row(row, words, in_window ? window : nullptr, draw, in_view)) {
+    if (apply_row(row, words, in_window ? window : nullptr, draw, view)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
   };
+  const CountedView counting = {draw != BitDraw::NONE, first_view_row, last_view_row,
+                                {window[0], window[1], window[2], window[3]}};
   // A word the last generation did not decide again holds its live cells
   // as decided: unless every listed cell is to be drawn, only the decided
   // words are applied, and the rows that may hold live cells only grow.
-  if (draw != BitDraw::LISTED && !all_may_change_) {
+  if (!apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);
-    // The words left alone list their live cells too.
-    for (int row = std::max(first_row_, first_view_row); !in_view && draw != BitDraw::NONE &&
-                                                          row <= std::min(last_row_, last_view_row);
-         ++row)
-      for (int word = 0; word < WORDS; ++word)
-        in_view |= (at(alive_, row, word) & window[word]) != 0;
+    // The words left alone list their live cells too: the count of those in
+    // the window carries over while the window stays, or is taken again.
+    if (counting == counted_view_) {
+      alive_in_view_ += view.change;
+    } else {
+      alive_in_view_ = 0;
+      for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
+        for (int word = 0; word < WORDS; ++word)
+          alive_in_view_ += word_cells(at(alive_, row, word) & window[word]);
+    }
   } else {
     const int first = first_row_, last = last_row_;
     first_row_ = GRID_ROWS;
     last_row_ = -1;
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
+    alive_in_view_ = view.alive_after;
   }
+  counted_view_ = counting;
+  // A listed cell lies in the view's window.
+  const bool in_view = draw != BitDraw::NONE && (view.listed || alive_in_view_ > 0);
   // The display changes with every generation that draws, whether or not
   // a byte of the frame does.
   if (in_view)
@@ -289,9 +293,12 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   }
   for (int row = first_decided_; row <= last_decided_; ++row)
     decided_[row] = 0;
+  const DecideChanges changes = bit_kernel_decide(
+      {alive_, next_, dirty_, first_dirty_, last_dirty_, GRID_ROWS, listed_pop_, candidate_pop_}, rule_, used);
+  next_total_ += changes.next;
+  listed_total_ += changes.listed;
+  candidate_total_ += changes.candidates;
   for (int row = first_dirty_; row <= last_dirty_; ++row) {
-    if (dirty_[row] != 0)
-      decide_row(row, dirty_[row], used);
     decided_[row] = dirty_[row];
     dirty_[row] = 0;
   }

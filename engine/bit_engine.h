@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/bit_kernel.h"
 #include "engine/chromosome.h"
 #include "engine/grid.h"
 
@@ -73,15 +74,29 @@ public:
 private:
   // One zero row above and below the grid, one zero word left and right of
   // each row: every neighbour a cell of the grid has is in the array.
-  using Plane = uint64_t[GRID_ROWS + 2][WORDS + 2];
+  using Plane = uint64_t[GRID_ROWS + 2][PLANE_WORDS];
+  static_assert(PLANE_WORDS == WORDS + 2);
 
   static uint64_t at(const Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
-  void mark_changed(int row, int word, uint64_t changed);
-  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& in_view);
-  void decide_row(int row, unsigned words, int16_t used[GENE_COUNT]);
+  void mark_changed(int row, unsigned words);
+  // What the apply phase found in the view's window: a listed cell, and
+  // either the live cells after it (when `count_alive`) or their change.
+  struct ViewCells {
+    bool count_alive = false;
+    bool listed = false;
+    int alive_after = 0, change = 0;
+  };
+  // The window the count of live cells in it was taken for.
+  struct CountedView {
+    bool drawn = false;
+    int first_row = 0, last_row = -1;
+    uint64_t columns[WORDS] = {};
+    bool operator==(const CountedView&) const = default;
+  };
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view);
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 
@@ -94,9 +109,10 @@ private:
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
   uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
   int first_decided_ = GRID_ROWS, last_decided_ = -1;
+  CountedView counted_view_;
+  int alive_in_view_ = 0; // live cells in counted_view_'s window
   bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with
-  uint8_t decisions_[64]{}; // bit self * 256 + gene: lives next
-  int unused_ = GENE_COUNT; // genes whose used flag is 0
+  RuleBits rule_{};
 };

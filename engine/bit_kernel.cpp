@@ -7,6 +7,7 @@
 #include <hwy/highway.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/bit_kernel.h"
 #include "screen/view.h"
@@ -41,79 +42,127 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
   return (lanes < 64 ? word & ((uint64_t{1} << lanes) - 1) : word) << first;
 }
 
+bool AnyUnused(const RuleBits& rule) {
+  uint8_t any = 0;
+  for (const uint8_t bits : rule.unused)
+    any |= bits;
+  return any != 0;
+}
+
 #if HWY_TARGET == HWY_SCALAR
 
+bool BitOf(const uint8_t* bits, unsigned index) { return bits[index / 8] >> (index % 8) & 1; }
+
 // The plain path: one cell at a time on 64-bit words.
-HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
-  uint64_t lives = 0;
-  for (int i = 0; i < 64; ++i) {
-    unsigned gene = 0;
-    for (int n = 0; n < 8; ++n)
-      gene |= static_cast<unsigned>(neighbours[n] >> i & 1) * WEIGHTS[n];
-    genes[i] = static_cast<uint8_t>(gene);
-    const unsigned index = static_cast<unsigned>(self >> i & 1) * 256 + gene;
-    lives |= static_cast<uint64_t>(decisions[index / 8] >> (index % 8) & 1) << i;
+struct Decider {
+  explicit Decider(const RuleBits& rule) : rule(rule) {}
+
+  uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
+    uint64_t lives = 0;
+    fresh = 0;
+    for (int i = 0; i < 64; ++i) {
+      unsigned gene = 0;
+      for (int n = 0; n < 8; ++n)
+        gene |= static_cast<unsigned>(neighbours[n] >> i & 1) * WEIGHTS[n];
+      genes[i] = static_cast<uint8_t>(gene);
+      lives |= static_cast<uint64_t>(BitOf(rule.decisions, static_cast<unsigned>(self >> i & 1) * 256 + gene)) << i;
+      fresh |= static_cast<uint64_t>(BitOf(rule.unused, gene)) << i;
+    }
+    return lives;
   }
-  return lives;
-}
+
+  const RuleBits& rule;
+};
 
 #else
 
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
-HWY_INLINE uint64_t Decide(const uint64_t neighbours[8], uint64_t self, const uint8_t decisions[64], uint8_t genes[64]) {
-  const Bytes d;
-  const size_t lanes = hn::Lanes(d);
-  // The 64 decision bytes as four 16-byte tables, one per quarter.
-  const auto quarter0 = hn::LoadDup128(d, decisions);
-  const auto quarter1 = hn::LoadDup128(d, decisions + 16);
-  const auto quarter2 = hn::LoadDup128(d, decisions + 32);
-  const auto quarter3 = hn::LoadDup128(d, decisions + 48);
-  const auto bit_of = hn::LoadDup128(d, BIT_OF);
-  uint64_t lives = 0;
-  for (size_t first = 0; first < 64; first += lanes) {
-    auto gene = hn::Zero(d);
-    for (int n = 0; n < 8; ++n)
-      gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[n], first), hn::Set(d, WEIGHTS[n])));
-    hn::StoreU(gene, d, genes + first);
-    // Decision byte self * 32 + gene / 8, bit gene % 8.
-    const auto index = hn::Or(hn::ShiftRight<3>(gene), hn::IfThenElseZero(CellMask(d, self, first), hn::Set(d, 32)));
-    const auto low = hn::And(index, hn::Set(d, 15));
-    const auto quarter = hn::ShiftRight<4>(index);
-    auto chosen = hn::TableLookupBytes(quarter0, low);
-    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 1)), hn::TableLookupBytes(quarter1, low), chosen);
-    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 2)), hn::TableLookupBytes(quarter2, low), chosen);
-    chosen = hn::IfThenElse(hn::Eq(quarter, hn::Set(d, 3)), hn::TableLookupBytes(quarter3, low), chosen);
-    const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
-    lives |= CellBits(d, hn::TestBit(chosen, bit), first);
+// The rule's bits as byte tables of 16 entries, looked up by bits 3 to 6 of
+// a gene and chosen between by bit 7 (the first neighbour) and the cell's
+// own state; the bit within the byte by bits 0 to 2.
+struct Decider {
+  using V = hn::Vec<Bytes>;
+
+  explicit Decider(const RuleBits& rule)
+      : dead_low(hn::LoadDup128(d, rule.decisions)), dead_high(hn::LoadDup128(d, rule.decisions + 16)),
+        alive_low(hn::LoadDup128(d, rule.decisions + 32)), alive_high(hn::LoadDup128(d, rule.decisions + 48)),
+        unused_low(hn::LoadDup128(d, rule.unused)), unused_high(hn::LoadDup128(d, rule.unused + 16)),
+        bit_of(hn::LoadDup128(d, BIT_OF)), any_unused(AnyUnused(rule)) {}
+
+  uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
+    uint64_t lives = 0;
+    fresh = 0;
+    for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+      const auto first_alive = CellMask(d, neighbours[0], first);
+      auto gene = hn::IfThenElseZero(first_alive, hn::Set(d, WEIGHTS[0]));
+      [&]<size_t... N>(std::index_sequence<N...>) {
+        ((gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[N + 1], first), hn::Set(d, WEIGHTS[N + 1])))),
+         ...);
+      }(std::make_index_sequence<7>{});
+      hn::StoreU(gene, d, genes + first);
+      const auto low = hn::And(hn::ShiftRight<3>(gene), hn::Set(d, 15));
+      const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
+      const auto if_dead = hn::IfThenElse(first_alive, hn::TableLookupBytes(dead_high, low), hn::TableLookupBytes(dead_low, low));
+      const auto if_alive =
+          hn::IfThenElse(first_alive, hn::TableLookupBytes(alive_high, low), hn::TableLookupBytes(alive_low, low));
+      const auto chosen = hn::IfThenElse(CellMask(d, self, first), if_alive, if_dead);
+      lives |= CellBits(d, hn::TestBit(chosen, bit), first);
+      if (any_unused) {
+        const auto unused =
+            hn::IfThenElse(first_alive, hn::TableLookupBytes(unused_high, low), hn::TableLookupBytes(unused_low, low));
+        fresh |= CellBits(d, hn::TestBit(unused, bit), first);
+      }
+    }
+    return lives;
   }
-  return lives;
-}
+
+  const Bytes d;
+  const V dead_low, dead_high, alive_low, alive_high, unused_low, unused_high, bit_of;
+  const bool any_unused; // once every gene is used, none is looked up
+};
 
 #endif
 
-void DecideRow(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next, unsigned words,
-               bool interior_row, const uint8_t decisions[64], uint64_t candidates[4], uint8_t genes[256],
-               RowCounts& counts) {
-  counts.next_change = 0;
-  for (; words != 0; words &= words - 1) {
-    const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-    const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
-                                    word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
-    const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
-                            neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
-                           WORD_GRID[k];
-    uint64_t decided = 0;
-    if (block != 0) {
-      const uint64_t lives = Decide(neighbours, middle[k], decisions, genes + 64 * k);
-      decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
+  // The unused bits the decider holds may be stale within the pass: a gene
+  // is then marked twice, to the same effect.
+  const Decider decide(rule);
+  DecideChanges changes = {0, 0, 0};
+  alignas(64) uint8_t genes[64];
+  for (int row = pass.first; row <= pass.last; ++row) {
+    const uint64_t *up = &pass.alive[row][1], *middle = &pass.alive[row + 1][1], *down = &pass.alive[row + 2][1];
+    uint64_t* next = &pass.next[row + 1][1];
+    const bool interior_row = row > 0 && row < pass.rows - 1;
+    for (unsigned words = pass.words[row]; words != 0; words &= words - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+      const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
+                                      word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
+      const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
+                              neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
+                             WORD_GRID[k];
+      uint64_t decided = 0;
+      if (block != 0) {
+        uint64_t unused;
+        const uint64_t lives = decide(neighbours, middle[k], genes, unused);
+        decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
+        for (uint64_t fresh = unused & block; fresh != 0; fresh &= fresh - 1) {
+          const uint8_t gene = genes[hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh)];
+          used[gene] = 1;
+          rule.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
+        }
+      }
+      const int listed = static_cast<int>(hwy::PopCount(middle[k] | decided));
+      const int candidates = static_cast<int>(hwy::PopCount(block));
+      changes.listed += listed - pass.listed[row][k];
+      changes.candidates += candidates - pass.candidates[row][k];
+      pass.listed[row][k] = static_cast<uint8_t>(listed);
+      pass.candidates[row][k] = static_cast<uint8_t>(candidates);
+      changes.next += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
+      next[k] = decided;
     }
-    candidates[k] = block;
-    counts.candidates[k] = static_cast<uint8_t>(hwy::PopCount(block));
-    counts.listed[k] = static_cast<uint8_t>(hwy::PopCount(middle[k] | decided));
-    counts.next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
-    next[k] = decided;
   }
+  return changes;
 }
 
 void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
@@ -165,7 +214,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace bit_kernel {
 
-HWY_EXPORT(DecideRow);
+HWY_EXPORT(Decide);
 HWY_EXPORT(DrawRow);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
@@ -176,11 +225,8 @@ HWY_EXPORT(Target);
 // The dispatch macros name the functions from the namespace of their tables.
 using namespace bit_kernel;
 
-void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
-                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
-                           uint8_t genes[256], RowCounts& counts) {
-  HWY_DYNAMIC_DISPATCH(DecideRow)(up, middle, down, next, words, interior_row, decisions, candidates,
-                                              genes, counts);
+DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]) {
+  return HWY_DYNAMIC_DISPATCH(Decide)(pass, rule, used);
 }
 
 void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {

@@ -27,27 +27,43 @@ constexpr int word_cells(uint64_t word) {
 inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
 inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
 
-// Sizes of one row's words after they were decided: the cells with a live
-// cell in their 3 x 3 block, the cells alive or decided alive, and the
-// change in the number decided alive over all of them.
-struct RowCounts {
-  uint8_t candidates[4];
-  uint8_t listed[4];
-  int next_change;
+// The rule as the kernel reads it: `decisions` 512 bits, bit (self * 256 +
+// gene) telling whether a cell in state `self` with that gene lives next;
+// `unused` 256 bits, bit `gene` set while that gene's used flag is 0.
+struct RuleBits {
+  uint8_t decisions[64];
+  uint8_t unused[32];
 };
 
-// The evaluate phase for the words of one row that are set in `words`.
-// `up`, `middle` and `down` point at word 0 of three consecutive rows of
-// live cells, each with a word of dead cells before word 0 and after word
-// 3; `next` at the middle row's decisions, which are replaced: each
-// candidate of the interior (when `interior_row`) is decided by
-// `decisions`, the rule as 512 bits, bit (self * 256 + gene) telling
-// whether a cell in state `self` with that gene lives next. For each such
-// word k, candidates[k] gets its candidates and genes[64k + i] the gene
-// number of each of them.
-void bit_kernel_decide_row(const uint64_t* up, const uint64_t* middle, const uint64_t* down, uint64_t* next,
-                           unsigned words, bool interior_row, const uint8_t decisions[64], uint64_t candidates[4],
-                           uint8_t genes[256], RowCounts& counts);
+// Words per row of a plane of cells: the row's four, and a word of dead
+// cells before and after them.
+constexpr int PLANE_WORDS = 6;
+
+// The words the evaluate phase decides again, and where it keeps its
+// results. Row r of the grid is row r + 1 of each plane (rows 0 and
+// rows + 1 are dead cells). Bit k of words[r] chooses word k of grid row r,
+// for the rows first to last. `listed` and `candidates` hold the sizes of
+// each word's lists: the cells alive or decided alive, and those with a
+// live cell in their 3 x 3 block.
+struct DecidePass {
+  const uint64_t (*alive)[PLANE_WORDS];
+  uint64_t (*next)[PLANE_WORDS];
+  const uint8_t* words;
+  int first, last, rows;
+  uint8_t (*listed)[4];
+  uint8_t (*candidates)[4];
+};
+
+// How the totals over all words changed: cells decided alive, listed and
+// candidates.
+struct DecideChanges {
+  int next, listed, candidates;
+};
+
+// The evaluate phase for the chosen words: each candidate's gene marked in
+// `used` (and its unused bit cleared), each interior candidate decided by
+// the rule into `next`, the chosen words' sizes replaced.
+DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]);
 
 // For each word k of a row with drawn[k] set: frame[offsets[k] + i]
 // becomes COLOUR_DRAWN_LIVE where bit i of alive[k] is set and

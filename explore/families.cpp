@@ -7,6 +7,7 @@
 
 #include "explore/seeds.h"
 #include "ruletools/hensel_letters.h"
+#include "ruletools/rule_files.h"
 
 namespace {
 
@@ -65,9 +66,10 @@ RuleGenes mutated_rule(const RuleGenes& base, SeedRandom& random) {
   return genes;
 }
 
+// The rule as Load Rule reads the file: 256 codes, or rule text.
 bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& problem) {
   std::ifstream file(path, std::ios::binary);
-  char bytes[GENE_COUNT + 1];
+  char bytes[RULE_FILE_SIZE + 1];
   file.read(bytes, sizeof bytes);
   if (!file && !file.eof()) {
     problem = "cannot read the rule file " + path;
@@ -78,8 +80,11 @@ bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& prob
     problem = "cannot read the rule file " + path + " (missing, empty or not a file)";
     return false;
   }
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    genes[gene] = gene < got ? static_cast<signed char>(bytes[gene]) : BEHAVIOUR_OFF;
+  std::string why;
+  if (!rule_file_decode(std::string_view(bytes, static_cast<std::size_t>(got)), genes, why)) {
+    problem = "not a rule: " + path + ": " + why;
+    return false;
+  }
   return true;
 }
 

@@ -26,8 +26,9 @@ struct Family {
   RuleGenes base{}; // the rule MUTATE starts from
 };
 
-// "random", "isotropic", "totalistic" or "mutate:PATH" (PATH a rule file:
-// 256 bytes, gene codes as signed bytes, a shorter file's other genes off).
+// "random", "isotropic", "totalistic" or "mutate:PATH" (PATH a rule file,
+// read as Load Rule reads it: 256 gene codes as signed bytes, a shorter
+// file's other genes off, or rule text).
 // On failure `problem` says why in one line.
 bool family_parse(std::string_view text, Family& family, std::string& problem);
 

@@ -61,6 +61,16 @@ private:
   std::string line_;
 };
 
+// The name, the author and the comments as "#D" lines, each in its own.
+std::string description_lines(const PatternText& text) {
+  std::string out;
+  for (const std::string* head : {&text.name, &text.author})
+    if (!head->empty())
+      out += "#D" + *head + "\n";
+  for (const std::string& comment : text.comments) out += "#D" + comment + "\n";
+  return out;
+}
+
 } // namespace
 
 std::string pattern_write_rle(const std::vector<PatternCell>& cells, const PatternText& text, const std::string& rule) {
@@ -98,11 +108,7 @@ std::string pattern_write_rle(const std::vector<PatternCell>& cells, const Patte
 }
 
 std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text) {
-  std::string out = "#Life 1.05\n";
-  for (const std::string* head : {&text.name, &text.author})
-    if (!head->empty())
-      out += "#D" + *head + "\n";
-  for (const std::string& comment : text.comments) out += "#D" + comment + "\n";
+  std::string out = "#Life 1.05\n" + description_lines(text);
   const Box box = box_of(cells);
   for (int left = box.left; left <= box.right; left += PATTERN_BLOCK_WIDTH) {
     std::vector<PatternCell> block;
@@ -130,8 +136,8 @@ std::string pattern_write_plaintext(const std::vector<PatternCell>& cells, const
   return out;
 }
 
-std::string pattern_write_life_106(const std::vector<PatternCell>& cells) {
-  std::string out = "#Life 1.06\n";
+std::string pattern_write_life_106(const std::vector<PatternCell>& cells, const PatternText& text) {
+  std::string out = "#Life 1.06\n" + description_lines(text);
   for (const auto& [row, col] : cells)
     out += std::to_string(col - PATTERN_COL_OFFSET) + " " + std::to_string(row - PATTERN_ROW_OFFSET) + "\n";
   return out;

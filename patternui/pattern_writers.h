@@ -31,6 +31,6 @@ constexpr int PATTERN_BLOCK_WIDTH = 100;
 // "!" lines, then rows of "O" and "."; plaintext has no position, so a
 // reader centres the rows.
 std::string pattern_write_plaintext(const std::vector<PatternCell>& cells, const PatternText& text);
-// "#Life 1.06", then one "X Y" line a cell from the grid's centre; the
-// format has no text.
-std::string pattern_write_life_106(const std::vector<PatternCell>& cells);
+// "#Life 1.06", the text as "#D" lines, then one "X Y" line a cell from the
+// grid's centre.
+std::string pattern_write_life_106(const std::vector<PatternCell>& cells, const PatternText& text);

@@ -112,7 +112,7 @@ int convert_pattern(const std::string& input, const std::string& output, const s
   else if (to == "cells")
     text = pattern_write_plaintext(content.cells, content.text);
   else if (to == "lif106")
-    text = pattern_write_life_106(content.cells);
+    text = pattern_write_life_106(content.cells, content.text);
   else
     return fail("unknown format " + to + " (rle, lif, cells or lif106)");
   if (output.empty()) {

@@ -128,4 +128,15 @@ TEST_F(CaptureEndToEnd, BadRecordingOptionsAreRefusedBeforeTheRun) {
   }
 }
 
+TEST_F(CaptureEndToEnd, ARecordingThatCannotBeMadeLeavesNoFile) {
+  // The run ends on the about screen: no generation to record or plot.
+  const std::string gif = out_.file("none.gif"), plot = out_.file("none.png");
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--gif", gif}, {"--plot", plot}}) {
+    const ScriptRun run = run_script(work_.path(), "", options);
+    EXPECT_EQ(run.status, 2) << options[0];
+    EXPECT_FALSE(std::filesystem::exists(options[1])) << options[0];
+  }
+}
+
 } // namespace

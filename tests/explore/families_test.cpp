@@ -85,6 +85,18 @@ TEST(Families, MutationsChangeOneToFourGenesOfTheBaseRule) {
   EXPECT_EQ(changed_counts, (std::set<int>{1, 2, 3, 4}));
 }
 
+TEST(Families, ARuleFileOfRuleTextIsReadAsTheRuleItHolds) {
+  TempDir dir;
+  dir.write("LIFE", "B3/S23\n");
+  EXPECT_EQ(family_named("mutate:" + dir.file("LIFE")).base, conway_genes());
+  dir.write("BIRTH0", "B03/S23\n");
+  Family refused;
+  std::string problem;
+  EXPECT_FALSE(family_parse("mutate:" + dir.file("BIRTH0"), refused, problem));
+  EXPECT_NE(problem.find("B0"), std::string::npos) << problem;
+  EXPECT_EQ(problem.find('\n'), std::string::npos);
+}
+
 TEST(Families, AShortRuleFileLeavesTheOtherGenesOffAndBadNamesAreRefused) {
   TempDir dir;
   dir.write("SHORT", std::string("\x01\x03\x07", 3));

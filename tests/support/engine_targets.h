@@ -10,13 +10,14 @@
 #include <hwy/targets.h>
 
 #include "engine/bit_kernel.h"
+#include "engine/cpu_targets.h"
 
 inline int for_each_kernel_target(const std::function<void()>& body) {
   int ran = 0;
-  const int64_t targets = bit_kernel_compiled_targets() & hwy::SupportedTargets();
+  const int64_t targets = bit_kernel_compiled_targets() & cpu_targets_detected();
   for (int64_t left = targets; left != 0; left &= left - 1) {
     const int64_t target = left & -left;
-    hwy::SetSupportedTargetsForTest(target);
+    cpu_targets_restrict(target);
     SCOPED_TRACE(hwy::TargetName(target));
     EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(target));
     body();
@@ -24,6 +25,6 @@ inline int for_each_kernel_target(const std::function<void()>& body) {
     if (testing::Test::HasFatalFailure())
       break;
   }
-  hwy::SetSupportedTargetsForTest(0);
+  cpu_targets_restrict(0);
   return ran;
 }

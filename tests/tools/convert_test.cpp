@@ -160,7 +160,7 @@ TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
         EXPECT_EQ(converted.text.name, original.text.name) << c.what;
         EXPECT_EQ(converted.text.author, original.text.author) << c.what;
         EXPECT_EQ(converted.text.comments, original.text.comments) << c.what;
-      } else if (to != "lif106") {
+      } else {
         EXPECT_EQ(all_text(converted.text), all_text(original.text)) << c.what << " to " << to;
       }
       // Life 1.05 comes out as the program's own reader takes it.

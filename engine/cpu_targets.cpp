@@ -1,0 +1,113 @@
+#include "engine/cpu_targets.h"
+
+#include <hwy/targets.h>
+
+#include <atomic>
+
+#if HWY_ARCH_X86
+#include <cpuid.h>
+#endif
+
+namespace {
+
+constexpr int64_t PORTABLE = HWY_SCALAR | HWY_EMU128;
+
+#if HWY_ARCH_X86
+
+// Leaf 1, ecx.
+constexpr uint32_t PCLMUL = 1u << 1, SSSE3 = 1u << 9, FMA = 1u << 12, SSE41 = 1u << 19, SSE42 = 1u << 20,
+                   POPCNT = 1u << 23, AES = 1u << 25, OSXSAVE = 1u << 27, AVX = 1u << 28, F16C = 1u << 29;
+// Leaf 1, edx.
+constexpr uint32_t SSE2 = 1u << 26;
+// Leaf 7, subleaf 0, ebx.
+constexpr uint32_t BMI1 = 1u << 3, AVX2 = 1u << 5, BMI2 = 1u << 8, AVX512F = 1u << 16, AVX512DQ = 1u << 17,
+                   AVX512BW = 1u << 30, AVX512VL = 1u << 31;
+// The register state the operating system saves (XCR0).
+constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5;
+
+// What the kernel's code for each target is compiled to use: each target's
+// instruction-set extensions include the previous one's. SSE4's include
+// POPCNT, which the compiler takes SSE4.2 to imply. Every 64-bit operating
+// system saves the SSE registers; the wider ones are checked in XCR0.
+// AVX3_DL is never compiled into the kernel, so it is never reported.
+struct Target {
+  int64_t bit;
+  uint32_t leaf1_ecx, leaf7_ebx;
+  uint64_t xcr0;
+};
+constexpr uint32_t SSE4_ECX = SSSE3 | SSE41 | SSE42 | POPCNT | PCLMUL | AES;
+constexpr uint32_t AVX2_ECX = SSE4_ECX | OSXSAVE | AVX | FMA | F16C;
+constexpr uint32_t AVX2_EBX = AVX2 | BMI1 | BMI2;
+constexpr Target TARGETS[] = {
+    {HWY_SSSE3, SSSE3, 0, 0},
+    {HWY_SSE4, SSE4_ECX, 0, 0},
+    {HWY_AVX2, AVX2_ECX, AVX2_EBX, XCR0_SSE | XCR0_AVX},
+    {HWY_AVX3, AVX2_ECX, AVX2_EBX | AVX512F | AVX512DQ | AVX512BW | AVX512VL, XCR0_SSE | XCR0_AVX | XCR0_AVX512},
+};
+
+// Only to be read when the processor reports OSXSAVE.
+uint64_t saved_state() {
+  uint32_t low, high;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return uint64_t{high} << 32 | low;
+}
+
+// Each leaf is read once: in a virtual machine every read is a trip to the
+// hypervisor.
+int64_t detect() {
+  const unsigned leaves = __get_cpuid_max(0, nullptr);
+  unsigned eax, ebx, leaf1_ecx = 0, leaf1_edx = 0, leaf7_ebx = 0, unused;
+  if (leaves < 1)
+    return PORTABLE;
+  __cpuid(1, eax, ebx, leaf1_ecx, leaf1_edx);
+  if ((leaf1_edx & SSE2) == 0)
+    return PORTABLE;
+  if (leaves >= 7)
+    __cpuid_count(7, 0, eax, leaf7_ebx, unused, unused);
+  const uint64_t xcr0 = (leaf1_ecx & OSXSAVE) != 0 ? saved_state() : 0;
+  int64_t targets = PORTABLE;
+  for (const Target& target : TARGETS)
+    if ((leaf1_ecx & target.leaf1_ecx) == target.leaf1_ecx && (leaf7_ebx & target.leaf7_ebx) == target.leaf7_ebx &&
+        (xcr0 & target.xcr0) == target.xcr0)
+      targets |= target.bit;
+  return targets;
+}
+
+#else
+
+// Elsewhere only the portable targets are claimed.
+int64_t detect() { return PORTABLE; }
+
+#endif
+
+std::atomic<int64_t> restriction{0};
+
+} // namespace
+
+int64_t cpu_targets_detected() {
+  static const int64_t detected = detect();
+  return detected;
+}
+
+void cpu_targets_restrict(int64_t targets) {
+  restriction.store(targets);
+  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
+
+// The two calls of Highway's dispatch, as its interface describes them.
+namespace hwy {
+
+int64_t SupportedTargets() {
+  const int64_t detected = cpu_targets_detected(), only = restriction.load();
+  if (only == 0)
+    return detected;
+  const int64_t left = detected & only;
+  return left != 0 ? left : HWY_STATIC_TARGET;
+}
+
+ChosenTarget& GetChosenTarget() {
+  static ChosenTarget chosen;
+  return chosen;
+}
+
+} // namespace hwy

@@ -1,0 +1,88 @@
+// The instruction sets found for the kernel's dispatch, against the flags
+// Linux reports in /proc/cpuinfo (which it clears for register state it
+// does not save), and the restriction the suite runs each target under.
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include "engine/bit_kernel.h"
+#include "engine/cpu_targets.h"
+
+namespace {
+
+std::set<std::string> cpuinfo_flags() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("flags", 0) != 0)
+      continue;
+    std::istringstream words(line.substr(line.find(':') + 1));
+    std::set<std::string> flags;
+    for (std::string flag; words >> flag;)
+      flags.insert(flag);
+    return flags;
+  }
+  return {};
+}
+
+struct Expected {
+  int64_t target;
+  std::vector<std::string> flags;
+};
+
+const std::vector<std::string> SSE4 = {"ssse3", "sse4_1", "sse4_2", "popcnt", "pclmulqdq", "aes"};
+const std::vector<std::string> AVX2 = {"avx", "avx2", "fma", "f16c", "bmi1", "bmi2"};
+const std::vector<std::string> AVX3 = {"avx512f", "avx512dq", "avx512bw", "avx512vl"};
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(CpuTargetsTest, ATargetIsFoundExactlyWhenTheProcessorHasAllItNeeds) {
+  const std::set<std::string> flags = cpuinfo_flags();
+  if (flags.empty() || !HWY_ARCH_X86)
+    GTEST_SKIP() << "no x86 processor flags to compare with";
+  const Expected cases[] = {
+      {HWY_SSSE3, {"ssse3"}},
+      {HWY_SSE4, SSE4},
+      {HWY_AVX2, joined({SSE4, AVX2})},
+      {HWY_AVX3, joined({SSE4, AVX2, AVX3})},
+  };
+  const int64_t detected = cpu_targets_detected();
+  for (const Expected& expected : cases) {
+    bool all = true;
+    for (const std::string& flag : expected.flags)
+      all = all && flags.count(flag) != 0;
+    EXPECT_EQ((detected & expected.target) != 0, all) << hwy::TargetName(expected.target);
+  }
+  EXPECT_EQ(detected & (HWY_SCALAR | HWY_EMU128), HWY_SCALAR | HWY_EMU128);
+  EXPECT_EQ(detected & HWY_AVX3_DL, 0) << "the kernel is not compiled for it";
+}
+
+TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
+  const int64_t detected = cpu_targets_detected();
+  for (int64_t left = detected & bit_kernel_compiled_targets(); left != 0; left &= left - 1) {
+    const int64_t target = left & -left;
+    cpu_targets_restrict(target);
+    EXPECT_EQ(hwy::SupportedTargets(), target);
+    EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(target));
+  }
+  // A target the processor lacks leaves the portable one.
+  cpu_targets_restrict(HWY_AVX3_DL);
+  EXPECT_EQ(hwy::SupportedTargets(), HWY_STATIC_TARGET);
+  cpu_targets_restrict(0);
+  EXPECT_EQ(hwy::SupportedTargets(), detected);
+  // With every target allowed, the best compiled one runs.
+  const int64_t compiled = detected & bit_kernel_compiled_targets();
+  EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(compiled & -compiled));
+}
+
+} // namespace
