@@ -30,15 +30,16 @@ template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counti
     }
     taken = now;
   };
+  // A row the engine tells of is compared whole: a word it does not name is
+  // as it was, and comparing it costs less than telling it apart.
   if (c.changes) {
     const GridAliveChanges& changes = *c.changes;
     for (int row = changes.first_row; row <= changes.last_row; ++row) {
+      if (changes.row_words[row] == 0)
+        continue;
       const uint64_t* now = changes.alive + row * changes.alive_stride;
-      for (unsigned words = changes.row_words[row] & ((1u << GRID_ROW_WORDS) - 1); words != 0; words &= words - 1) {
-        const int word = __builtin_ctz(words);
-        if (now[word] != c.taken[row][word])
-          count_word(now[word], c.taken[row][word]);
-      }
+      for (int word = 0; word < GRID_ROW_WORDS; ++word)
+        count_word(now[word], c.taken[row][word]);
     }
     return;
   }
