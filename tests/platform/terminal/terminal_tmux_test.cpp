@@ -251,6 +251,33 @@ protected:
     return 0;
   }
 
+  // A way to end the program, each in a window of its own.
+  struct Way {
+    const char* tag;
+    int signal;       // sent with kill, or
+    const char* keys; // typed
+    int status;
+  };
+  fs::path dir_of(const Way& way) { return root_ / way.tag / "work"; }
+  // The program started for each way, all at once.
+  void start_each(std::span<const Way> ways) {
+    for (const Way& way : ways) {
+      make_fixture(dir_of(way));
+      open_shell(way.tag, dir_of(way));
+      start_program();
+    }
+  }
+  // Ends the program in the selected window as the way says.
+  void end_by(const Way& way) {
+    if (way.keys) {
+      keys(way.keys);
+      return;
+    }
+    const pid_t pid = program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, way.signal), 0);
+  }
+
   // Off the alternate screen, cursor shown, and the shell echoes and runs
   // what is typed.
   void expect_terminal_given_back(const std::string& tag) {
@@ -440,12 +467,6 @@ TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
-  struct Way {
-    const char* tag;
-    int signal;         // sent with kill, or
-    const char* keys;   // typed
-    int status;
-  };
   const Way ways[] = {
       {"term", SIGTERM, nullptr, 128 + SIGTERM},
       {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
@@ -466,24 +487,12 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
       {"ctrl-backslash", 0, "C-\\\\", 128 + SIGQUIT},
   };
-  // Each way in a window of its own, all at once.
-  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
-  for (const Way& way : ways) {
-    make_fixture(dir_of(way));
-    open_shell(way.tag, dir_of(way));
-    start_program();
-  }
+  start_each(ways);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
     select(way.tag, dir_of(way));
     ASSERT_TRUE(wait_for({"Version 1.1", "Press ENTER to continue"}));
-    if (way.keys) {
-      keys(way.keys);
-    } else {
-      pid_t pid = program_pid();
-      ASSERT_GT(pid, 0);
-      ASSERT_EQ(kill(pid, way.signal), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(end_by(way));
   }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
@@ -496,23 +505,12 @@ TEST_F(Tmux, SignalsGiveTheTerminalBack) {
 // A recording that a signal ends is still a GIF: cut back to its last
 // whole frame and ended.
 TEST_F(Tmux, ASignalDuringARecordingLeavesAValidGif) {
-  struct Way {
-    const char* tag;
-    int signal;       // sent with kill, or
-    const char* keys; // typed
-    int status;
-  };
   const Way ways[] = {
       {"term", SIGTERM, nullptr, 128 + SIGTERM},
       {"hangup", SIGHUP, nullptr, 128 + SIGHUP},
       {"ctrl-c", 0, "C-c", 128 + SIGINT},
   };
-  auto dir_of = [&](const Way& way) { return root_ / way.tag / "work"; };
-  for (const Way& way : ways) {
-    make_fixture(dir_of(way));
-    open_shell(way.tag, dir_of(way));
-    start_program();
-  }
+  start_each(ways);
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
     select(way.tag, dir_of(way));
@@ -536,13 +534,7 @@ TEST_F(Tmux, ASignalDuringARecordingLeavesAValidGif) {
     for (int attempt = 0; attempt < WAIT_ATTEMPTS && size() < 2000; ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_GE(size(), 2000u);
-    if (way.keys) {
-      keys(way.keys);
-    } else {
-      const pid_t pid = program_pid();
-      ASSERT_GT(pid, 0);
-      ASSERT_EQ(kill(pid, way.signal), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(end_by(way));
   }
   for (const Way& way : ways) {
     SCOPED_TRACE(way.tag);
