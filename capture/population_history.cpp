@@ -18,18 +18,19 @@ struct Counting {
   int born = 0, died = 0;
 };
 
+template <bool HARDWARE> [[gnu::always_inline]] inline void count_word(uint64_t now, uint64_t& taken, Counting& c) {
+  const uint64_t changed = now ^ taken;
+  if constexpr (HARDWARE) {
+    c.born += __builtin_popcountll(now & changed);
+    c.died += __builtin_popcountll(taken & changed);
+  } else {
+    c.born += word_cells(now & changed);
+    c.died += word_cells(taken & changed);
+  }
+  taken = now;
+}
+
 template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counting& c) {
-  auto count_word = [&c](uint64_t now, uint64_t& taken) [[gnu::always_inline]] {
-    const uint64_t changed = now ^ taken;
-    if constexpr (HARDWARE) {
-      c.born += __builtin_popcountll(now & changed);
-      c.died += __builtin_popcountll(taken & changed);
-    } else {
-      c.born += word_cells(now & changed);
-      c.died += word_cells(taken & changed);
-    }
-    taken = now;
-  };
   // A row the engine tells of is compared whole: a word it does not name is
   // as it was, and comparing it costs less than telling it apart.
   if (c.changes) {
@@ -39,7 +40,7 @@ template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counti
         continue;
       const uint64_t* now = changes.alive + row * changes.alive_stride;
       for (int word = 0; word < GRID_ROW_WORDS; ++word)
-        count_word(now[word], c.taken[row][word]);
+        count_word<HARDWARE>(now[word], c.taken[row][word], c);
     }
     return;
   }
@@ -51,7 +52,7 @@ template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counti
       changed |= now[word] ^ taken[word];
     if (changed != 0)
       for (int word = 0; word < GRID_ROW_WORDS; ++word)
-        count_word(now[word], taken[word]);
+        count_word<HARDWARE>(now[word], taken[word], c);
   }
 }
 
