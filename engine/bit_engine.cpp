@@ -194,7 +194,7 @@ void BitEngine::mark_changed(int row, unsigned words) {
 // or decided alive takes its decided state, and is drawn as `draw` says when
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view) {
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& listed_in_view) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   unsigned changed_words = 0; // with their neighbour words where a cell on their edge changed
   for (int word = 0; word < WORDS; ++word) {
@@ -216,18 +216,22 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
-      if (view.count_alive)
-        view.alive_after += word_cells(becomes & window[word]);
-      else if (was != becomes)
-        view.change += word_cells(becomes & window[word]) - word_cells(was & window[word]);
     }
   }
   changed_words &= (1u << WORDS) - 1;
   if (changed_words != 0)
     mark_changed(row, changed_words);
-  view.listed |= in_window != 0;
+  listed_in_view |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
+  return any != 0;
+}
+
+bool BitEngine::alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const {
+  uint64_t any = 0;
+  for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
+    for (int word = 0; word < WORDS; ++word)
+      any |= at(alive_, row, word) & window[word];
   return any != 0;
 }
 
@@ -241,17 +245,14 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // All the words are applied when any may change: the live cells in the
   // window are counted, rather than their change.
   const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
-  ViewCells view;
-  view.count_alive = apply_all;
+  bool listed_in_view = false;
   auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
-    if (apply_row(row, words, in_window ? window : nullptr, draw, view)) {
+    if (apply_row(row, words, in_window ? window : nullptr, draw, listed_in_view)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
   };
-  const CountedView counting = {draw != BitDraw::NONE, first_view_row, last_view_row,
-                                {window[0], window[1], window[2], window[3]}};
   // A word the last generation did not decide again holds its live cells
   // as decided: unless every listed cell is to be drawn, only the decided
   // words are applied, and the rows that may hold live cells only grow.
@@ -259,27 +260,16 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);
-    // The words left alone list their live cells too: the count of those in
-    // the window carries over while the window stays, or is taken again.
-    if (counting == counted_view_) {
-      alive_in_view_ += view.change;
-    } else {
-      alive_in_view_ = 0;
-      for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
-        for (int word = 0; word < WORDS; ++word)
-          alive_in_view_ += word_cells(at(alive_, row, word) & window[word]);
-    }
   } else {
     const int first = first_row_, last = last_row_;
     first_row_ = GRID_ROWS;
     last_row_ = -1;
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
-    alive_in_view_ = view.alive_after;
   }
-  counted_view_ = counting;
-  // A listed cell lies in the view's window.
-  const bool in_view = draw != BitDraw::NONE && (view.listed || alive_in_view_ > 0);
+  // A listed cell lies in the view's window: one the apply phase met, or a
+  // live cell of a word it left alone (those list their live cells too).
+  const bool in_view = draw != BitDraw::NONE && (listed_in_view || alive_in_window(first_view_row, last_view_row, window));
   // The display changes with every generation that draws, whether or not
   // a byte of the frame does.
   if (in_view)
