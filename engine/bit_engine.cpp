@@ -55,6 +55,20 @@ void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COU
   bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
 }
 
+// No flag is set in a row of cell bytes.
+bool row_empty(const uint8_t* row) {
+  uint64_t any = 0;
+  int col = 0;
+  for (; col + 8 <= GRID_COLS; col += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, row + col, sizeof eight);
+    any |= eight;
+  }
+  for (; col < GRID_COLS; ++col)
+    any |= row[col];
+  return any == 0;
+}
+
 } // namespace
 
 void BitEngine::clear() {
@@ -104,6 +118,8 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
   clear();
   int first_listed = GRID_ROWS, last_listed = -1;
   for (int row = 0; row < GRID_ROWS; ++row) {
+    if (row_empty(cells + row * GRID_COLS))
+      continue; // its planes are clear already
     for (int word = 0; word < WORDS; ++word) {
       alignas(64) uint8_t bytes[WORD_BITS] = {};
       std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS, cells_of_word(word));
