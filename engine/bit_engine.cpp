@@ -29,11 +29,21 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
+// The words of a generation drawn into consecutive frame bytes, drawn
+// together once it has applied its rows.
+DrawnWord pending[GRID_ROWS * WORD_COUNT];
+int pending_count = 0;
+
+void draw_pending() {
+  bit_kernel_draw(pc_state::frame, pending, pending_count);
+  pending_count = 0;
+}
+
 // The cells of `drawn` in each word of a row, alive ones as a step draws
 // live cells and the others as dead ones that have lived. The words whose
-// cells are consecutive frame bytes at once, the others cell by cell.
-void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
-  int32_t offsets[WORD_COUNT];
+// cells are consecutive frame bytes are left to draw_pending, the others
+// drawn cell by cell.
+void draw_row(int row, const uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
   for (int word = 0; word < WORD_COUNT; ++word) {
     if (drawn[word] == 0)
       continue;
@@ -41,18 +51,17 @@ void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COU
     if (view_col_stride() == 1) {
       const int start = std::countr_zero(drawn[word]);
       const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
-      offsets[word] = at_start - start;
-      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES)
+      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES) {
+        pending[pending_count++] = {at_start - start, drawn[word], alive[word]};
         continue;
+      }
     }
     for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
       const int i = std::countr_zero(left);
       frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
                   (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
     }
-    drawn[word] = 0;
   }
-  bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
 }
 
 // No flag is set in a row of cell bytes.
@@ -283,6 +292,8 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
   }
+  if (pending_count != 0)
+    draw_pending();
   // A listed cell lies in the view's window: one the apply phase met, or a
   // live cell of a word it left alone (those list their live cells too).
   const bool in_view = draw != BitDraw::NONE && (listed_in_view || alive_in_window(first_view_row, last_view_row, window));

@@ -172,15 +172,13 @@ DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
   return {next_change, listed_change, candidate_change};
 }
 
-void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
+void Draw(uint8_t* frame, const DrawnWord* words, int count) {
   const Bytes d;
   const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
-  for (int k = 0; k < 4; ++k) {
-    if (drawn[k] == 0)
-      continue;
+  for (const DrawnWord* word = words; word != words + count; ++word) {
     for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-      const auto colour = hn::IfThenElse(CellMask(d, alive[k], first), live, dead);
-      hn::BlendedStore(colour, CellMask(d, drawn[k], first), d, frame + offsets[k] + first);
+      const auto colour = hn::IfThenElse(CellMask(d, word->alive, first), live, dead);
+      hn::BlendedStore(colour, CellMask(d, word->drawn, first), d, frame + word->offset + first);
     }
   }
 }
@@ -222,7 +220,7 @@ HWY_AFTER_NAMESPACE();
 namespace bit_kernel {
 
 HWY_EXPORT(Decide);
-HWY_EXPORT(DrawRow);
+HWY_EXPORT(Draw);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
@@ -236,8 +234,8 @@ DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t 
   return HWY_DYNAMIC_DISPATCH(Decide)(pass, rule, used);
 }
 
-void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
-  HWY_DYNAMIC_DISPATCH(DrawRow)(frame, offsets, drawn, alive);
+void bit_kernel_draw(uint8_t* frame, const DrawnWord* words, int count) {
+  HWY_DYNAMIC_DISPATCH(Draw)(frame, words, count);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
