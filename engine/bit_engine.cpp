@@ -29,11 +29,21 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
+// The words of a generation drawn into consecutive frame bytes, drawn
+// together once it has applied its rows.
+DrawnWord pending[GRID_ROWS * WORD_COUNT];
+int pending_count = 0;
+
+void draw_pending() {
+  bit_kernel_draw(pc_state::frame, pending, pending_count);
+  pending_count = 0;
+}
+
 // The cells of `drawn` in each word of a row, alive ones as a step draws
 // live cells and the others as dead ones that have lived. The words whose
-// cells are consecutive frame bytes at once, the others cell by cell.
-void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
-  int32_t offsets[WORD_COUNT];
+// cells are consecutive frame bytes are left to draw_pending, the others
+// drawn cell by cell.
+void draw_row(int row, const uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
   for (int word = 0; word < WORD_COUNT; ++word) {
     if (drawn[word] == 0)
       continue;
@@ -41,18 +51,31 @@ void draw_row(int row, uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COU
     if (view_col_stride() == 1) {
       const int start = std::countr_zero(drawn[word]);
       const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
-      offsets[word] = at_start - start;
-      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES)
+      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES) {
+        pending[pending_count++] = {at_start - start, drawn[word], alive[word]};
         continue;
+      }
     }
     for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
       const int i = std::countr_zero(left);
       frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
                   (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
     }
-    drawn[word] = 0;
   }
-  bit_kernel_draw_row(pc_state::frame, offsets, drawn, alive);
+}
+
+// No flag is set in a row of cell bytes.
+bool row_empty(const uint8_t* row) {
+  uint64_t any = 0;
+  int col = 0;
+  for (; col + 8 <= GRID_COLS; col += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, row + col, sizeof eight);
+    any |= eight;
+  }
+  for (; col < GRID_COLS; ++col)
+    any |= row[col];
+  return any == 0;
 }
 
 } // namespace
@@ -104,6 +127,8 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
   clear();
   int first_listed = GRID_ROWS, last_listed = -1;
   for (int row = 0; row < GRID_ROWS; ++row) {
+    if (row_empty(cells + row * GRID_COLS))
+      continue; // its planes are clear already
     for (int word = 0; word < WORDS; ++word) {
       alignas(64) uint8_t bytes[WORD_BITS] = {};
       std::memcpy(bytes, cells + row * GRID_COLS + word * WORD_BITS, cells_of_word(word));
@@ -194,7 +219,7 @@ void BitEngine::mark_changed(int row, unsigned words) {
 // or decided alive takes its decided state, and is drawn as `draw` says when
 // `window` (the view's columns in each word, or null) holds it. Whether
 // those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view) {
+bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& listed_in_view) {
   uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
   unsigned changed_words = 0; // with their neighbour words where a cell on their edge changed
   for (int word = 0; word < WORDS; ++word) {
@@ -216,18 +241,22 @@ bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDr
     if (window) {
       in_window |= listed & window[word];
       drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
-      if (view.count_alive)
-        view.alive_after += word_cells(becomes & window[word]);
-      else if (was != becomes)
-        view.change += word_cells(becomes & window[word]) - word_cells(was & window[word]);
     }
   }
   changed_words &= (1u << WORDS) - 1;
   if (changed_words != 0)
     mark_changed(row, changed_words);
-  view.listed |= in_window != 0;
+  listed_in_view |= in_window != 0;
   if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
     draw_row(row, drawn, alive);
+  return any != 0;
+}
+
+bool BitEngine::alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const {
+  uint64_t any = 0;
+  for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
+    for (int word = 0; word < WORDS; ++word)
+      any |= at(alive_, row, word) & window[word];
   return any != 0;
 }
 
@@ -241,17 +270,14 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // All the words are applied when any may change: the live cells in the
   // window are counted, rather than their change.
   const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
-  ViewCells view;
-  view.count_alive = apply_all;
+  bool listed_in_view = false;
   auto apply = [&](int row, unsigned words) {
     const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
-    if (apply_row(row, words, in_window ? window : nullptr, draw, view)) {
+    if (apply_row(row, words, in_window ? window : nullptr, draw, listed_in_view)) {
       extend_rows(std::max(row - 1, 0));
       extend_rows(std::min(row + 1, GRID_ROWS - 1));
     }
   };
-  const CountedView counting = {draw != BitDraw::NONE, first_view_row, last_view_row,
-                                {window[0], window[1], window[2], window[3]}};
   // A word the last generation did not decide again holds its live cells
   // as decided: unless every listed cell is to be drawn, only the decided
   // words are applied, and the rows that may hold live cells only grow.
@@ -259,27 +285,18 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     for (int row = first_decided_; row <= last_decided_; ++row)
       if (decided_[row] != 0)
         apply(row, decided_[row]);
-    // The words left alone list their live cells too: the count of those in
-    // the window carries over while the window stays, or is taken again.
-    if (counting == counted_view_) {
-      alive_in_view_ += view.change;
-    } else {
-      alive_in_view_ = 0;
-      for (int row = std::max(first_row_, first_view_row); row <= std::min(last_row_, last_view_row); ++row)
-        for (int word = 0; word < WORDS; ++word)
-          alive_in_view_ += word_cells(at(alive_, row, word) & window[word]);
-    }
   } else {
     const int first = first_row_, last = last_row_;
     first_row_ = GRID_ROWS;
     last_row_ = -1;
     for (int row = first; row <= last; ++row)
       apply(row, (1u << WORDS) - 1);
-    alive_in_view_ = view.alive_after;
   }
-  counted_view_ = counting;
-  // A listed cell lies in the view's window.
-  const bool in_view = draw != BitDraw::NONE && (view.listed || alive_in_view_ > 0);
+  if (pending_count != 0)
+    draw_pending();
+  // A listed cell lies in the view's window: one the apply phase met, or a
+  // live cell of a word it left alone (those list their live cells too).
+  const bool in_view = draw != BitDraw::NONE && (listed_in_view || alive_in_window(first_view_row, last_view_row, window));
   // The display changes with every generation that draws, whether or not
   // a byte of the frame does.
   if (in_view)

@@ -82,21 +82,11 @@ private:
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
   void mark_changed(int row, unsigned words);
-  // What the apply phase found in the view's window: a listed cell, and
-  // either the live cells after it (when `count_alive`) or their change.
-  struct ViewCells {
-    bool count_alive = false;
-    bool listed = false;
-    int alive_after = 0, change = 0;
-  };
-  // The window the count of live cells in it was taken for.
-  struct CountedView {
-    bool drawn = false;
-    int first_row = 0, last_row = -1;
-    uint64_t columns[WORDS] = {};
-    bool operator==(const CountedView&) const = default;
-  };
-  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, ViewCells& view);
+  // The apply phase for one row; sets `listed_in_view` when it met a listed
+  // cell in the view's window.
+  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& listed_in_view);
+  // A live cell lies in the rows and columns of the view's window.
+  bool alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const;
   void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 
@@ -109,8 +99,6 @@ private:
   int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
   uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
   int first_decided_ = GRID_ROWS, last_decided_ = -1;
-  CountedView counted_view_;
-  int alive_in_view_ = 0; // live cells in counted_view_'s window
   bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with

@@ -55,7 +55,7 @@ bool BitOf(const uint8_t* bits, unsigned index) { return bits[index / 8] >> (ind
 
 // The plain path: one cell at a time on 64-bit words.
 struct Decider {
-  explicit Decider(const RuleBits& rule) : rule(rule) {}
+  explicit Decider(const RuleBits& rule) : rule(rule), any_unused(AnyUnused(rule)) {}
 
   uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
     uint64_t lives = 0;
@@ -72,6 +72,7 @@ struct Decider {
   }
 
   const RuleBits& rule;
+  const bool any_unused; // once every gene is used, none is marked
 };
 
 #else
@@ -100,7 +101,6 @@ struct Decider {
         ((gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[N + 1], first), hn::Set(d, WEIGHTS[N + 1])))),
          ...);
       }(std::make_index_sequence<7>{});
-      hn::StoreU(gene, d, genes + first);
       const auto low = hn::And(hn::ShiftRight<3>(gene), hn::Set(d, 15));
       const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
       const auto if_dead = hn::IfThenElse(first_alive, hn::TableLookupBytes(dead_high, low), hn::TableLookupBytes(dead_low, low));
@@ -109,6 +109,7 @@ struct Decider {
       const auto chosen = hn::IfThenElse(CellMask(d, self, first), if_alive, if_dead);
       lives |= CellBits(d, hn::TestBit(chosen, bit), first);
       if (any_unused) {
+        hn::StoreU(gene, d, genes + first);
         const auto unused =
             hn::IfThenElse(first_alive, hn::TableLookupBytes(unused_high, low), hn::TableLookupBytes(unused_low, low));
         fresh |= CellBits(d, hn::TestBit(unused, bit), first);
@@ -128,12 +129,16 @@ DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
   // The unused bits the decider holds may be stale within the pass: a gene
   // is then marked twice, to the same effect.
   const Decider decide(rule);
-  DecideChanges changes = {0, 0, 0};
   alignas(64) uint8_t genes[64];
+  const uint64_t (*const alive)[PLANE_WORDS] = pass.alive;
+  uint64_t (*const next_plane)[PLANE_WORDS] = pass.next;
+  int next_change = 0, listed_change = 0, candidate_change = 0;
   for (int row = pass.first; row <= pass.last; ++row) {
-    const uint64_t *up = &pass.alive[row][1], *middle = &pass.alive[row + 1][1], *down = &pass.alive[row + 2][1];
-    uint64_t* next = &pass.next[row + 1][1];
-    const bool interior_row = row > 0 && row < pass.rows - 1;
+    const uint64_t *up = &alive[row][1], *middle = &alive[row + 1][1], *down = &alive[row + 2][1];
+    uint64_t* next = &next_plane[row + 1][1];
+    uint8_t* listed_sizes = pass.listed[row];
+    uint8_t* candidate_sizes = pass.candidates[row];
+    const uint64_t interior = row > 0 && row < pass.rows - 1 ? WORD_ALL : 0;
     for (unsigned words = pass.words[row]; words != 0; words &= words - 1) {
       const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
       const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
@@ -145,35 +150,35 @@ DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
       if (block != 0) {
         uint64_t unused;
         const uint64_t lives = decide(neighbours, middle[k], genes, unused);
-        decided = interior_row ? lives & block & WORD_INTERIOR[k] : 0;
-        for (uint64_t fresh = unused & block; fresh != 0; fresh &= fresh - 1) {
-          const uint8_t gene = genes[hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh)];
-          used[gene] = 1;
-          rule.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
+        decided = lives & block & WORD_INTERIOR[k] & interior;
+        if (decide.any_unused) {
+          for (uint64_t fresh = unused & block; fresh != 0; fresh &= fresh - 1) {
+            const uint8_t gene = genes[hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh)];
+            used[gene] = 1;
+            rule.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
+          }
         }
       }
       const int listed = static_cast<int>(hwy::PopCount(middle[k] | decided));
       const int candidates = static_cast<int>(hwy::PopCount(block));
-      changes.listed += listed - pass.listed[row][k];
-      changes.candidates += candidates - pass.candidates[row][k];
-      pass.listed[row][k] = static_cast<uint8_t>(listed);
-      pass.candidates[row][k] = static_cast<uint8_t>(candidates);
-      changes.next += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
+      listed_change += listed - listed_sizes[k];
+      candidate_change += candidates - candidate_sizes[k];
+      listed_sizes[k] = static_cast<uint8_t>(listed);
+      candidate_sizes[k] = static_cast<uint8_t>(candidates);
+      next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
       next[k] = decided;
     }
   }
-  return changes;
+  return {next_change, listed_change, candidate_change};
 }
 
-void DrawRow(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
+void Draw(uint8_t* frame, const DrawnWord* words, int count) {
   const Bytes d;
   const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
-  for (int k = 0; k < 4; ++k) {
-    if (drawn[k] == 0)
-      continue;
+  for (const DrawnWord* word = words; word != words + count; ++word) {
     for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-      const auto colour = hn::IfThenElse(CellMask(d, alive[k], first), live, dead);
-      hn::BlendedStore(colour, CellMask(d, drawn[k], first), d, frame + offsets[k] + first);
+      const auto colour = hn::IfThenElse(CellMask(d, word->alive, first), live, dead);
+      hn::BlendedStore(colour, CellMask(d, word->drawn, first), d, frame + word->offset + first);
     }
   }
 }
@@ -215,7 +220,7 @@ HWY_AFTER_NAMESPACE();
 namespace bit_kernel {
 
 HWY_EXPORT(Decide);
-HWY_EXPORT(DrawRow);
+HWY_EXPORT(Draw);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
@@ -229,8 +234,8 @@ DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t 
   return HWY_DYNAMIC_DISPATCH(Decide)(pass, rule, used);
 }
 
-void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]) {
-  HWY_DYNAMIC_DISPATCH(DrawRow)(frame, offsets, drawn, alive);
+void bit_kernel_draw(uint8_t* frame, const DrawnWord* words, int count) {
+  HWY_DYNAMIC_DISPATCH(Draw)(frame, words, count);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {

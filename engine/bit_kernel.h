@@ -65,11 +65,17 @@ struct DecideChanges {
 // the rule into `next`, the chosen words' sizes replaced.
 DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]);
 
-// For each word k of a row with drawn[k] set: frame[offsets[k] + i]
-// becomes COLOUR_DRAWN_LIVE where bit i of alive[k] is set and
-// COLOUR_HAS_LIVED where it is not, for each bit i set in drawn[k]; the other
-// bytes keep their value. Each offsets[k] + 64 lies within the frame.
-void bit_kernel_draw_row(uint8_t* frame, const int32_t offsets[4], const uint64_t drawn[4], const uint64_t alive[4]);
+// 64 cells of a row to be drawn into consecutive frame bytes: frame[offset
+// + i] becomes COLOUR_DRAWN_LIVE where bit i of `alive` is set and
+// COLOUR_HAS_LIVED where it is not, for each bit i set in `drawn`; the
+// other bytes keep their value. offset + 64 lies within the frame.
+struct DrawnWord {
+  int32_t offset;
+  uint64_t drawn, alive;
+};
+
+// Draws `count` words in their order.
+void bit_kernel_draw(uint8_t* frame, const DrawnWord* words, int count);
 
 // The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
 // CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit
