@@ -33,7 +33,7 @@ void history_run(benchmark::State& state, const Rule& rule, const Cells& cells, 
       generation_step(chromosome);
       if (keep)
         benchmark::DoNotOptimize(history->step());
-      evaluated += list_end(CANDIDATE_LIST);
+      evaluated += evaluated_cells(kind);
     }
     generations += batch;
   }

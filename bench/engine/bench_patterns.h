@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/chromosome.h"
+#include "engine/engine_select.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -86,9 +87,16 @@ inline int16_t engine_seed(const Rule& rule, const Cells& cells) {
   return chromosome;
 }
 
+// The cells the lists engine's last generation evaluated. The bit engine
+// counts its lists' ends only when asked, which costs more than a
+// generation: its runs report no cells.
+inline int64_t evaluated_cells(EngineKind kind) { return kind == EngineKind::LISTS ? list_end(CANDIDATE_LIST) : 0; }
+
 inline void report(benchmark::State& state, int64_t generations, int64_t evaluated) {
   using benchmark::Counter;
   state.counters["ns_per_gen"] = Counter(double(generations), Counter::kIsRate | Counter::kInvert);
+  if (evaluated == 0)
+    return;
   state.counters["ns_per_cell"] = Counter(double(evaluated), Counter::kIsRate | Counter::kInvert);
   state.counters["cells_per_gen"] = Counter(double(evaluated) / double(generations));
 }

@@ -26,7 +26,7 @@ void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, i
     state.ResumeTiming();
     for (int i = 0; i < batch; ++i) {
       benchmark::DoNotOptimize(generation_step(chromosome));
-      evaluated += list_end(CANDIDATE_LIST);
+      evaluated += evaluated_cells(kind);
     }
     generations += batch;
   }
