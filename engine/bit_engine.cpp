@@ -29,39 +29,30 @@ uint64_t column_span(int word, int first, int last) {
   return (WORD_ALL >> (WORD_BITS - 1 - high)) & (WORD_ALL << low);
 }
 
-// The words of a generation drawn into consecutive frame bytes, drawn
-// together once it has applied its rows.
-DrawnWord pending[GRID_ROWS * WORD_COUNT];
-int pending_count = 0;
+// The words a generation drew, handed from the sweep to the view. Only the
+// program's own engine draws, so one array serves every engine.
+ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
 
-void draw_pending() {
-  bit_kernel_draw(pc_state::frame, pending, pending_count);
-  pending_count = 0;
-}
+// Where the view puts the cells of each word of each row, when they are 64
+// consecutive frame bytes: worked out again whenever the view changes.
+struct FrameWords {
+  bool known = false;
+  view_detail::ViewRecord view;
+  int32_t at[GRID_ROWS][WORD_COUNT];
+};
+FrameWords frame_words;
 
-// The cells of `drawn` in each word of a row, alive ones as a step draws
-// live cells and the others as dead ones that have lived. The words whose
-// cells are consecutive frame bytes are left to draw_pending, the others
-// drawn cell by cell.
-void draw_row(int row, const uint64_t drawn[WORD_COUNT], const uint64_t alive[WORD_COUNT]) {
-  for (int word = 0; word < WORD_COUNT; ++word) {
-    if (drawn[word] == 0)
-      continue;
-    const int first_col = word * WORD_BITS;
-    if (view_col_stride() == 1) {
-      const int start = std::countr_zero(drawn[word]);
-      const int at_start = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + start));
-      if (at_start >= start && at_start - start + WORD_BITS <= FRAME_BYTES) {
-        pending[pending_count++] = {at_start - start, drawn[word], alive[word]};
-        continue;
+const int32_t (*frame_words_at())[WORD_COUNT] {
+  if (!frame_words.known || std::memcmp(&frame_words.view, &view_detail::record, sizeof frame_words.view) != 0) {
+    frame_words.known = true;
+    frame_words.view = view_detail::record;
+    for (int row = 0; row < GRID_ROWS; ++row)
+      for (int word = 0; word < WORD_COUNT; ++word) {
+        const int at = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(word * WORD_BITS));
+        frame_words.at[row][word] = view_col_stride() == 1 && at + WORD_BITS <= FRAME_BYTES ? at : -1;
       }
-    }
-    for (uint64_t left = drawn[word]; left != 0; left &= left - 1) {
-      const int i = std::countr_zero(left);
-      frame_write(view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(first_col + i)),
-                  (alive[word] >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
-    }
   }
+  return frame_words.at;
 }
 
 // No flag is set in a row of cell bytes.
@@ -100,7 +91,6 @@ void BitEngine::decide_alive(int16_t row, int16_t col) {
   ++next_total_;
   all_may_change_ = true;
   extend_rows(row);
-  count_word(row, col / WORD_BITS, candidate_word(row, col / WORD_BITS));
 }
 
 uint64_t BitEngine::candidate_word(int16_t row, int word) const {
@@ -112,14 +102,21 @@ uint64_t BitEngine::candidate_word(int16_t row, int word) const {
   return block & WORD_GRID[word];
 }
 
-// The list sizes of one word from its present planes.
-void BitEngine::count_word(int row, int word, uint64_t candidate) {
-  const int listed = word_cells(listed_word(row, word));
-  const int candidates = word_cells(candidate);
-  listed_total_ += listed - listed_pop_[row][word];
-  candidate_total_ += candidates - candidate_pop_[row][word];
-  listed_pop_[row][word] = static_cast<uint8_t>(listed);
-  candidate_pop_[row][word] = static_cast<uint8_t>(candidates);
+uint16_t BitEngine::listed() const {
+  int listed = 0;
+  for (int row = first_row_; row <= last_row_; ++row)
+    for (int word = 0; word < WORDS; ++word)
+      listed += word_cells(listed_word(static_cast<int16_t>(row), word));
+  return static_cast<uint16_t>(listed);
+}
+
+// Only the rows next to a live cell can have candidates.
+uint16_t BitEngine::candidates() const {
+  int candidates = 0;
+  for (int row = std::max(first_row_ - 1, 0); row <= std::min(last_row_ + 1, GRID_ROWS - 1); ++row)
+    for (int word = 0; word < WORDS; ++word)
+      candidates += word_cells(candidate_word(static_cast<int16_t>(row), word));
+  return static_cast<uint16_t>(candidates);
 }
 
 bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
@@ -148,20 +145,14 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
       }
     }
   }
-  // Only the rows next to a listed cell can have candidates.
-  for (int row = std::max(first_listed - 1, 0); row <= std::min(last_listed + 1, GRID_ROWS - 1); ++row) {
-    for (int word = 0; word < WORDS; ++word) {
-      const uint64_t candidate = candidate_word(row, word);
-      if ((candidate | listed_word(row, word)) == 0)
-        continue; // the counts of an empty word are 0 already
-      count_word(row, word, candidate);
-      extend_rows(row);
-    }
-  }
   // Every listed cell is alive or decided alive, and each is listed once;
   // so the update list holds exactly those cells when the counts agree.
   // The candidates are the blocks of all live cells when theirs agree.
-  if (listed_total_ != listed || candidate_total_ != candidates) {
+  if (first_listed <= last_listed) {
+    first_row_ = first_listed;
+    last_row_ = last_listed;
+  }
+  if (this->listed() != listed || this->candidates() != candidates) {
     clear();
     return false;
   }
@@ -174,14 +165,15 @@ void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t use
   revision_ = revision;
   rule_taken_ = true;
   rule_ = {};
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int16_t code = behaviour[gene];
-    const bool if_dead = code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
-    const bool if_alive = code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP;
-    rule_.decisions[gene / 8] |= static_cast<uint8_t>(if_dead << (gene % 8));
-    rule_.decisions[(GENE_COUNT + gene) / 8] |= static_cast<uint8_t>(if_alive << (gene % 8));
-    rule_.unused[gene / 8] |= static_cast<uint8_t>((used[gene] == 0) << (gene % 8));
+  for (int block = 0; block < BLOCKS; ++block) {
+    const int16_t code = behaviour[block_gene(block)];
+    const bool lives = block_self(block) ? code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP
+                                         : code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
+    rule_.decisions[block / 8] |= static_cast<uint8_t>(lives << (block % 8));
+    rule_.unused[block / 8] |= static_cast<uint8_t>((used[block_gene(block)] == 0) << (block % 8));
   }
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    rule_.unused_genes += used[gene] == 0;
 }
 
 void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
@@ -204,52 +196,14 @@ uint8_t BitEngine::cell_byte(int16_t row, int16_t col) const {
                               (at(lived_, row, word) >> shift & 1) * CELL_HAS_LIVED);
 }
 
-// A cell that changed changes the gene of each cell of its block: the
-// words of a row set in `words` are decided again in that row and the rows
-// above and below.
-void BitEngine::mark_changed(int row, unsigned words) {
-  const int first = std::max(row - 1, 0), last = std::min(row + 1, GRID_ROWS - 1);
-  for (int r = first; r <= last; ++r)
-    dirty_[r] |= static_cast<uint8_t>(words);
-  first_dirty_ = std::min(first_dirty_, first);
-  last_dirty_ = std::max(last_dirty_, last);
-}
-
-// The apply phase for the words of one row set in `words`: each cell alive
-// or decided alive takes its decided state, and is drawn as `draw` says when
-// `window` (the view's columns in each word, or null) holds it. Whether
-// those words have a live cell now.
-bool BitEngine::apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& listed_in_view) {
-  uint64_t any = 0, in_window = 0, drawn[WORDS] = {}, alive[WORDS];
-  unsigned changed_words = 0; // with their neighbour words where a cell on their edge changed
-  for (int word = 0; word < WORDS; ++word) {
-    const uint64_t was = at(alive_, row, word), becomes = at(next_, row, word);
-    alive[word] = becomes;
-    if ((words >> word & 1) == 0)
-      continue;
-    const uint64_t listed = was | becomes;
-    if (listed == 0)
-      continue;
-    at(alive_, row, word) = becomes;
-    at(lived_, row, word) |= becomes;
-    any |= becomes;
-    if (was != becomes) {
-      const uint64_t changed = was ^ becomes;
-      changed_words |= 1u << word | static_cast<unsigned>(changed & 1) << word >> 1 |
-                       static_cast<unsigned>(changed >> 63) << (word + 1);
+// The words the sweep left to draw, cell by cell.
+void BitEngine::draw(const ChangedWord* words, int count) {
+  for (const ChangedWord* word = words; word != words + count; ++word)
+    for (uint64_t left = word->drawn; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      frame_write(view_cell_offset(word->row, static_cast<int16_t>(word->word * WORD_BITS + i)),
+                  (word->alive >> i & 1) ? COLOUR_DRAWN_LIVE : COLOUR_HAS_LIVED);
     }
-    if (window) {
-      in_window |= listed & window[word];
-      drawn[word] = (draw == BitDraw::CHANGED ? was ^ becomes : listed) & window[word];
-    }
-  }
-  changed_words &= (1u << WORDS) - 1;
-  if (changed_words != 0)
-    mark_changed(row, changed_words);
-  listed_in_view |= in_window != 0;
-  if ((drawn[0] | drawn[1] | drawn[2] | drawn[3]) != 0)
-    draw_row(row, drawn, alive);
-  return any != 0;
 }
 
 bool BitEngine::alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const {
@@ -267,62 +221,47 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   for (int word = 0; word < WORDS; ++word)
     window[word] = column_span(word, view_first_col(), view_last_col());
   const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
-  // All the words are applied when any may change: the live cells in the
-  // window are counted, rather than their change.
+  // Every word that may hold a live cell is applied when any may change, or
+  // when every listed cell is to be drawn; else those the last generation
+  // decided again, and the rows that may hold live cells only grow.
   const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
-  bool listed_in_view = false;
-  auto apply = [&](int row, unsigned words) {
-    const bool in_window = draw != BitDraw::NONE && row >= first_view_row && row <= last_view_row;
-    if (apply_row(row, words, in_window ? window : nullptr, draw, listed_in_view)) {
-      extend_rows(std::max(row - 1, 0));
-      extend_rows(std::min(row + 1, GRID_ROWS - 1));
-    }
-  };
-  // A word the last generation did not decide again holds its live cells
-  // as decided: unless every listed cell is to be drawn, only the decided
-  // words are applied, and the rows that may hold live cells only grow.
-  if (!apply_all) {
+  StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, apply_all, GRID_ROWS, -1,
+                draw == BitDraw::NONE ? nullptr : window, first_view_row, last_view_row, draw == BitDraw::CHANGED,
+                pc_state::frame, draw == BitDraw::NONE ? nullptr : frame_words_at(), changed_words};
+  if (apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
-      if (decided_[row] != 0)
-        apply(row, decided_[row]);
-  } else {
-    const int first = first_row_, last = last_row_;
-    first_row_ = GRID_ROWS;
-    last_row_ = -1;
-    for (int row = first; row <= last; ++row)
-      apply(row, (1u << WORDS) - 1);
+      decided_[row] = 0;
+    pass.first = first_row_;
+    pass.last = last_row_;
   }
-  if (pending_count != 0)
-    draw_pending();
-  // A listed cell lies in the view's window: one the apply phase met, or a
-  // live cell of a word it left alone (those list their live cells too).
-  const bool in_view = draw != BitDraw::NONE && (listed_in_view || alive_in_window(first_view_row, last_view_row, window));
-  // The display changes with every generation that draws, whether or not
-  // a byte of the frame does.
-  if (in_view)
-    display_touch();
+  // After a change of rule every word that may hold a live cell is decided
+  // again and its genes marked.
   if (!rule_taken_ || revision != revision_) {
     take_rule(behaviour, used, revision);
-    for (int row = first_row_; row <= last_row_; ++row)
-      dirty_[row] = (1u << WORDS) - 1;
-    first_dirty_ = std::min(first_dirty_, first_row_);
-    last_dirty_ = std::max(last_dirty_, last_row_);
+    pass.decide_first = std::max(first_row_ - 1, 0);
+    pass.decide_last = std::min(last_row_ + 1, GRID_ROWS - 1);
   }
-  for (int row = first_decided_; row <= last_decided_; ++row)
-    decided_[row] = 0;
-  const DecideChanges changes = bit_kernel_decide(
-      {alive_, next_, dirty_, first_dirty_, last_dirty_, GRID_ROWS, listed_pop_, candidate_pop_}, rule_, used);
-  next_total_ += changes.next;
-  listed_total_ += changes.listed;
-  candidate_total_ += changes.candidates;
-  for (int row = first_dirty_; row <= last_dirty_; ++row) {
-    decided_[row] = dirty_[row];
-    dirty_[row] = 0;
+  const StepResult result = bit_kernel_step(pass, rule_, used);
+  if (apply_all) {
+    first_row_ = GRID_ROWS;
+    last_row_ = -1;
   }
-  first_decided_ = first_dirty_;
-  last_decided_ = last_dirty_;
-  first_dirty_ = GRID_ROWS;
-  last_dirty_ = -1;
+  if (result.first_alive <= result.last_alive) {
+    extend_rows(std::max(result.first_alive - 1, 0));
+    extend_rows(std::min(result.last_alive + 1, GRID_ROWS - 1));
+  }
+  if (result.drawn != 0)
+    this->draw(changed_words, result.drawn);
+  // A listed cell lies in the view's window: one the sweep applied, or a
+  // live cell of a word it left alone (those list their live cells too).
+  // The display changes with every generation that draws, whether or not
+  // a byte of the frame does.
+  if (draw != BitDraw::NONE &&
+      (result.listed_in_view || alive_in_window(first_view_row, last_view_row, window)))
+    display_touch();
+  next_total_ += result.next_change;
+  first_decided_ = result.first_decided;
+  last_decided_ = result.last_decided;
   all_may_change_ = false;
   return count;
 }

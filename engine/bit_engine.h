@@ -54,9 +54,10 @@ public:
   // The cell byte the lists engine would hold; all of them.
   uint8_t cell_byte(int16_t row, int16_t col) const;
   void store(uint8_t cells[GRID_CELLS]) const;
-  // What the two lists would hold: their ends, and the cells in them.
-  uint16_t listed() const { return static_cast<uint16_t>(listed_total_); }
-  uint16_t candidates() const { return static_cast<uint16_t>(candidate_total_); }
+  // What the two lists would hold: their ends (counted when asked), and the
+  // cells in them.
+  uint16_t listed() const;
+  uint16_t candidates() const;
   uint64_t listed_word(int16_t row, int word) const { return at(alive_, row, word) | at(next_, row, word); }
   // The live cells of one word of a row: bit i is column 64 * word + i.
   uint64_t alive_word(int16_t row, int word) const { return at(alive_, row, word); }
@@ -81,22 +82,15 @@ private:
   static uint64_t& at(Plane& plane, int row, int word) { return plane[row + 1][word + 1]; }
 
   void take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
-  void mark_changed(int row, unsigned words);
-  // The apply phase for one row; sets `listed_in_view` when it met a listed
-  // cell in the view's window.
-  bool apply_row(int row, unsigned words, const uint64_t* window, BitDraw draw, bool& listed_in_view);
+  // The drawing a step's sweep asked for, through the view.
+  static void draw(const ChangedWord* words, int count);
   // A live cell lies in the rows and columns of the view's window.
   bool alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const;
-  void count_word(int row, int word, uint64_t candidate);
   void extend_rows(int row);
 
   Plane alive_{}, next_{}, lived_{};
-  uint8_t dirty_[GRID_ROWS]{};         // bit k: word k is to be decided again
-  uint8_t listed_pop_[GRID_ROWS][WORDS]{};
-  uint8_t candidate_pop_[GRID_ROWS][WORDS]{};
-  int next_total_ = 0, listed_total_ = 0, candidate_total_ = 0;
-  int first_row_ = GRID_ROWS, last_row_ = -1;     // rows that may hold live or decided cells
-  int first_dirty_ = GRID_ROWS, last_dirty_ = -1; // rows that may have dirty words
+  int next_total_ = 0;
+  int first_row_ = GRID_ROWS, last_row_ = -1; // rows that may hold live or decided cells
   uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
   int first_decided_ = GRID_ROWS, last_decided_ = -1;
   bool all_may_change_ = true; // any word's decisions may differ from its live cells

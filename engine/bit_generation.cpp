@@ -52,6 +52,10 @@ void held_detail::hand_back() {
   fill_list(list_detail::candidate_list, &BitEngine::candidate_word);
 }
 
+uint16_t held_detail::listed() { return program_bits.listed(); }
+
+uint16_t held_detail::candidates() { return program_bits.candidates(); }
+
 uint8_t held_detail::cell_byte(int16_t row, int16_t col) { return program_bits.cell_byte(row, col); }
 
 void held_detail::alive_row(int16_t row, uint64_t words[]) {
@@ -79,8 +83,6 @@ uint16_t bit_generation_step(int16_t chromosome) {
   }
   ++held_detail::alive_mark;
   last_drawn = {true, display_version(), view_detail::record};
-  held_detail::listed = program_bits.listed();
-  held_detail::candidates = program_bits.candidates();
   return count;
 }
 

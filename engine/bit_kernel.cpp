@@ -6,6 +6,7 @@
 
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -20,9 +21,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // At most 64 lanes, so that one word is a whole number of vectors.
 using Bytes = hn::CappedTag<uint8_t, 64>;
-
-// Neighbour weights in the order of the `neighbours` argument.
-constexpr uint8_t WEIGHTS[8] = {128, 64, 32, 16, 8, 4, 2, 1};
 
 // The lanes from `first` on of a word's cells, one lane a cell.
 hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
@@ -42,11 +40,28 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
   return (lanes < 64 ? word & ((uint64_t{1} << lanes) - 1) : word) << first;
 }
 
-bool AnyUnused(const RuleBits& rule) {
-  uint8_t any = 0;
-  for (const uint8_t bits : rule.unused)
-    any |= bits;
-  return any != 0;
+// One word of a row as the blocks of the rows above, below and its own
+// read it: the west, middle and east cells of each of its 64 columns, and
+// (but on the plain path) their triplets, a byte for each column, with
+// the east cell's weight in a block's low four bits as the row above
+// (8).
+#if HWY_TARGET != HWY_SCALAR
+// The vectors a word's 64 cells take, one lane a cell.
+constexpr size_t CHUNKS = 64 / hn::MaxLanes(Bytes());
+#endif
+
+struct RowWord {
+  uint64_t west, middle, east, spread; // spread: any of the three alive
+#if HWY_TARGET != HWY_SCALAR
+  hn::Vec<Bytes> triplets[CHUNKS], east_above[CHUNKS];
+#endif
+};
+
+HWY_INLINE void ReadWord(const uint64_t* row, int k, RowWord& word) {
+  word.west = word_west(row, k);
+  word.middle = row[k];
+  word.east = word_east(row, k);
+  word.spread = word.west | word.middle | word.east;
 }
 
 #if HWY_TARGET == HWY_SCALAR
@@ -55,18 +70,21 @@ bool BitOf(const uint8_t* bits, unsigned index) { return bits[index / 8] >> (ind
 
 // The plain path: one cell at a time on 64-bit words.
 struct Decider {
-  explicit Decider(const RuleBits& rule) : rule(rule), any_unused(AnyUnused(rule)) {}
+  explicit Decider(const RuleBits& rule) : rule(rule), any_unused(rule.unused_genes > 0) {}
 
-  uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
+  HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const { ReadWord(row, k, word); }
+
+  static unsigned Triplet(const RowWord& word, int i) {
+    return static_cast<unsigned>((word.west >> i & 1) << 2 | (word.middle >> i & 1) << 1 | (word.east >> i & 1));
+  }
+
+  uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
     uint64_t lives = 0;
     fresh = 0;
     for (int i = 0; i < 64; ++i) {
-      unsigned gene = 0;
-      for (int n = 0; n < 8; ++n)
-        gene |= static_cast<unsigned>(neighbours[n] >> i & 1) * WEIGHTS[n];
-      genes[i] = static_cast<uint8_t>(gene);
-      lives |= static_cast<uint64_t>(BitOf(rule.decisions, static_cast<unsigned>(self >> i & 1) * 256 + gene)) << i;
-      fresh |= static_cast<uint64_t>(BitOf(rule.unused, gene)) << i;
+      const unsigned block = Triplet(above, i) << 6 | Triplet(own, i) << 3 | Triplet(below, i);
+      lives |= static_cast<uint64_t>(BitOf(rule.decisions, block)) << i;
+      fresh |= static_cast<uint64_t>(BitOf(rule.unused, block)) << i;
     }
     return lives;
   }
@@ -79,109 +97,253 @@ struct Decider {
 
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
-// The rule's bits as byte tables of 16 entries, looked up by bits 3 to 6 of
-// a gene and chosen between by bit 7 (the first neighbour) and the cell's
-// own state; the bit within the byte by bits 0 to 2.
+// The rule's 64 bytes as four tables of 16, chosen between by a block's NW
+// and N cells and looked up by its low four bits (the row above's east
+// cell and the own row's triplet); the bit within the byte is the row
+// below's triplet.
 struct Decider {
   using V = hn::Vec<Bytes>;
 
-  explicit Decider(const RuleBits& rule)
-      : dead_low(hn::LoadDup128(d, rule.decisions)), dead_high(hn::LoadDup128(d, rule.decisions + 16)),
-        alive_low(hn::LoadDup128(d, rule.decisions + 32)), alive_high(hn::LoadDup128(d, rule.decisions + 48)),
-        unused_low(hn::LoadDup128(d, rule.unused)), unused_high(hn::LoadDup128(d, rule.unused + 16)),
-        bit_of(hn::LoadDup128(d, BIT_OF)), any_unused(AnyUnused(rule)) {}
+  struct Tables {
+    Tables(Bytes d, const uint8_t* bits)
+        : none(hn::LoadDup128(d, bits)), north(hn::LoadDup128(d, bits + 16)), north_west(hn::LoadDup128(d, bits + 32)),
+          both(hn::LoadDup128(d, bits + 48)) {}
+    V none, north, north_west, both;
+  };
 
-  uint64_t operator()(const uint64_t neighbours[8], uint64_t self, uint8_t genes[64], uint64_t& fresh) const {
-    uint64_t lives = 0;
-    fresh = 0;
-    for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-      const auto first_alive = CellMask(d, neighbours[0], first);
-      auto gene = hn::IfThenElseZero(first_alive, hn::Set(d, WEIGHTS[0]));
-      [&]<size_t... N>(std::index_sequence<N...>) {
-        ((gene = hn::Or(gene, hn::IfThenElseZero(CellMask(d, neighbours[N + 1], first), hn::Set(d, WEIGHTS[N + 1])))),
-         ...);
-      }(std::make_index_sequence<7>{});
-      const auto low = hn::And(hn::ShiftRight<3>(gene), hn::Set(d, 15));
-      const auto bit = hn::TableLookupBytes(bit_of, hn::And(gene, hn::Set(d, 7)));
-      const auto if_dead = hn::IfThenElse(first_alive, hn::TableLookupBytes(dead_high, low), hn::TableLookupBytes(dead_low, low));
-      const auto if_alive =
-          hn::IfThenElse(first_alive, hn::TableLookupBytes(alive_high, low), hn::TableLookupBytes(alive_low, low));
-      const auto chosen = hn::IfThenElse(CellMask(d, self, first), if_alive, if_dead);
-      lives |= CellBits(d, hn::TestBit(chosen, bit), first);
-      if (any_unused) {
-        hn::StoreU(gene, d, genes + first);
-        const auto unused =
-            hn::IfThenElse(first_alive, hn::TableLookupBytes(unused_high, low), hn::TableLookupBytes(unused_low, low));
-        fresh |= CellBits(d, hn::TestBit(unused, bit), first);
-      }
+  explicit Decider(const RuleBits& rule)
+      : decisions(d, rule.decisions), unused(d, rule.unused), bit_of(hn::LoadDup128(d, BIT_OF)),
+        any_unused(rule.unused_genes > 0) {}
+
+  HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
+    ReadWord(row, k, word);
+    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
+      const auto east = CellMask(d, word.east, first);
+      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 4)),
+                                       hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2))),
+                                hn::IfThenElseZero(east, hn::Set(d, 1)));
+      word.east_above[n] = hn::IfThenElseZero(east, hn::Set(d, 8));
     }
-    return lives;
+  }
+
+  // The bits of a table for the 64 cells whose blocks the arguments give.
+  HWY_INLINE uint64_t Look(const Tables& table, const RowWord& above, const V* low, const V* bit) const {
+    uint64_t bits = 0;
+    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
+      const auto north = CellMask(d, above.middle, first);
+      const auto no_north_west = hn::IfThenElse(north, hn::TableLookupBytes(table.north, low[n]),
+                                                hn::TableLookupBytes(table.none, low[n]));
+      const auto with_north_west = hn::IfThenElse(north, hn::TableLookupBytes(table.both, low[n]),
+                                                  hn::TableLookupBytes(table.north_west, low[n]));
+      const auto byte = hn::IfThenElse(CellMask(d, above.west, first), with_north_west, no_north_west);
+      bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
+    }
+    return bits;
+  }
+
+  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
+    V low[CHUNKS], bit[CHUNKS];
+    for (size_t n = 0; n < CHUNKS; ++n) {
+      low[n] = hn::Or(above.east_above[n], own.triplets[n]);
+      bit[n] = hn::TableLookupBytes(bit_of, below.triplets[n]);
+    }
+    fresh = any_unused ? Look(unused, above, low, bit) : 0;
+    return Look(decisions, above, low, bit);
   }
 
   const Bytes d;
-  const V dead_low, dead_high, alive_low, alive_high, unused_low, unused_high, bit_of;
+  const Tables decisions, unused;
+  const V bit_of;
   const bool any_unused; // once every gene is used, none is looked up
 };
 
 #endif
 
-DecideChanges Decide(const DecidePass& pass, RuleBits& rule, int16_t* used) {
-  // The unused bits the decider holds may be stale within the pass: a gene
-  // is then marked twice, to the same effect.
-  const Decider decide(rule);
-  alignas(64) uint8_t genes[64];
-  const uint64_t (*const alive)[PLANE_WORDS] = pass.alive;
-  uint64_t (*const next_plane)[PLANE_WORDS] = pass.next;
-  int next_change = 0, listed_change = 0, candidate_change = 0;
-  for (int row = pass.first; row <= pass.last; ++row) {
-    const uint64_t *up = &alive[row][1], *middle = &alive[row + 1][1], *down = &alive[row + 2][1];
-    uint64_t* next = &next_plane[row + 1][1];
-    uint8_t* listed_sizes = pass.listed[row];
-    uint8_t* candidate_sizes = pass.candidates[row];
-    const uint64_t interior = row > 0 && row < pass.rows - 1 ? WORD_ALL : 0;
-    for (unsigned words = pass.words[row]; words != 0; words &= words - 1) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-      const uint64_t neighbours[8] = {word_west(up, k),   up[k],   word_east(up, k),   word_east(middle, k),
-                                      word_east(down, k), down[k], word_west(down, k), word_west(middle, k)};
-      const uint64_t block = (neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3] | neighbours[4] |
-                              neighbours[5] | neighbours[6] | neighbours[7] | middle[k]) &
-                             WORD_GRID[k];
-      uint64_t decided = 0;
-      if (block != 0) {
-        uint64_t unused;
-        const uint64_t lives = decide(neighbours, middle[k], genes, unused);
-        decided = lives & block & WORD_INTERIOR[k] & interior;
-        if (decide.any_unused) {
-          for (uint64_t fresh = unused & block; fresh != 0; fresh &= fresh - 1) {
-            const uint8_t gene = genes[hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh)];
-            used[gene] = 1;
-            rule.unused[gene / 8] &= static_cast<uint8_t>(~(1u << (gene % 8)));
-          }
-        }
-      }
-      const int listed = static_cast<int>(hwy::PopCount(middle[k] | decided));
-      const int candidates = static_cast<int>(hwy::PopCount(block));
-      listed_change += listed - listed_sizes[k];
-      candidate_change += candidates - candidate_sizes[k];
-      listed_sizes[k] = static_cast<uint8_t>(listed);
-      candidate_sizes[k] = static_cast<uint8_t>(candidates);
-      next_change += static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next[k]));
-      next[k] = decided;
-    }
+// The cells of `drawn` into 64 consecutive frame bytes, in the colour a
+// step draws them: live where `alive` says, else as having lived.
+HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
+  const Bytes d;
+  for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
+    const auto colour = hn::IfThenElse(CellMask(d, alive, first), hn::Set(d, COLOUR_DRAWN_LIVE), hn::Set(d, COLOUR_HAS_LIVED));
+    hn::BlendedStore(colour, CellMask(d, drawn, first), d, bytes + first);
   }
-  return {next_change, listed_change, candidate_change};
 }
 
-void Draw(uint8_t* frame, const DrawnWord* words, int count) {
-  const Bytes d;
-  const auto live = hn::Set(d, COLOUR_DRAWN_LIVE), dead = hn::Set(d, COLOUR_HAS_LIVED);
-  for (const DrawnWord* word = words; word != words + count; ++word) {
-    for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
-      const auto colour = hn::IfThenElse(CellMask(d, word->alive, first), live, dead);
-      hn::BlendedStore(colour, CellMask(d, word->drawn, first), d, frame + word->offset + first);
+// The state of one sweep.
+class Sweep {
+public:
+  Sweep(const StepPass& pass, RuleBits& rule, int16_t* used) : pass_(pass), rule_(rule), used_(used) {}
+
+  // Applies the row's words, drawing them as the pass says. Returns the
+  // words of the row whose cells changed, with the word beside one whose
+  // edge cell changed.
+  HWY_INLINE unsigned Apply(int row, unsigned words) {
+    uint64_t* const alive = &pass_.alive[row + 1][1];
+    const uint64_t* const next = &pass_.next[row + 1][1];
+    uint64_t* const lived = &pass_.lived[row + 1][1];
+    uint64_t any = 0;
+    unsigned changed = 0;
+    const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
+    // A word the last generation left out holds its live cells as decided,
+    // and they have lived: applying it changes nothing. Where more than one
+    // word is to be applied, all four are, in straight code.
+    if ((words & (words - 1)) != 0)
+      words = 15;
+    for (; words != 0; words &= words - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+      const uint64_t was = alive[k], becomes = next[k], change = was ^ becomes;
+      alive[k] = becomes;
+      lived[k] |= becomes;
+      any |= becomes;
+      changed |= static_cast<unsigned>(change != 0) << k | static_cast<unsigned>(change & 1) << k >> 1 |
+                 static_cast<unsigned>(change >> 63) << (k + 1);
+      if (drawing) {
+        const uint64_t listed = (was | becomes) & pass_.window[k];
+        in_window_ |= listed;
+        const uint64_t drawn = pass_.draw_changed ? change & pass_.window[k] : listed;
+        if (drawn == 0)
+          continue;
+        if (pass_.frame_at[row][k] >= 0)
+          Draw(pass_.frame + pass_.frame_at[row][k], drawn, becomes);
+        else
+          pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn, becomes};
+      }
+    }
+    if (any != 0) {
+      result_.first_alive = std::min(result_.first_alive, row);
+      result_.last_alive = row;
+    }
+    return changed & 15;
+  }
+
+  // Word k of the row decided again, from the words of its own row and
+  // those above and below. Returns the change in its cells decided alive.
+  HWY_INLINE int DecideWord(const Decider& decide, int row, int k, const RowWord& above, const RowWord& own,
+                            const RowWord& below) {
+    uint64_t& next = pass_.next[row + 1][k + 1];
+    const uint64_t interior = row > 0 && row < pass_.rows - 1 ? WORD_ALL : 0;
+    // The cells with a live cell in their 3 x 3 block.
+    const uint64_t block = (above.spread | own.spread | below.spread) & WORD_GRID[k];
+    uint64_t unused;
+    const uint64_t decided = decide.Lives(above, own, below, unused) & block & WORD_INTERIOR[k] & interior;
+    if (decide.any_unused && (unused & block) != 0)
+      Mark(unused & block, above, own, below);
+    const int change = static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next));
+    next = decided;
+    return change;
+  }
+
+  // Decides the row's words set in `words` again. A single word is read
+  // afresh; the words of a row with more are read once for the rows
+  // beside it too.
+  HWY_INLINE void Decide(const Decider& decide, int row, unsigned words) {
+    if ((words & (words - 1)) == 0) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+      RowWord above, own, below;
+      decide.Prepare(&pass_.alive[row][1], k, above);
+      decide.Prepare(&pass_.alive[row + 1][1], k, own);
+      decide.Prepare(&pass_.alive[row + 2][1], k, below);
+      result_.next_change += DecideWord(decide, row, k, above, own, below);
+      return;
+    }
+    const RowWord* const above = Read(decide, row - 1, words);
+    const RowWord* const own = Read(decide, row, words);
+    const RowWord* const below = Read(decide, row + 1, words);
+    int next_change = 0;
+    for (; words != 0; words &= words - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
+      next_change += DecideWord(decide, row, k, above[k], own[k], below[k]);
+    }
+    result_.next_change += next_change;
+  }
+
+  StepResult Run() {
+    const StepPass& pass = pass_;
+    const Decider decide(rule_);
+    int lo = pass.rows, hi = -1;
+    if (pass.first <= pass.last) {
+      lo = pass.first - 1;
+      hi = pass.last + 1;
+    }
+    if (pass.decide_first <= pass.decide_last) {
+      lo = std::min(lo, pass.decide_first);
+      hi = std::max(hi, pass.decide_last);
+    }
+    lo = std::max(lo, 0);
+    hi = std::min(hi, pass.rows - 1);
+    unsigned above = 0, here = Apply(lo, Applied(lo));
+    for (int row = lo; row <= hi; ++row) {
+      const unsigned below = row < hi ? Apply(row + 1, Applied(row + 1)) : 0;
+      unsigned dirty = above | here | below;
+      if (row >= pass.decide_first && row <= pass.decide_last)
+        dirty = 15;
+      pass.words[row] = static_cast<uint8_t>(dirty);
+      if (dirty != 0) {
+        Decide(decide, row, dirty);
+        result_.first_decided = std::min(result_.first_decided, row);
+        result_.last_decided = row;
+      }
+      above = here;
+      here = below;
+    }
+    result_.listed_in_view = in_window_ != 0;
+    return result_;
+  }
+
+private:
+  // The words of a row to apply.
+  unsigned Applied(int row) const {
+    if (row < pass_.first || row > pass_.last)
+      return 0;
+    return pass_.apply_all ? 15 : pass_.words[row];
+  }
+
+  // The words of a row (-1 to rows) set in `words`, each read once in a
+  // sweep: the rows a decision reads are applied before it and not again.
+  HWY_INLINE const RowWord* Read(const Decider& decide, int row, unsigned words) {
+    const int plane_row = row + 1, slot = plane_row % 3;
+    if (slot_row_[slot] != plane_row) {
+      slot_row_[slot] = plane_row;
+      slot_words_[slot] = 0;
+    }
+    for (unsigned missing = words & ~slot_words_[slot]; missing != 0; missing &= missing - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(missing));
+      decide.Prepare(&pass_.alive[plane_row][1], k, words_[slot][k]);
+    }
+    slot_words_[slot] |= words;
+    return words_[slot];
+  }
+
+  // The genes of the cells set in `fresh`, still unused when the decider
+  // was made, are used now. The decider's own unused bits may be stale
+  // within the sweep: a gene met again is passed by.
+  void Mark(uint64_t fresh, const RowWord& above, const RowWord& own, const RowWord& below) {
+    for (; fresh != 0; fresh &= fresh - 1) {
+      const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
+      const auto cell = [i](uint64_t word, int weight) { return static_cast<int>(word >> i & 1) * weight; };
+      const int gene = cell(above.west, 128) | cell(above.middle, 64) | cell(above.east, 32) | cell(own.east, 16) |
+                       cell(below.east, 8) | cell(below.middle, 4) | cell(below.west, 2) | cell(own.west, 1);
+      used_[gene] = 1;
+      const int dead = gene_block(gene, false), alive = gene_block(gene, true);
+      if ((rule_.unused[dead / 8] >> (dead % 8) & 1) == 0)
+        continue; // marked already in this sweep
+      --rule_.unused_genes;
+      for (const int block : {dead, alive})
+        rule_.unused[block / 8] &= static_cast<uint8_t>(~(1u << (block % 8)));
     }
   }
-}
+
+  const StepPass& pass_;
+  RuleBits& rule_;
+  int16_t* const used_;
+  RowWord words_[3][4];
+  int slot_row_[3] = {-1, -1, -1}; // the plane row each slot holds
+  unsigned slot_words_[3] = {};    // the words of it read
+  uint64_t in_window_ = 0;
+  StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, false};
+};
+
+StepResult Step(const StepPass& pass, RuleBits& rule, int16_t* used) { return Sweep(pass, rule, used).Run(); }
 
 bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
   const Bytes d;
@@ -219,8 +381,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace bit_kernel {
 
-HWY_EXPORT(Decide);
-HWY_EXPORT(Draw);
+HWY_EXPORT(Step);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
 HWY_EXPORT(Target);
@@ -230,12 +391,8 @@ HWY_EXPORT(Target);
 // The dispatch macros name the functions from the namespace of their tables.
 using namespace bit_kernel;
 
-DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]) {
-  return HWY_DYNAMIC_DISPATCH(Decide)(pass, rule, used);
-}
-
-void bit_kernel_draw(uint8_t* frame, const DrawnWord* words, int count) {
-  HWY_DYNAMIC_DISPATCH(Draw)(frame, words, count);
+StepResult bit_kernel_step(const StepPass& pass, RuleBits& rule, int16_t used[256]) {
+  return HWY_DYNAMIC_DISPATCH(Step)(pass, rule, used);
 }
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {

@@ -1,7 +1,7 @@
-// The per-word work of the bit-parallel engine, compiled for every
+// The work of the bit-parallel engine on its words, compiled for every
 // instruction set Highway can target here and chosen at run time for the
-// processor at hand: the gene numbers and decisions of 64 cells, and the
-// drawing of 64 cells into consecutive frame bytes.
+// processor at hand: a generation's sweep over the rows, which applies,
+// draws and decides 64 cells at a time, and the packing of cell bytes.
 #pragma once
 
 #include <cstdint>
@@ -27,55 +27,102 @@ constexpr int word_cells(uint64_t word) {
 inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1 | row[word - 1] >> 63; }
 inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
 
-// The rule as the kernel reads it: `decisions` 512 bits, bit (self * 256 +
-// gene) telling whether a cell in state `self` with that gene lives next;
-// `unused` 256 bits, bit `gene` set while that gene's used flag is 0.
+// A cell's 3 x 3 block as the kernel numbers it: a triplet for each row,
+// 4 for the west cell, 2 for the middle one, 1 for the east one, and the
+// block 64 times the row above's triplet, plus 8 times its own row's
+// (which holds the cell's own state) plus the row below's. The rule's
+// genes number the eight neighbours: NW 128, N 64, NE 32, E 16, SE 8, S 4,
+// SW 2, W 1.
+constexpr int BLOCKS = 512;
+
+constexpr int block_gene(int block) {
+  const int above = block >> 6, own = block >> 3 & 7, below = block & 7;
+  return above << 5 | (own & 1) << 4 | (below & 1) << 3 | (below & 2) << 1 | (below & 4) >> 1 | own >> 2;
+}
+
+constexpr bool block_self(int block) { return (block >> 4 & 1) != 0; }
+
+constexpr int gene_block(int gene, bool self) {
+  const int above = gene >> 5, own = (gene & 1) << 2 | int{self} << 1 | (gene >> 4 & 1);
+  const int below = (gene >> 1 & 1) << 2 | (gene >> 2 & 1) << 1 | (gene >> 3 & 1);
+  return above << 6 | own << 3 | below;
+}
+
+// Each block is one gene with one state.
+constexpr bool blocks_name_genes_once() {
+  for (int block = 0; block < BLOCKS; ++block)
+    if (gene_block(block_gene(block), block_self(block)) != block)
+      return false;
+  return true;
+}
+static_assert(blocks_name_genes_once());
+
+// The rule as the kernel reads it, a bit for each block (bit b % 8 of
+// byte b / 8): `decisions` whether the cell lives next, `unused` whether
+// the block's gene has its used flag still 0.
 struct RuleBits {
-  uint8_t decisions[64];
-  uint8_t unused[32];
+  uint8_t decisions[BLOCKS / 8];
+  uint8_t unused[BLOCKS / 8];
+  int unused_genes; // whose bits are set in `unused`
 };
 
 // Words per row of a plane of cells: the row's four, and a word of dead
 // cells before and after them.
 constexpr int PLANE_WORDS = 6;
 
-// The words the evaluate phase decides again, and where it keeps its
-// results. Row r of the grid is row r + 1 of each plane (rows 0 and
-// rows + 1 are dead cells). Bit k of words[r] chooses word k of grid row r,
-// for the rows first to last. `listed` and `candidates` hold the sizes of
-// each word's lists: the cells alive or decided alive, and those with a
-// live cell in their 3 x 3 block.
-struct DecidePass {
-  const uint64_t (*alive)[PLANE_WORDS];
-  uint64_t (*next)[PLANE_WORDS];
-  const uint8_t* words;
-  int first, last, rows;
-  uint8_t (*listed)[4];
-  uint8_t (*candidates)[4];
-};
-
-// How the totals over all words changed: cells decided alive, listed and
-// candidates.
-struct DecideChanges {
-  int next, listed, candidates;
-};
-
-// The evaluate phase for the chosen words: each candidate's gene marked in
-// `used` (and its unused bit cleared), each interior candidate decided by
-// the rule into `next`, the chosen words' sizes replaced.
-DecideChanges bit_kernel_decide(const DecidePass& pass, RuleBits& rule, int16_t used[256]);
-
-// 64 cells of a row to be drawn into consecutive frame bytes: frame[offset
-// + i] becomes COLOUR_DRAWN_LIVE where bit i of `alive` is set and
-// COLOUR_HAS_LIVED where it is not, for each bit i set in `drawn`; the
-// other bytes keep their value. offset + 64 lies within the frame.
-struct DrawnWord {
-  int32_t offset;
+// Where a generation drew the cells of one word of a row: bit i of `drawn`
+// is column 64 * word + i, alive or dead as bit i of `alive` says.
+struct ChangedWord {
+  int16_t row, word;
   uint64_t drawn, alive;
 };
 
-// Draws `count` words in their order.
-void bit_kernel_draw(uint8_t* frame, const DrawnWord* words, int count);
+// One generation in a single sweep over the rows: each row's words are
+// applied (every cell takes its decided state and the cells that came alive
+// have lived), then the words of the row above whose 3 x 3 surroundings
+// changed are decided again. Row r of the grid is row r + 1 of each plane
+// (rows 0 and rows + 1 are dead cells).
+//
+// Applied are the rows first to last: all their words with `apply_all`,
+// else those whose bit is set in words[row] (bit k word k). A word left out
+// holds its live cells as decided. Every word of the rows decide_first to
+// decide_last is decided again as well. On return words[row] holds the
+// words decided, for every row, and 0 outside the rows the result names.
+//
+// With a `window` (the view's columns in each word) the applied cells of
+// the rows view_first to view_last are drawn: those that changed with
+// `draw_changed`, else every cell alive before or after, a live one in
+// COLOUR_DRAWN_LIVE, a dead one in COLOUR_HAS_LIVED. Where frame_at[row][k]
+// is an offset, the cells of word k are the frame bytes from it on and are
+// drawn there; any other word with a cell to draw is appended to `drawn`,
+// in row order, for the caller to draw.
+struct StepPass {
+  uint64_t (*alive)[PLANE_WORDS];
+  uint64_t (*next)[PLANE_WORDS];
+  uint64_t (*lived)[PLANE_WORDS];
+  uint8_t* words;
+  int first, last, rows;
+  bool apply_all;
+  int decide_first, decide_last;
+  const uint64_t* window;
+  int view_first, view_last;
+  bool draw_changed;
+  uint8_t* frame;
+  const int32_t (*frame_at)[4]; // -1: not consecutive frame bytes
+  ChangedWord* drawn;
+};
+
+struct StepResult {
+  int next_change;                 // in the cells decided alive
+  int drawn;                       // words appended to `drawn`
+  int first_alive, last_alive;     // applied rows with a live cell now
+  int first_decided, last_decided; // rows with words decided
+  bool listed_in_view;             // an applied cell alive before or after lies in the window
+};
+
+// Marks each decided cell's gene in `used` (and clears its unused bit) and
+// decides each interior cell of those words by the rule into `next`.
+StepResult bit_kernel_step(const StepPass& pass, RuleBits& rule, int16_t used[256]);
 
 // The bits of 64 cell bytes: planes[0] their CELL_ALIVE bits, planes[1]
 // CELL_NEXT, planes[2] CELL_HAS_LIVED. False when any byte has another bit

@@ -12,9 +12,6 @@ struct GridAliveChanges;
 namespace held_detail {
 
 inline bool bits_hold = false;
-// The ends of the two lists as the bit engine's last generation left them.
-inline uint16_t listed = 0;
-inline uint16_t candidates = 0;
 // Counts the times the bit engine took, changed or handed back the live
 // cells; `stepped_from` is what it was before the last generation the bit
 // engine ran itself, so nothing else touched them since when it is one less.
@@ -24,6 +21,9 @@ inline uint32_t stepped_from = ~uint32_t{0};
 // The bit engine's state written into the cell bytes and the lists, which
 // then hold it.
 void hand_back();
+// The ends of the two lists as the bit engine's last generation left them.
+uint16_t listed();
+uint16_t candidates();
 uint8_t cell_byte(int16_t row, int16_t col);
 void alive_row(int16_t row, uint64_t words[]);
 // The words the bit engine's last generation may have changed (see

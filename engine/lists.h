@@ -116,8 +116,8 @@ inline uint16_t list_index(int16_t list) {
 }
 inline uint16_t list_end(int16_t list) {
   if (held_detail::bits_hold)
-    return list == UPDATE_LIST      ? held_detail::listed
-           : list == CANDIDATE_LIST ? held_detail::candidates
+    return list == UPDATE_LIST      ? held_detail::listed()
+           : list == CANDIDATE_LIST ? held_detail::candidates()
                                     : 0;
   return list == UPDATE_LIST      ? list_detail::update_list.end
          : list == CANDIDATE_LIST ? list_detail::candidate_list.end
