@@ -30,11 +30,8 @@ best_of_three() {
   awk -v us="$best" 'BEGIN { printf "%.4f", us / 1e6 }'
 }
 
-# Rule from the file (Load Rule from file at start-up), the pattern from the
-# browser, then Right runs until the keys run out: generations 1 to N.
-tessora_keys() {
-  echo "ENTER DOWN DOWN DOWN ENTER ENTER ENTER DOWN ENTER ENTER IDLE:1 IDLE:1 RIGHT IDLE:$(($1 - 1)) LEFT"
-}
+# shellcheck source=tessora_keys.sh
+. "$root/bench/golly/tessora_keys.sh"
 
 printf '%-18s %6s %10s %10s %10s %10s %8s\n' case gens bits/s lists/s quick/s hash/s bits/golly
 "$build/bench/golly/golly_cases" "$work" | while read -r name generations dir rule; do
