@@ -32,11 +32,12 @@ tessora_keys 1 >"$work/keys-1"
 tessora_keys 10000 >"$work/keys-10000"
 
 # One round: "page-faults milliseconds", the means of 50 runs. (A run ends
-# with status 3, its keys run out.)
+# with status 3, its keys run out.) The time is perf's own clock of the
+# runs: its duration_time event now and then averages to nonsense.
 round() {
-  { taskset -c "$core" perf stat -r 50 -x, -e page-faults,duration_time "$@" 2>&1 >/dev/null || true; } |
-    awk -F, '$3 == "page-faults" { faults = $1 } $3 == "duration_time" { ns = $1 }
-             END { printf "%d %.3f\n", faults, ns / 1e6 }'
+  { taskset -c "$core" perf stat -r 50 -e page-faults "$@" 2>&1 >/dev/null || true; } |
+    awk '$2 == "page-faults" { faults = $1 } /seconds time elapsed/ { seconds = $1 }
+         END { printf "%d %.3f\n", faults, seconds * 1000 }'
 }
 
 # Rounds of a command: "median-ms min-ms max-ms faults".
