@@ -7,14 +7,13 @@ void user_if_format_long(int32_t value, char* buffer, int16_t width) {
   std::memset(buffer, ' ', static_cast<size_t>(width));
   buffer[width] = '\0';
 
-  // The powers of ten are kept 64-bit so that counting the digits of a value
-  // near the 32-bit limit cannot overflow.
-  int16_t digits = 0;
-  int64_t power = 1;
-  do {
-    power *= 10;
+  // The digits are counted by comparison, not division (the run screen
+  // formats both counters every generation). The powers of ten are kept
+  // 64-bit so that counting the digits of a value near the 32-bit limit
+  // cannot overflow.
+  int16_t digits = 1;
+  for (int64_t power = 10; value >= power; power *= 10)
     ++digits;
-  } while (value / power > 0);
 
   // Only digits fit the field; a negative value (the counters never hold
   // one) is shown like a value too long for it rather than as stray bytes.

@@ -14,8 +14,6 @@ NumberedNames recording_names("tessora-rec-%04d.gif");
 
 } // namespace
 
-GifRecorder::GifRecorder() : pending_(FRAME_PICTURE_BYTES) {}
-
 int64_t GifRecorder::clock_cs(int64_t now_ms) const {
   const int64_t ms = paused_ ? clock_ms_at_resume_ : clock_ms_at_resume_ + (now_ms - resumed_at_ms_);
   return ms / 10;
@@ -30,6 +28,7 @@ bool GifRecorder::start(const uint32_t* palette, int64_t now_ms, std::string& na
     unlink(name.c_str());
     return false;
   }
+  pending_.resize(FRAME_PICTURE_BYTES); // made for the first recording
   name_ = name;
   has_pending_ = false;
   paused_ = true; // until the graphics screen is presented

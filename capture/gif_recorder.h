@@ -17,8 +17,6 @@ constexpr int GIF_MIN_DELAY_CS = 2;
 
 class GifRecorder {
 public:
-  GifRecorder();
-
   // Opens a new file under the first free name; false with the reason.
   bool start(const uint32_t* palette, int64_t now_ms, std::string& name, std::string& why);
   bool recording() const { return writer_.is_open(); }

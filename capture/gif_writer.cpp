@@ -71,7 +71,7 @@ GifRect gif_changed_rect(const uint8_t* before, const uint8_t* after, int width,
   return {left, top, right - left, bottom - top};
 }
 
-GifWriter::GifWriter() : out_(OUT_BUFFER_BYTES), previous_(FRAME_PICTURE_BYTES) {}
+GifWriter::GifWriter() = default;
 
 GifWriter::~GifWriter() {
   std::string ignored;
@@ -118,6 +118,10 @@ bool GifWriter::frame_done(std::string& why) {
 }
 
 bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, std::string& why) {
+  // The buffers are made for the first file: a program that records
+  // nothing does not pay for them.
+  out_.resize(OUT_BUFFER_BYTES);
+  previous_.resize(FRAME_PICTURE_BYTES);
   name_ = name;
   frames_ = 0;
   fd_ = fd;

@@ -1,6 +1,9 @@
 #include "capture/population_history.h"
 
 #include "engine/bit_kernel.h"
+#include "engine/cpu_targets.h"
+
+#include <hwy/targets.h>
 
 #include <cstring>
 
@@ -64,20 +67,19 @@ void count_changes_plain(Counting& c) { count_changes<false>(c); }
 
 using CountChanges = void (*)(Counting&);
 
+// The engine's instruction-set detection says whether POPCNT is there (its
+// SSE4 target includes it): the compiler's own detection would read a dozen
+// CPUID leaves at start-up, each a trip to the hypervisor in a virtual
+// machine.
 CountChanges chosen_count_changes() {
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("popcnt"))
+  if ((cpu_targets_detected() & HWY_SSE4) != 0)
     return count_changes_popcnt;
 #endif
   return count_changes_plain;
 }
 
 } // namespace
-
-PopulationHistory::PopulationHistory() {
-  rows_.reserve(CAPACITY);
-}
 
 // A whole grid is read before it is compared: comparing each row as soon
 // as it is read would load the words just stored one by one, which the
@@ -100,6 +102,7 @@ void PopulationHistory::compare(bool whole, uint16_t& births, uint16_t& deaths) 
 
 const PopulationRow& PopulationHistory::start(int32_t generation) {
   rows_.clear();
+  rows_.reserve(CAPACITY); // made for the first run, not for a program that runs none
   stride_ = 1;
   std::memset(taken_, 0, sizeof taken_);
   uint16_t births, deaths;

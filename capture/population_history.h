@@ -28,8 +28,6 @@ public:
   // the plot still spans the whole run.
   static constexpr std::size_t CAPACITY = 1 << 18;
 
-  PopulationHistory();
-
   // The grid shows the starting pattern as generation `generation`: the
   // history starts afresh.
   const PopulationRow& start(int32_t generation);

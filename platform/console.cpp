@@ -58,17 +58,33 @@ uint8_t* cell_pixels(int row, int column) {
   return pc_state::frame + row * GLYPH_SIZE * FRAME_WIDTH + column * GLYPH_SIZE;
 }
 
+// Each glyph row's eight pixels as bytes, 0xFF where its bit (the leftmost
+// pixel the highest) is set: a row is drawn with one mask, not bit by bit.
+using PixelRow = std::array<uint8_t, GLYPH_SIZE>;
+constexpr std::array<PixelRow, 256> PIXEL_MASKS = [] {
+  std::array<PixelRow, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < GLYPH_SIZE; ++x)
+      masks[bits][x] = (bits & (0x80 >> x)) ? 0xFF : 0;
+  return masks;
+}();
+
 void put_glyph(int row, int column, uint8_t ch, uint8_t attr) {
   cell_at(row, column) = {ch, attr};
   if (mode == VIDEO_MODE_TEXT)
     return;
   // Every pixel of the cell is written, so a glyph fully replaces the one
   // under it (a counter printed over itself stays readable).
+  static_assert(GLYPH_SIZE == sizeof(uint64_t));
   const uint8_t* glyph = font8x8_glyph(ch);
+  const uint64_t colour = attr * 0x0101010101010101u;
   uint8_t* pixels = cell_pixels(row, column);
-  for (int y = 0; y < GLYPH_SIZE; ++y, pixels += FRAME_WIDTH)
-    for (int x = 0; x < GLYPH_SIZE; ++x)
-      pixels[x] = (glyph[y] & (0x80 >> x)) ? attr : 0;
+  for (int y = 0; y < GLYPH_SIZE; ++y, pixels += FRAME_WIDTH) {
+    uint64_t mask;
+    std::memcpy(&mask, PIXEL_MASKS[glyph[y]].data(), sizeof mask);
+    mask &= colour;
+    std::memcpy(pixels, &mask, sizeof mask);
+  }
 }
 
 void blank(Area area, uint8_t attr) {

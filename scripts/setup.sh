@@ -10,6 +10,7 @@ packages=(
   g++ cmake ninja-build pkg-config          # toolchain
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libpng-dev libsdl2-dev unifont            # dumps, window, text-mode font
+  zlib1g-dev                                # linked into the programs with libpng
   libgif-dev libplplot-dev plplot-driver-cairo # GIF recordings, population plots
   libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   xvfb xdotool tmux                         # end-to-end tests of window and terminal

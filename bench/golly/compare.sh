@@ -17,24 +17,23 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessora-golly.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Best of three runs of a command, in seconds.
+# Best of three runs of a command, in seconds. The clock is the shell's
+# own: reading it through date would add the starting of a date process
+# (about a millisecond) to every time.
 best_of_three() {
   local best="" start end took
   for _ in 1 2 3; do
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME//[!0-9]/}
     "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    took=$(( (end - start) / 1000 ))
+    end=${EPOCHREALTIME//[!0-9]/}
+    took=$((end - start))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
   done
   awk -v us="$best" 'BEGIN { printf "%.4f", us / 1e6 }'
 }
 
-# Rule from the file (Load Rule from file at start-up), the pattern from the
-# browser, then Right runs until the keys run out: generations 1 to N.
-tessora_keys() {
-  echo "ENTER DOWN DOWN DOWN ENTER ENTER ENTER DOWN ENTER ENTER IDLE:1 IDLE:1 RIGHT IDLE:$(($1 - 1)) LEFT"
-}
+# shellcheck source=tessora_keys.sh
+. "$root/bench/golly/tessora_keys.sh"
 
 printf '%-18s %6s %10s %10s %10s %10s %8s\n' case gens bits/s lists/s quick/s hash/s bits/golly
 "$build/bench/golly/golly_cases" "$work" | while read -r name generations dir rule; do

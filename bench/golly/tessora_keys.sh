@@ -1,0 +1,7 @@
+# The keys of a tessora-script run of a case of golly_cases: the rule from
+# the file (Load Rule from file at start-up), the pattern from the browser,
+# then Right runs until the keys run out: generations 1 to N.
+#   tessora_keys N
+tessora_keys() {
+  echo "ENTER DOWN DOWN DOWN ENTER ENTER ENTER DOWN ENTER ENTER IDLE:1 IDLE:1 RIGHT IDLE:$(($1 - 1)) LEFT"
+}
