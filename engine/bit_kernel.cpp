@@ -160,12 +160,14 @@ struct Decider {
 #endif
 
 // The cells of `drawn` into 64 consecutive frame bytes, in the colour a
-// step draws them: live where `alive` says, else as having lived.
+// step draws them: live where `alive` says, else as having lived. The
+// bytes are read and written back whole: a masked store of bytes is a
+// loop of single ones below AVX-512.
 HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
   const Bytes d;
   for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
     const auto colour = hn::IfThenElse(CellMask(d, alive, first), hn::Set(d, COLOUR_DRAWN_LIVE), hn::Set(d, COLOUR_HAS_LIVED));
-    hn::BlendedStore(colour, CellMask(d, drawn, first), d, bytes + first);
+    hn::StoreU(hn::IfThenElse(CellMask(d, drawn, first), colour, hn::LoadU(d, bytes + first)), d, bytes + first);
   }
 }
 
