@@ -98,6 +98,13 @@ bool take(std::string_view& text, char upper) {
   return true;
 }
 
+// What stops the reading at `ch`.
+std::string unexpected(char ch) {
+  if (ch == ' ')
+    return "unexpected blank";
+  return ch > ' ' && ch < 127 ? std::string("unexpected ") + ch : "unexpected character";
+}
+
 bool read_birth_survival(std::string_view text, NeighbourhoodSet& born, NeighbourhoodSet& survives,
                          std::string& problem) {
   // "B..S.." or "S..B..", a slash between the halves or not; or the older
@@ -110,7 +117,7 @@ bool read_birth_survival(std::string_view text, NeighbourhoodSet& born, Neighbou
     return false;
   const bool slash = take(text, '/');
   if (lettered && !take(text, birth_first ? 'S' : 'B')) {
-    problem = birth_first ? "no S part" : "no B part";
+    problem = !text.empty() ? unexpected(text.front()) : birth_first ? "no S part" : "no B part";
     return false;
   }
   if (!lettered && !slash) {
@@ -120,8 +127,7 @@ bool read_birth_survival(std::string_view text, NeighbourhoodSet& born, Neighbou
   if (!read_counts(text, second, problem))
     return false;
   if (!text.empty()) {
-    const char ch = text.front();
-    problem = ch > ' ' && ch < 127 ? std::string("unexpected ") + ch : "unexpected character";
+    problem = unexpected(text.front());
     return false;
   }
   return true;
