@@ -36,8 +36,8 @@ ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
 // Where the view puts the cells of each word of each row, when they are 64
 // consecutive frame bytes: worked out again whenever the view changes.
 struct FrameWords {
-  bool known = false;
   view_detail::ViewRecord view;
+  bool known = false;
   int32_t at[GRID_ROWS][WORD_COUNT];
 };
 FrameWords frame_words;
@@ -45,7 +45,7 @@ FrameWords frame_words;
 const int32_t (*frame_words_at())[WORD_COUNT] {
   if (!frame_words.known || std::memcmp(&frame_words.view, &view_detail::record, sizeof frame_words.view) != 0) {
     frame_words.known = true;
-    frame_words.view = view_detail::record;
+    std::memcpy(&frame_words.view, &view_detail::record, sizeof frame_words.view);
     for (int row = 0; row < GRID_ROWS; ++row)
       for (int word = 0; word < WORD_COUNT; ++word) {
         const int at = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(word * WORD_BITS));

@@ -19,10 +19,12 @@ BitEngine program_bits;
 // The display as the last generation left it, and the view it drew through:
 // while both are as they were, the frame holds every live cell in the colour
 // the next generation would draw it again.
+// The view comes first and is copied and compared whole, so that reading it
+// back finds it where it was stored, in the same pieces.
 struct Drawn {
-  bool known = false;
-  uint32_t display;
   view_detail::ViewRecord view;
+  uint32_t display;
+  bool known = false;
 };
 Drawn last_drawn;
 
@@ -82,7 +84,9 @@ uint16_t bit_generation_step(int16_t chromosome) {
                               frame_kept() ? BitDraw::CHANGED : BitDraw::LISTED);
   }
   ++held_detail::alive_mark;
-  last_drawn = {true, display_version(), view_detail::record};
+  std::memcpy(&last_drawn.view, &view_detail::record, sizeof last_drawn.view);
+  last_drawn.display = display_version();
+  last_drawn.known = true;
   return count;
 }
 
