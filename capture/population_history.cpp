@@ -7,97 +7,129 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
-// The births and deaths between the grid taken and the grid now, and the
-// grid now taken: in the whole grid, read into `now`, or only in the words
-// that `changes` says may have changed. With the processor's own popcount
-// instruction when HARDWARE (then only inlined into a function compiled
-// for it).
-struct Counting {
-  const uint64_t (*now)[GRID_ROW_WORDS];
-  const GridAliveChanges* changes;
-  uint64_t (*taken)[GRID_ROW_WORDS];
+// A row to compare: its words now and as last taken, which become the
+// words now.
+struct RowPair {
+  const uint64_t* now;
+  uint64_t* taken;
+};
+
+struct Counted {
   int born = 0, died = 0;
 };
 
-template <bool HARDWARE> [[gnu::always_inline]] inline void count_word(uint64_t now, uint64_t& taken, Counting& c) {
-  const uint64_t changed = now ^ taken;
-  if constexpr (HARDWARE) {
-    c.born += __builtin_popcountll(now & changed);
-    c.died += __builtin_popcountll(taken & changed);
-  } else {
-    c.born += word_cells(now & changed);
-    c.died += word_cells(taken & changed);
-  }
-  taken = now;
-}
-
-template <bool HARDWARE> [[gnu::always_inline]] inline void count_changes(Counting& c) {
-  // A row the engine tells of is compared whole: a word it does not name is
-  // as it was, and comparing it costs less than telling it apart.
-  if (c.changes) {
-    const GridAliveChanges& changes = *c.changes;
-    for (int row = changes.first_row; row <= changes.last_row; ++row) {
-      if (changes.row_words[row] == 0)
-        continue;
-      const uint64_t* now = changes.alive + row * changes.alive_stride;
-      for (int word = 0; word < GRID_ROW_WORDS; ++word)
-        count_word<HARDWARE>(now[word], c.taken[row][word], c);
+// The births and deaths in the rows, with the processor's own popcount
+// instruction when HARDWARE (then only inlined into a function compiled
+// for it).
+template <bool HARDWARE> [[gnu::always_inline]] inline Counted count_words(const RowPair* rows, int count) {
+  Counted c;
+  for (int i = 0; i < count; ++i)
+    for (int word = 0; word < GRID_ROW_WORDS; ++word) {
+      const uint64_t now = rows[i].now[word];
+      uint64_t& taken = rows[i].taken[word];
+      const uint64_t changed = now ^ taken;
+      if constexpr (HARDWARE) {
+        c.born += __builtin_popcountll(now & changed);
+        c.died += __builtin_popcountll(taken & changed);
+      } else {
+        c.born += word_cells(now & changed);
+        c.died += word_cells(taken & changed);
+      }
+      taken = now;
     }
-    return;
-  }
-  for (int row = 0; row < GRID_ROWS; ++row) {
-    const uint64_t* now = c.now[row];
-    uint64_t* taken = c.taken[row];
-    uint64_t changed = 0;
-    for (int word = 0; word < GRID_ROW_WORDS; ++word)
-      changed |= now[word] ^ taken[word];
-    if (changed != 0)
-      for (int word = 0; word < GRID_ROW_WORDS; ++word)
-        count_word<HARDWARE>(now[word], taken[word], c);
-  }
+  return c;
 }
 
-void count_changes_plain(Counting& c) { count_changes<false>(c); }
+Counted count_rows_plain(const RowPair* rows, int count) { return count_words<false>(rows, count); }
 
 #if defined(__x86_64__)
-[[gnu::target("popcnt")]] void count_changes_popcnt(Counting& c) { count_changes<true>(c); }
+[[gnu::target("popcnt")]] Counted count_rows_popcnt(const RowPair* rows, int count) {
+  return count_words<true>(rows, count);
+}
+
+// The set bits of each byte, from a table of the sixteen half-bytes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i byte_cells(__m256i bits) {
+  const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, //
+                                         0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+  const __m256i low = _mm256_set1_epi8(0x0f);
+  return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(bits, low)),
+                         _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(bits, 4), low)));
+}
+
+[[gnu::target("avx2")]] int sum_lanes(__m256i counts) {
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), counts);
+  return static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+
+// A row's four words at once.
+static_assert(GRID_ROW_WORDS * 64 == 256);
+[[gnu::target("avx2")]] Counted count_rows_avx2(const RowPair* rows, int count) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i born = zero, died = zero;
+  for (int i = 0; i < count; ++i) {
+    auto* taken_at = reinterpret_cast<__m256i*>(rows[i].taken);
+    const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i].now));
+    const __m256i taken = _mm256_loadu_si256(taken_at);
+    const __m256i changed = _mm256_xor_si256(now, taken);
+    born = _mm256_add_epi64(born, _mm256_sad_epu8(byte_cells(_mm256_and_si256(now, changed)), zero));
+    died = _mm256_add_epi64(died, _mm256_sad_epu8(byte_cells(_mm256_and_si256(taken, changed)), zero));
+    _mm256_storeu_si256(taken_at, now);
+  }
+  return {sum_lanes(born), sum_lanes(died)};
+}
 #endif
 
-using CountChanges = void (*)(Counting&);
+using CountRows = Counted (*)(const RowPair*, int);
 
-// The engine's instruction-set detection says whether POPCNT is there (its
-// SSE4 target includes it): the compiler's own detection would read a dozen
-// CPUID leaves at start-up, each a trip to the hypervisor in a virtual
-// machine.
-CountChanges chosen_count_changes() {
+// The engine's instruction-set detection says whether AVX2 or POPCNT is
+// there (its SSE4 target includes POPCNT): the compiler's own detection
+// would read a dozen CPUID leaves at start-up, each a trip to the
+// hypervisor in a virtual machine.
+CountRows chosen_count_rows() {
 #if defined(__x86_64__)
-  if ((cpu_targets_detected() & HWY_SSE4) != 0)
-    return count_changes_popcnt;
+  const int64_t targets = cpu_targets_detected();
+  if ((targets & HWY_AVX2) != 0)
+    return count_rows_avx2;
+  if ((targets & HWY_SSE4) != 0)
+    return count_rows_popcnt;
 #endif
-  return count_changes_plain;
+  return count_rows_plain;
 }
 
 } // namespace
 
 // A whole grid is read before it is compared: comparing each row as soon
 // as it is read would load the words just stored one by one, which the
-// processor cannot forward to wider loads.
+// processor cannot forward to wider loads. A row the engine tells of is
+// compared whole: a word it does not name is as it was, and comparing it
+// costs less than telling it apart.
 void PopulationHistory::compare(bool whole, uint16_t& births, uint16_t& deaths) {
-  static const CountChanges count_changes = chosen_count_changes();
+  static const CountRows count_rows = chosen_count_rows();
+  RowPair rows[GRID_ROWS];
+  int count = 0;
   GridAliveChanges changes;
-  Counting counting{now_, nullptr, taken_};
   if (!whole && grid_alive_changes(mark_, changes)) {
-    counting.changes = &changes;
+    for (int row = changes.first_row; row <= changes.last_row; ++row)
+      if (changes.row_words[row] != 0)
+        rows[count++] = {changes.alive + row * changes.alive_stride, taken_[row]};
   } else {
     for (int16_t row = 0; row < GRID_ROWS; ++row)
       grid_alive_row(row, now_[row]);
+    for (int row = 0; row < GRID_ROWS; ++row)
+      if (std::memcmp(now_[row], taken_[row], sizeof now_[row]) != 0)
+        rows[count++] = {now_[row], taken_[row]};
   }
   mark_ = grid_alive_mark();
-  count_changes(counting);
-  births = static_cast<uint16_t>(counting.born);
-  deaths = static_cast<uint16_t>(counting.died);
+  const Counted counted = count_rows(rows, count);
+  births = static_cast<uint16_t>(counted.born);
+  deaths = static_cast<uint16_t>(counted.died);
 }
 
 const PopulationRow& PopulationHistory::start(int32_t generation) {
