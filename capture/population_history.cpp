@@ -13,44 +13,44 @@
 
 namespace {
 
-// A row to compare: its words now and as last taken, which become the
-// words now.
-struct RowPair {
-  const uint64_t* now;
-  uint64_t* taken;
-};
-
+// The births and deaths in the rows that `rows.row_words` names, and those
+// rows taken.
 struct Counted {
   int born = 0, died = 0;
 };
 
-// The births and deaths in the rows, with the processor's own popcount
-// instruction when HARDWARE (then only inlined into a function compiled
-// for it).
-template <bool HARDWARE> [[gnu::always_inline]] inline Counted count_words(const RowPair* rows, int count) {
+// With the processor's own popcount instruction when HARDWARE (then only
+// inlined into a function compiled for it).
+template <bool HARDWARE>
+[[gnu::always_inline]] inline Counted count_words(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
   Counted c;
-  for (int i = 0; i < count; ++i)
+  for (int row = rows.first_row; row <= rows.last_row; ++row) {
+    if (rows.row_words[row] == 0)
+      continue;
+    const uint64_t* now = rows.alive + row * rows.alive_stride;
     for (int word = 0; word < GRID_ROW_WORDS; ++word) {
-      const uint64_t now = rows[i].now[word];
-      uint64_t& taken = rows[i].taken[word];
-      const uint64_t changed = now ^ taken;
+      const uint64_t changed = now[word] ^ taken[row][word];
       if constexpr (HARDWARE) {
-        c.born += __builtin_popcountll(now & changed);
-        c.died += __builtin_popcountll(taken & changed);
+        c.born += __builtin_popcountll(now[word] & changed);
+        c.died += __builtin_popcountll(taken[row][word] & changed);
       } else {
-        c.born += word_cells(now & changed);
-        c.died += word_cells(taken & changed);
+        c.born += word_cells(now[word] & changed);
+        c.died += word_cells(taken[row][word] & changed);
       }
-      taken = now;
+      taken[row][word] = now[word];
     }
+  }
   return c;
 }
 
-Counted count_rows_plain(const RowPair* rows, int count) { return count_words<false>(rows, count); }
+Counted count_rows_plain(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
+  return count_words<false>(rows, taken);
+}
 
 #if defined(__x86_64__)
-[[gnu::target("popcnt")]] Counted count_rows_popcnt(const RowPair* rows, int count) {
-  return count_words<true>(rows, count);
+[[gnu::target("popcnt")]] Counted count_rows_popcnt(const GridAliveChanges& rows,
+                                                    uint64_t (*taken)[GRID_ROW_WORDS]) {
+  return count_words<true>(rows, taken);
 }
 
 // The set bits of each byte, from a table of the sixteen half-bytes.
@@ -70,23 +70,25 @@ Counted count_rows_plain(const RowPair* rows, int count) { return count_words<fa
 
 // A row's four words at once.
 static_assert(GRID_ROW_WORDS * 64 == 256);
-[[gnu::target("avx2")]] Counted count_rows_avx2(const RowPair* rows, int count) {
+[[gnu::target("avx2")]] Counted count_rows_avx2(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
   const __m256i zero = _mm256_setzero_si256();
   __m256i born = zero, died = zero;
-  for (int i = 0; i < count; ++i) {
-    auto* taken_at = reinterpret_cast<__m256i*>(rows[i].taken);
-    const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[i].now));
-    const __m256i taken = _mm256_loadu_si256(taken_at);
-    const __m256i changed = _mm256_xor_si256(now, taken);
+  for (int row = rows.first_row; row <= rows.last_row; ++row) {
+    if (rows.row_words[row] == 0)
+      continue;
+    auto* taken_at = reinterpret_cast<__m256i*>(taken[row]);
+    const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.alive + row * rows.alive_stride));
+    const __m256i before = _mm256_loadu_si256(taken_at);
+    const __m256i changed = _mm256_xor_si256(now, before);
     born = _mm256_add_epi64(born, _mm256_sad_epu8(byte_cells(_mm256_and_si256(now, changed)), zero));
-    died = _mm256_add_epi64(died, _mm256_sad_epu8(byte_cells(_mm256_and_si256(taken, changed)), zero));
+    died = _mm256_add_epi64(died, _mm256_sad_epu8(byte_cells(_mm256_and_si256(before, changed)), zero));
     _mm256_storeu_si256(taken_at, now);
   }
   return {sum_lanes(born), sum_lanes(died)};
 }
 #endif
 
-using CountRows = Counted (*)(const RowPair*, int);
+using CountRows = Counted (*)(const GridAliveChanges&, uint64_t (*)[GRID_ROW_WORDS]);
 
 // The engine's instruction-set detection says whether AVX2 or POPCNT is
 // there (its SSE4 target includes POPCNT): the compiler's own detection
@@ -112,22 +114,16 @@ CountRows chosen_count_rows() {
 // costs less than telling it apart.
 void PopulationHistory::compare(bool whole, uint16_t& births, uint16_t& deaths) {
   static const CountRows count_rows = chosen_count_rows();
-  RowPair rows[GRID_ROWS];
-  int count = 0;
-  GridAliveChanges changes;
-  if (!whole && grid_alive_changes(mark_, changes)) {
-    for (int row = changes.first_row; row <= changes.last_row; ++row)
-      if (changes.row_words[row] != 0)
-        rows[count++] = {changes.alive + row * changes.alive_stride, taken_[row]};
-  } else {
+  GridAliveChanges rows;
+  if (whole || !grid_alive_changes(mark_, rows)) {
     for (int16_t row = 0; row < GRID_ROWS; ++row)
       grid_alive_row(row, now_[row]);
     for (int row = 0; row < GRID_ROWS; ++row)
-      if (std::memcmp(now_[row], taken_[row], sizeof now_[row]) != 0)
-        rows[count++] = {now_[row], taken_[row]};
+      now_changed_[row] = std::memcmp(now_[row], taken_[row], sizeof now_[row]) != 0;
+    rows = {0, GRID_ROWS - 1, now_changed_, now_[0], GRID_ROW_WORDS};
   }
   mark_ = grid_alive_mark();
-  const Counted counted = count_rows(rows, count);
+  const Counted counted = count_rows(rows, taken_);
   births = static_cast<uint16_t>(counted.born);
   deaths = static_cast<uint16_t>(counted.died);
 }

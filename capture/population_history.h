@@ -46,10 +46,11 @@ private:
   void keep(const PopulationRow& row);
 
   // The grid as last taken, a row of bit words each, and its mark; the
-  // grid now, when it is read whole.
+  // grid now, when it is read whole, and which of its rows changed.
   uint64_t taken_[GRID_ROWS][GRID_ROW_WORDS]{};
   uint32_t mark_ = 0;
   uint64_t now_[GRID_ROWS][GRID_ROW_WORDS]{};
+  uint8_t now_changed_[GRID_ROWS]{};
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};
   int32_t stride_ = 1;
