@@ -112,15 +112,16 @@ fs::path big_preview_file(BigKind kind, std::size_t bytes) {
 }
 
 // One key over the file: its preview read again, as the browser does before
-// every key the list waits for. With `fresh`, the file looks new at every
-// key (its modification time moves), as when the cursor lands on a file for
-// the first time.
+// every key the list waits for, on a file that has been there a while. With
+// `fresh`, the file looks new at every key (its modification time moves),
+// as when the cursor lands on a file for the first time.
 void preview_key(benchmark::State& state, bool fresh) {
   const auto kind = static_cast<BigKind>(state.range(0));
   const std::size_t bytes = static_cast<std::size_t>(state.range(1)) << 20;
   const fs::path file = big_preview_file(kind, bytes);
   const std::string path = file.string();
-  auto when = fs::last_write_time(file) - std::chrono::hours(1);
+  auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(file, when);
   ItemArray lines;
   for (auto _ : state) {
     if (fresh) {
@@ -133,7 +134,8 @@ void preview_key(benchmark::State& state, bool fresh) {
     PatternFile().read_description(lines, path);
     benchmark::DoNotOptimize(lines.count());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
+  if (fresh)
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
 }
 
 void BM_PreviewFirstKey(benchmark::State& state) { preview_key(state, true); }
