@@ -55,9 +55,8 @@ PatternFormat scanned_format(std::FILE* file, bool cells_name) {
   }
   if (format == PatternFormat::LIFE_105)
     return format;
-  // The pieces before this one begin with "#" or are the first, looked at
-  // here too: the Life 1.05 reader would seed a cell from any piece that
-  // does not begin with "#" and holds a "*".
+  // Every piece before this one begins with "#". The Life 1.05 reader would
+  // seed a cell from a piece that does not and holds a "*".
   do {
     if (line.text()[0] != '#' && std::memchr(line.text(), '*', static_cast<std::size_t>(line.length())) != nullptr)
       return PatternFormat::LIFE_105;
@@ -67,34 +66,40 @@ PatternFormat scanned_format(std::FILE* file, bool cells_name) {
 
 // What proves a file's content unchanged since it was scanned, from one
 // look at the open file: the same file, size, modification time and status
-// change time, and the same answer of its name to ".cells".
+// change time (which moves whenever the modification time is set back), and
+// the same answer of its name to ".cells".
 struct FileStamp {
-  dev_t device;
-  ino_t inode;
-  off_t size;
-  long long modified_s, modified_ns, changed_s, changed_ns;
-  bool cells_name;
-  bool operator==(const FileStamp&) const = default;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool cells_name = false;
+
+  bool operator==(const FileStamp& other) const {
+    const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed) && cells_name == other.cells_name;
+  }
 };
 
 std::optional<FileStamp> stamp_of(std::FILE* file, bool cells_name) {
   struct stat info;
   if (fstat(fileno(file), &info) != 0)
     return std::nullopt;
-  return FileStamp{info.st_dev,          info.st_ino,           info.st_size, info.st_mtim.tv_sec,
-                   info.st_mtim.tv_nsec, info.st_ctim.tv_sec,   info.st_ctim.tv_nsec, cells_name};
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, cells_name};
 }
 
-// A file written within the last few seconds may be written again within
-// the same tick of the file system's clock, with the same size and times:
-// its format is not kept until it is older. Beyond two seconds covers the
-// coarsest clocks (FAT's).
+// A file modified in the last few seconds may be written again within the
+// same tick of the file system's clock, keeping its size and times: its
+// format is kept only once it is older. Three seconds outlast the coarsest
+// clocks (FAT's two).
 constexpr long long SETTLED_SECONDS = 3;
 
 bool settled(const FileStamp& stamp) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return stamp.modified_s + SETTLED_SECONDS < static_cast<long long>(now.tv_sec);
+  return stamp.modified.tv_sec + SETTLED_SECONDS < now.tv_sec;
 }
 
 // The formats of the files scanned last, so that the preview at every key
@@ -131,14 +136,15 @@ PatternFormat pattern_format_of(const std::string& path) {
   std::FILE* file = dos_open_read(path);
   if (file == nullptr)
     return PatternFormat::LIFE_105;
-  const std::optional<FileStamp> stamp = stamp_of(file, named_cells(path));
+  const bool cells_name = named_cells(path);
+  const std::optional<FileStamp> stamp = stamp_of(file, cells_name);
   if (stamp) {
     if (const std::optional<PatternFormat> known = memo.find(*stamp)) {
       dos_close(file);
       return *known;
     }
   }
-  const PatternFormat format = scanned_format(file, named_cells(path));
+  const PatternFormat format = scanned_format(file, cells_name);
   if (stamp && settled(*stamp))
     memo.keep(*stamp, format);
   return format;
