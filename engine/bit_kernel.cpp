@@ -236,16 +236,23 @@ public:
   }
 
   // Decides the row's words set in `words` again. A single word is read
-  // afresh; the words of a row with more are read once for the rows
-  // beside it too.
+  // with the two beside it, those of the row before taken over when it
+  // decided the same single word; the words of a row with more are read
+  // once for the rows beside it too.
   HWY_INLINE void Decide(const Decider& decide, int row, unsigned words) {
     if ((words & (words - 1)) == 0) {
       const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-      RowWord above, own, below;
-      decide.Prepare(&pass_.alive[row][1], k, above);
-      decide.Prepare(&pass_.alive[row + 1][1], k, own);
-      decide.Prepare(&pass_.alive[row + 2][1], k, below);
-      result_.next_change += DecideWord(decide, row, k, above, own, below);
+      if (column_k_ == k && column_row_ == row - 1) {
+        column_[0] = column_[1];
+        column_[1] = column_[2];
+      } else {
+        decide.Prepare(&pass_.alive[row][1], k, column_[0]);
+        decide.Prepare(&pass_.alive[row + 1][1], k, column_[1]);
+      }
+      decide.Prepare(&pass_.alive[row + 2][1], k, column_[2]);
+      column_row_ = row;
+      column_k_ = k;
+      result_.next_change += DecideWord(decide, row, k, column_[0], column_[1], column_[2]);
       return;
     }
     const RowWord* const above = Read(decide, row - 1, words);
@@ -340,6 +347,8 @@ private:
   int16_t* const used_;
   RowWord words_[3][4];
   int slot_row_[3] = {-1, -1, -1}; // the plane row each slot holds
+  RowWord column_[3];                 // word column_k_ of the rows around column_row_
+  int column_row_ = -2, column_k_ = -1;
   unsigned slot_words_[3] = {};    // the words of it read
   uint64_t in_window_ = 0;
   StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, false};

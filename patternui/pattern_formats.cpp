@@ -1,7 +1,13 @@
 #include "patternui/pattern_formats.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_readers.h"
@@ -26,42 +32,121 @@ bool named_cells(const std::string& path) {
   return true;
 }
 
-// What the content and name suggest, before the "*" check.
-PatternFormat suggested_format(const std::string& path) {
-  PatternLineReader line(dos_open_read(path));
+// The format by content and name, in one pass over the file that ends as
+// soon as a "*" on a cell line makes it Life 1.05. Takes the file over.
+PatternFormat scanned_format(std::FILE* file, bool cells_name) {
+  PatternLineReader line(file);
   if (!line.next())
     return PatternFormat::LIFE_105;
+  PatternFormat format = cells_name ? PatternFormat::PLAINTEXT : PatternFormat::LIFE_105;
   constexpr const char* LIFE_106_HEADER = "#Life 1.06";
   if (std::strncmp(line.text(), LIFE_106_HEADER, std::strlen(LIFE_106_HEADER)) == 0 &&
-      blank_from(line.text() + std::strlen(LIFE_106_HEADER)))
-    return PatternFormat::LIFE_106;
-  if (line.text()[0] == '!')
-    return PatternFormat::PLAINTEXT;
-  bool more = true;
-  while (more && line.text()[0] == '#') more = line.next();
-  long long width = 0;
-  long long height = 0;
-  if (more && pattern_rle_header(line.text(), width, height))
-    return PatternFormat::RLE;
-  return named_cells(path) ? PatternFormat::PLAINTEXT : PatternFormat::LIFE_105;
+      blank_from(line.text() + std::strlen(LIFE_106_HEADER))) {
+    format = PatternFormat::LIFE_106;
+  } else if (line.text()[0] == '!') {
+    format = PatternFormat::PLAINTEXT;
+  } else {
+    bool more = true;
+    while (more && line.text()[0] == '#') more = line.next();
+    long long width = 0;
+    long long height = 0;
+    if (more && pattern_rle_header(line.text(), width, height))
+      format = PatternFormat::RLE;
+  }
+  if (format == PatternFormat::LIFE_105)
+    return format;
+  // Every piece before this one begins with "#". The Life 1.05 reader would
+  // seed a cell from a piece that does not and holds a "*".
+  do {
+    if (line.text()[0] != '#' && std::memchr(line.text(), '*', static_cast<std::size_t>(line.length())) != nullptr)
+      return PatternFormat::LIFE_105;
+  } while (line.next());
+  return format;
 }
 
-// Whether the Life 1.05 reader would seed a cell from the file: a "*" in a
-// piece that does not begin with "#".
-bool seeds_as_life_105(const std::string& path) {
-  PatternLineReader line(dos_open_read(path));
-  while (line.next())
-    if (line.text()[0] != '#' && std::memchr(line.text(), '*', static_cast<std::size_t>(line.length())) != nullptr)
-      return true;
-  return false;
+// What proves a file's content unchanged since it was scanned, from one
+// look at the open file: the same file, size, modification time and status
+// change time (which moves whenever the modification time is set back), and
+// the same answer of its name to ".cells".
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool cells_name = false;
+
+  bool operator==(const FileStamp& other) const {
+    const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed) && cells_name == other.cells_name;
+  }
+};
+
+std::optional<FileStamp> stamp_of(std::FILE* file, bool cells_name) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0)
+    return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, cells_name};
 }
+
+// A file modified in the last few seconds may be written again within the
+// same tick of the file system's clock, keeping its size and times: its
+// format is kept only once it is older. Three seconds outlast the coarsest
+// clocks (FAT's two).
+constexpr long long SETTLED_SECONDS = 3;
+
+bool settled(const FileStamp& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return stamp.modified.tv_sec + SETTLED_SECONDS < now.tv_sec;
+}
+
+// The formats of the files scanned last, so that the preview at every key
+// and the load after it scan a file once while it stays as it was. A few
+// dozen entries, the oldest replaced first, so memory stays fixed.
+class FormatMemo {
+public:
+  std::optional<PatternFormat> find(const FileStamp& stamp) const {
+    for (const Entry& entry : entries_)
+      if (entry.used && entry.stamp == stamp)
+        return entry.format;
+    return std::nullopt;
+  }
+  void keep(const FileStamp& stamp, PatternFormat format) {
+    entries_[next_] = {stamp, format, true};
+    next_ = (next_ + 1) % entries_.size();
+  }
+
+private:
+  struct Entry {
+    FileStamp stamp{};
+    PatternFormat format = PatternFormat::LIFE_105;
+    bool used = false;
+  };
+  std::array<Entry, 32> entries_{};
+  std::size_t next_ = 0;
+};
+
+FormatMemo memo;
 
 } // namespace
 
 PatternFormat pattern_format_of(const std::string& path) {
-  const PatternFormat format = suggested_format(path);
-  if (format == PatternFormat::LIFE_105 || seeds_as_life_105(path))
+  std::FILE* file = dos_open_read(path);
+  if (file == nullptr)
     return PatternFormat::LIFE_105;
+  const bool cells_name = named_cells(path);
+  const std::optional<FileStamp> stamp = stamp_of(file, cells_name);
+  if (stamp) {
+    if (const std::optional<PatternFormat> known = memo.find(*stamp)) {
+      dos_close(file);
+      return *known;
+    }
+  }
+  const PatternFormat format = scanned_format(file, cells_name);
+  if (stamp && settled(*stamp))
+    memo.keep(*stamp, format);
   return format;
 }
 

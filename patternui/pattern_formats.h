@@ -13,7 +13,10 @@ enum class PatternFormat { LIFE_105, RLE, PLAINTEXT, LIFE_106 };
 // RLE when the first line that is not a "#" line is an RLE header
 // ("x = W, y = H"); plaintext when the first line begins with "!" or the
 // name ends in ".cells"; Life 1.06 when the first line is "#Life 1.06";
-// otherwise, and whenever a cell line holds a "*", Life 1.05.
+// otherwise, and whenever a cell line holds a "*", Life 1.05. The answer for
+// a file is remembered while the file stays as it was (the same file, size
+// and times), so the preview at every key and the load after it scan the
+// file once.
 PatternFormat pattern_format_of(const std::string& path);
 
 // Receives the live cells that land in the grid's interior, as grid rows

@@ -1,7 +1,9 @@
 #include "patternui/pattern_lines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos.h"
 
@@ -32,21 +34,32 @@ bool PatternLineReader::next() {
   piece_[0] = '\0';
   if (peek() < 0)
     return false;
-  // A full piece stops before its line end, so that line end comes back as
-  // an empty piece of its own.
-  while (length_ < PATTERN_PIECE_MAX) {
-    const int ch = peek();
-    if (ch < 0)
-      break;
-    take();
-    if (ch == '\n')
-      break;
-    if (ch == '\r' && peek() == '\n') {
+  // Whole runs up to the next line feed are copied at once. A full piece
+  // stops before its line end, so that line end comes back as an empty piece
+  // of its own; a piece that fills up with a carriage return just before a
+  // line feed ends with that line end instead, as a character-wise read
+  // that drops the pair would.
+  bool line_fed = false;
+  while (length_ < PATTERN_PIECE_MAX && peek() >= 0) {
+    const unsigned char* from = block_ + block_next_;
+    const std::size_t room = std::min(block_end_ - block_next_, static_cast<std::size_t>(PATTERN_PIECE_MAX - length_));
+    const auto* feed = static_cast<const unsigned char*>(std::memchr(from, '\n', room));
+    const std::size_t kept = feed != nullptr ? static_cast<std::size_t>(feed - from) : room;
+    std::memcpy(piece_ + length_, from, kept);
+    length_ += static_cast<int>(kept);
+    block_next_ += kept;
+    if (feed != nullptr) {
       take();
+      line_fed = true;
       break;
     }
-    piece_[length_++] = static_cast<char>(ch);
   }
+  if (!line_fed && length_ == PATTERN_PIECE_MAX && piece_[length_ - 1] == '\r' && peek() == '\n') {
+    take();
+    line_fed = true;
+  }
+  if (line_fed && length_ > 0 && piece_[length_ - 1] == '\r')
+    --length_;
   // A full piece goes on in the next one, unless the file ends with it.
   ends_line_ = length_ < PATTERN_PIECE_MAX || peek() < 0;
   piece_[length_] = '\0';

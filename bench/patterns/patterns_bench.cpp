@@ -1,8 +1,11 @@
 // The pattern file browser opening on a directory of 5,000 files (listing,
-// sorting, drawing both panes, reading the first description) and the
-// loader on files of 2 and 20 MB, whose throughput should not depend on the
-// size. The files are made once in a temporary directory.
+// sorting, drawing both panes, reading the first description), the preview
+// of one key over big files, and the loader on files of 2 and 20 MB, whose
+// throughput should not depend on the size. The files are made once in a
+// temporary directory.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include "engine/generation.h"
 #include "patternui/pattern_file.h"
+#include "screen/items.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
@@ -86,5 +90,57 @@ void BM_PatternLoad(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
 }
 BENCHMARK(BM_PatternLoad)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Big files whose format is only certain at their end: a Life 1.05 file of
+// "#D" lines (the search for a first cell line or RLE header reaches the
+// end), and an RLE file whose cells end at once but whose tail runs on (the
+// search for a "*" on a cell line reaches the end).
+enum BigKind : int64_t { DESCRIBED, RLE_TAIL };
+
+fs::path big_preview_file(BigKind kind, std::size_t bytes) {
+  const fs::path file =
+      scratch().path() / ((kind == DESCRIBED ? "DESC" : "TAIL") + std::to_string(bytes >> 20) + (kind == DESCRIBED ? ".LIF" : ".rle"));
+  if (fs::exists(file))
+    return file;
+  std::ofstream out(file, std::ios::binary);
+  const std::string line = kind == DESCRIBED ? "#D a description line of a file that never ends, and goes on\n"
+                                             : "3o$bo$2b2o5bo$obobobobo$28b3o$bo12bo$2o2b2o2b2o2b2o2b2o$\n";
+  if (kind == RLE_TAIL)
+    out << "#N tail\nx = 3, y = 1\n3o!\n";
+  for (std::size_t written = 0; written < bytes; written += line.size()) out << line;
+  return file;
+}
+
+// One key over the file: its preview read again, as the browser does before
+// every key the list waits for, on a file that has been there a while. With
+// `fresh`, the file looks new at every key (its modification time moves),
+// as when the cursor lands on a file for the first time.
+void preview_key(benchmark::State& state, bool fresh) {
+  const auto kind = static_cast<BigKind>(state.range(0));
+  const std::size_t bytes = static_cast<std::size_t>(state.range(1)) << 20;
+  const fs::path file = big_preview_file(kind, bytes);
+  const std::string path = file.string();
+  auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(file, when);
+  ItemArray lines;
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      when -= std::chrono::seconds(1);
+      fs::last_write_time(file, when);
+      state.ResumeTiming();
+    }
+    lines.flush();
+    PatternFile().read_description(lines, path);
+    benchmark::DoNotOptimize(lines.count());
+  }
+  if (fresh)
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
+}
+
+void BM_PreviewFirstKey(benchmark::State& state) { preview_key(state, true); }
+void BM_PreviewNextKey(benchmark::State& state) { preview_key(state, false); }
+BENCHMARK(BM_PreviewFirstKey)->ArgsProduct({{DESCRIBED, RLE_TAIL}, {16, 160}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewNextKey)->ArgsProduct({{DESCRIBED, RLE_TAIL}, {16, 160}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
@@ -35,6 +38,9 @@ std::vector<FormatCase> cases() {
   std::vector<Cell> wide;
   for (int16_t col = 1; col <= 253; ++col) wide.emplace_back(100, col);
   const std::vector<Cell> right_half(wide.begin() + 126, wide.end());
+  // Lines far beyond the grid and the reader's first blocks.
+  std::string far_tail;
+  for (int i = 0; i < 20000; ++i) far_tail += "bo$\n";
   return {
       // RLE
       {"RLE glider, centred", "G.rle", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", F, glider, {}},
@@ -59,6 +65,12 @@ std::vector<FormatCase> cases() {
       {"RLE with a header longer than a line piece", "G", "x = 3, y = 3, rule = " + std::string(200, 'B') + "\nbo$2bo$3o!\n", F,
        glider, {}},
       {"RLE with a * is Life 1.05", "G.rle", "x = 1, y = 1\n*\n", D, {{101, 127}}, {}},
+      {"RLE with a * in its rule is Life 1.05", "G", "x = 1, y = 1, rule = B3/S23*\no!\n", D, {{100, 154}}, {}},
+      {"RLE with a * far after its end is Life 1.05", "G.rle", "x = 3, y = 1\n3o!\n" + far_tail + "*\n", D, {}, {}},
+      {"RLE with a long tail and no * stays RLE", "G.rle", "x = 3, y = 1\n3o!\n" + far_tail, F,
+       {{100, 126}, {100, 127}, {100, 128}}, {}},
+      {"a * in the second piece of a long # line is Life 1.05", "G",
+       "#C" + std::string(147, '-') + "a*\nx = 1, y = 1\no!\n", D, {{100, 128}}, {}},
       // Plaintext
       {"plaintext by its ! line", "G", "!Name: Glider\n!\n.O.\n..O\nOOO\n", P, glider, {"Name: Glider", ""}},
       {"plaintext by its name", "S.cells", ".O\nO.\n", P, {{99, 127}, {100, 126}}, {}},
@@ -77,6 +89,12 @@ std::vector<FormatCase> cases() {
       {"Life 1.05", "G.LIF", "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n", D, glider, {" Glider"}},
       {"an RLE header below a cell line is Life 1.05", "G", "..\nx = 1, y = 1\no!\n", D, {}, {}},
   };
+}
+
+// Files the browser meets have mostly been there for a while: such a file's
+// format is remembered, and must stay the same until the file changes.
+void make_old(const std::string& path) {
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
 }
 
 class PatternFormats : public EngineTest {
@@ -134,6 +152,75 @@ TEST_F(PatternFormats, ThePreviewKeepsItsNotesWhenCommentsOverflow) {
   EXPECT_STREQ(lines.at(22).text(), " comment 21");
   EXPECT_STREQ(lines.at(23).text(), "pattern 300 x 1: cut to the grid");
   EXPECT_STREQ(lines.at(24).text(), "line 43: not RLE, rest ignored");
+}
+
+// Read at one key and the next, the format of an old file is remembered:
+// the second answer must be the scan's.
+TEST_F(PatternFormats, AnOldFileKeepsTheFormatItsScanGave) {
+  for (const FormatCase& c : cases()) {
+    dir_.write(c.file, c.text);
+    const std::string path = (dir_.path() / c.file).string();
+    make_old(path);
+    EXPECT_EQ(pattern_format_of(path), c.format) << c.what;
+    EXPECT_EQ(pattern_format_of(path), c.format) << c.what;
+  }
+  // The demo files, each by its own name and as an old file of the same
+  // content under a name of its own.
+  const std::pair<const char*, PatternFormat> demo[] = {
+      {"GLIDER.LIF", PatternFormat::LIFE_105}, {"GUN.LIF", PatternFormat::LIFE_105}, {"gun.rle", PatternFormat::RLE},
+      {"hwss.cells", PatternFormat::PLAINTEXT}, {"puffer.lif", PatternFormat::LIFE_106}};
+  for (const auto& [name, format] : demo) {
+    const std::filesystem::path source = std::filesystem::path(TESSORA_DEMO_PATTERNS) / name;
+    const std::filesystem::path old = dir_.path() / "old" / name;
+    std::filesystem::create_directories(old.parent_path());
+    std::filesystem::copy_file(source, old);
+    make_old(old.string());
+    EXPECT_EQ(pattern_format_of(source.string()), format) << name;
+    for (int key = 0; key < 2; ++key) EXPECT_EQ(pattern_format_of(old.string()), format) << name << ", key " << key;
+  }
+}
+
+// The file under the cursor changes on disk between two keys, keeping its
+// size: the preview and the load after the second key must see the new
+// content, however new or old the file was.
+TEST_F(PatternFormats, AFileChangedBetweenKeysGivesItsNewFormat) {
+  const std::string rle = "x = 3, y = 1\n3o!\n" + std::string(5000, '.') + "\n";
+  std::string starred = rle;
+  starred[starred.size() - 2] = '*';
+  enum class Change { AT_ONCE, OLD_FILE_WRITTEN, OLD_FILE_REPLACED_BY_ONE_AS_OLD };
+  const std::string path = (dir_.path() / "F.rle").string();
+  const std::string other = (dir_.path() / "other.rle").string();
+  for (const Change change : {Change::AT_ONCE, Change::OLD_FILE_WRITTEN, Change::OLD_FILE_REPLACED_BY_ONE_AS_OLD}) {
+    for (const bool star_added : {true, false}) {
+      const std::string& before = star_added ? rle : starred;
+      const std::string& after = star_added ? starred : rle;
+      const PatternFormat expected = star_added ? PatternFormat::LIFE_105 : PatternFormat::RLE;
+      const std::string what = "change " + std::to_string(static_cast<int>(change)) + (star_added ? ", * added" : ", * taken out");
+      dir_.write("F.rle", before);
+      if (change != Change::AT_ONCE)
+        make_old(path);
+      ItemArray lines;
+      PatternFile().read_description(lines, path);
+      ASSERT_NE(pattern_format_of(path), expected) << what;
+
+      if (change == Change::OLD_FILE_REPLACED_BY_ONE_AS_OLD) {
+        // Same size and the same modification time: only the file differs.
+        dir_.write("other.rle", after);
+        std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+        std::filesystem::rename(other, path);
+      } else {
+        dir_.write("F.rle", after);
+      }
+      ASSERT_EQ(std::filesystem::file_size(path), before.size()) << what;
+      lines.flush();
+      PatternFile().read_description(lines, path);
+      EXPECT_EQ(pattern_format_of(path), expected) << what;
+      generation_begin_seeding(chromosome);
+      list_start_new_list(UPDATE_LIST);
+      EXPECT_EQ(PatternFile().load(path), star_added ? 1 : 3) << what;
+      grid_clear();
+    }
+  }
 }
 
 } // namespace

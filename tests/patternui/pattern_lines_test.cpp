@@ -55,6 +55,7 @@ TEST(PatternLineReader, SplitsIntoPiecesAsATextModeReadDoes) {
       {"149 characters at the end of the file", s149, {s149}},
       {"150 characters go on in a second piece", s150 + "\n", {s149, "*"}},
       {"149 characters then a lone CR", s149 + "\rx\n", {s149, "\rx"}},
+      {"148 characters, CR CR LF: the first CR fills the piece", s148 + "\r\r\n*\n", {s148 + "\r", "", "*"}},
       {"many CR LF lines", many, many_pieces},
   };
   for (const PieceCase& c : cases) EXPECT_EQ(pieces_of(c.bytes), c.pieces) << c.name;
