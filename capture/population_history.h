@@ -3,9 +3,9 @@
 // generation. Generation 0 is the starting pattern (no births or deaths);
 // from then on births - deaths is the change in live cells.
 //
-// The grid is compared 64 cells at once, or a row of 256 where the
-// processor has AVX2: the engine gives each row's live cells as bit words,
-// which the bit engine holds as they are. After a generation of the bit
+// The grid is compared a row's 256 cells at once where the processor's
+// vectors hold them (population_count.h): the engine gives each row's live
+// cells as bit words, which the bit engine holds as they are. After a generation of the bit
 // engine only the rows it says it may have changed are compared; otherwise
 // the whole grid.
 #pragma once

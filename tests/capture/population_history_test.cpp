@@ -4,6 +4,7 @@
 #include "capture/population_history.h"
 
 #include "tests/support/engine_fixture.h"
+#include "tests/support/engine_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,18 @@ TEST_P(PopulationHistoryTest, FollowsADenseSoupAndAFloodingRule) {
   set_all(chromosome, BEHAVIOUR_ON);
   seed({{100, 127}});
   run_and_check(120);
+}
+
+// The counting on every instruction set compiled in that this processor
+// has, the portable one included.
+TEST_P(PopulationHistoryTest, CountsAlikeOnEveryTarget) {
+  const int ran = for_each_kernel_target([&] {
+    SetUp();
+    set_life(chromosome);
+    seed(interior_soup(23, 2));
+    run_and_check(40);
+  });
+  EXPECT_GE(ran, 1);
 }
 
 // The thinning of the rows kept, on the default engine alone.

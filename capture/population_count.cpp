@@ -1,0 +1,60 @@
+// Compiled once per Highway target: foreach_target.h includes this file
+// again for each of them.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "capture/population_count.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "capture/population_count.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace population_count {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The cells set in each lane: counted a byte at a time and the eight
+// bytes summed, but where a lane is the only byte there is.
+template <class D> HWY_INLINE hn::Vec<D> Cells(D d, hn::Vec<D> bits) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)d;
+  return hn::PopulationCount(bits);
+#else
+  const hn::Repartition<uint8_t, D> bytes;
+  return hn::SumsOf8(hn::PopulationCount(hn::BitCast(bytes, bits)));
+#endif
+}
+
+PopulationCounts CountRows(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
+  // At most a row's four words a vector.
+  const hn::CappedTag<uint64_t, GRID_ROW_WORDS> d;
+  auto born = hn::Zero(d), died = hn::Zero(d);
+  for (int row = rows.first_row; row <= rows.last_row; ++row) {
+    if (rows.row_words[row] == 0)
+      continue;
+    const uint64_t* now = rows.alive + row * rows.alive_stride;
+    for (size_t word = 0; word < GRID_ROW_WORDS; word += hn::Lanes(d)) {
+      const auto after = hn::LoadU(d, now + word), before = hn::LoadU(d, taken[row] + word);
+      const auto changed = hn::Xor(after, before);
+      born = hn::Add(born, Cells(d, hn::And(after, changed)));
+      died = hn::Add(died, Cells(d, hn::And(before, changed)));
+      hn::StoreU(after, d, taken[row] + word);
+    }
+  }
+  return {static_cast<int>(hn::GetLane(hn::SumOfLanes(d, born))), static_cast<int>(hn::GetLane(hn::SumOfLanes(d, died)))};
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace population_count
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace population_count {
+HWY_EXPORT(CountRows);
+} // namespace population_count
+
+PopulationCounts population_count_rows(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
+  return HWY_DYNAMIC_DISPATCH(population_count::CountRows)(rows, taken);
+}
+#endif
