@@ -86,8 +86,9 @@ struct ChangedWord {
 // Applied are the rows first to last: all their words with `apply_all`,
 // else those whose bit is set in words[row] (bit k word k). A word left out
 // holds its live cells as decided. Every word of the rows decide_first to
-// decide_last is decided again as well. On return words[row] holds the
-// words decided, for every row, and 0 outside the rows the result names.
+// decide_last is decided again as well. On entry no word may be set outside
+// the rows first to last; on return words[row] holds the words decided,
+// for every row, and none is set outside the rows the result names.
 //
 // With a `window` (the view's columns in each word) the applied cells of
 // the rows view_first to view_last are drawn: those that changed with
