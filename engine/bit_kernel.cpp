@@ -7,6 +7,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -42,9 +43,8 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 
 // One word of a row as the blocks of the rows above, below and its own
 // read it: the west, middle and east cells of each of its 64 columns, and
-// (but on the plain path) their triplets, a byte for each column, with
-// the east cell's weight in a block's low four bits as the row above
-// (8).
+// (but on the plain path) a byte for each column holding their triplet,
+// and another as the row above's part of a block's byte number.
 #if HWY_TARGET != HWY_SCALAR
 // The vectors a word's 64 cells take, one lane a cell.
 constexpr size_t CHUNKS = 64 / hn::MaxLanes(Bytes());
@@ -53,7 +53,7 @@ constexpr size_t CHUNKS = 64 / hn::MaxLanes(Bytes());
 struct RowWord {
   uint64_t west, middle, east, spread; // spread: any of the three alive
 #if HWY_TARGET != HWY_SCALAR
-  hn::Vec<Bytes> triplets[CHUNKS], east_above[CHUNKS];
+  hn::Vec<Bytes> triplets[CHUNKS], as_above[CHUNKS];
 #endif
 };
 
@@ -75,7 +75,7 @@ struct Decider {
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const { ReadWord(row, k, word); }
 
   static unsigned Triplet(const RowWord& word, int i) {
-    return static_cast<unsigned>((word.west >> i & 1) << 2 | (word.middle >> i & 1) << 1 | (word.east >> i & 1));
+    return static_cast<unsigned>((word.west >> i & 1) | (word.middle >> i & 1) << 1 | (word.east >> i & 1) << 2);
   }
 
   uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
@@ -93,22 +93,84 @@ struct Decider {
   const bool any_unused; // once every gene is used, none is marked
 };
 
+#elif HWY_TARGET == HWY_AVX3_DL
+
+// A byte's bits start `back` columns before its west cell.
+constexpr std::array<uint8_t, 64> Starts(int back) {
+  std::array<uint8_t, 64> at{};
+  for (int i = 0; i < 64; ++i)
+    at[i] = static_cast<uint8_t>(((i < 32 ? i : i - 2) - back) & 63);
+  return at;
+}
+alignas(64) constexpr std::array<uint8_t, 64> LOW_AT = Starts(0), HIGH_AT = Starts(3);
+// Bit j % 8 for any j: the permute reads six bits, the triplet three.
+alignas(64) constexpr std::array<uint8_t, 64> BIT_OF = [] {
+  std::array<uint8_t, 64> bit{};
+  for (int j = 0; j < 64; ++j)
+    bit[j] = static_cast<uint8_t>(1u << (j % 8));
+  return bit;
+}();
+
+// The rule's 64 bytes are one table, looked up by a block's byte number in
+// one instruction that permutes a register's bytes; the bit within the
+// byte is the row below's triplet. A word's triplets come straight from
+// its bits, each byte taking eight consecutive bits of a 64-bit lane.
+// Highway has neither instruction as an operation, so they are used on its
+// vectors' registers.
+struct Decider {
+  using V = hn::Vec<Bytes>;
+
+  explicit Decider(const RuleBits& rule)
+      : decisions(hn::LoadU(d, rule.decisions)), unused(hn::LoadU(d, rule.unused)), bit_of(hn::Load(d, BIT_OF.data())),
+        low_at(hn::Load(d, LOW_AT.data())), high_at(hn::Load(d, HIGH_AT.data())), any_unused(rule.unused_genes > 0) {}
+
+  // Byte i takes the bits of its row from column i - 1 on: its triplet in
+  // bits 0-2 (`triplets`), or from column i - 4 on, with its triplet in
+  // bits 3-5 (`as_above`). Bit j of the west cells is column j - 1, of the
+  // east cells column j + 1: the low 32 bytes read the west cells, the high
+  // 32 the east ones, so that no byte needs a bit from beyond its word.
+  HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
+    ReadWord(row, k, word);
+    const hn::Repartition<uint64_t, Bytes> d64;
+    const auto bits =
+        hn::BitCast(d, hn::IfThenElse(hn::FirstN(d64, 4), hn::Set(d64, word.west), hn::Set(d64, word.east)));
+    word.triplets[0] = V{_mm512_multishift_epi64_epi8(low_at.raw, bits.raw)};
+    word.as_above[0] = V{_mm512_multishift_epi64_epi8(high_at.raw, bits.raw)};
+  }
+
+  HWY_INLINE uint64_t Look(V table, V number, V bit) const {
+    return CellBits(d, hn::TestBit(V{_mm512_permutexvar_epi8(number.raw, table.raw)}, bit), 0);
+  }
+
+  // The permutes read the low six bits of each byte.
+  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
+    const auto number = hn::Or(hn::And(above.as_above[0], hn::Set(d, 0x38)), hn::And(own.triplets[0], hn::Set(d, 7)));
+    const V bit{_mm512_permutexvar_epi8(below.triplets[0].raw, bit_of.raw)};
+    fresh = any_unused ? Look(unused, number, bit) : 0;
+    return Look(decisions, number, bit);
+  }
+
+  const Bytes d;
+  const V decisions, unused, bit_of, low_at, high_at;
+  const bool any_unused; // once every gene is used, none is looked up
+};
+
 #else
 
-alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-
-// The rule's 64 bytes as four tables of 16, chosen between by a block's NW
-// and N cells and looked up by its low four bits (the row above's east
+// The rule's 64 bytes as four tables of 16, chosen between by a block's N
+// and NE cells and looked up by its low four bits (the row above's west
 // cell and the own row's triplet); the bit within the byte is the row
 // below's triplet.
+alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
 struct Decider {
   using V = hn::Vec<Bytes>;
 
   struct Tables {
     Tables(Bytes d, const uint8_t* bits)
-        : none(hn::LoadDup128(d, bits)), north(hn::LoadDup128(d, bits + 16)), north_west(hn::LoadDup128(d, bits + 32)),
+        : none(hn::LoadDup128(d, bits)), north(hn::LoadDup128(d, bits + 16)), north_east(hn::LoadDup128(d, bits + 32)),
           both(hn::LoadDup128(d, bits + 48)) {}
-    V none, north, north_west, both;
+    V none, north, north_east, both;
   };
 
   explicit Decider(const RuleBits& rule)
@@ -118,11 +180,11 @@ struct Decider {
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
     ReadWord(row, k, word);
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto east = CellMask(d, word.east, first);
-      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 4)),
+      const auto west = CellMask(d, word.west, first);
+      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(west, hn::Set(d, 1)),
                                        hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2))),
-                                hn::IfThenElseZero(east, hn::Set(d, 1)));
-      word.east_above[n] = hn::IfThenElseZero(east, hn::Set(d, 8));
+                                hn::IfThenElseZero(CellMask(d, word.east, first), hn::Set(d, 4)));
+      word.as_above[n] = hn::IfThenElseZero(west, hn::Set(d, 8));
     }
   }
 
@@ -131,11 +193,11 @@ struct Decider {
     uint64_t bits = 0;
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
       const auto north = CellMask(d, above.middle, first);
-      const auto no_north_west = hn::IfThenElse(north, hn::TableLookupBytes(table.north, low[n]),
+      const auto no_north_east = hn::IfThenElse(north, hn::TableLookupBytes(table.north, low[n]),
                                                 hn::TableLookupBytes(table.none, low[n]));
-      const auto with_north_west = hn::IfThenElse(north, hn::TableLookupBytes(table.both, low[n]),
-                                                  hn::TableLookupBytes(table.north_west, low[n]));
-      const auto byte = hn::IfThenElse(CellMask(d, above.west, first), with_north_west, no_north_west);
+      const auto with_north_east = hn::IfThenElse(north, hn::TableLookupBytes(table.both, low[n]),
+                                                  hn::TableLookupBytes(table.north_east, low[n]));
+      const auto byte = hn::IfThenElse(CellMask(d, above.east, first), with_north_east, no_north_east);
       bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
     }
     return bits;
@@ -144,7 +206,7 @@ struct Decider {
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
     V low[CHUNKS], bit[CHUNKS];
     for (size_t n = 0; n < CHUNKS; ++n) {
-      low[n] = hn::Or(above.east_above[n], own.triplets[n]);
+      low[n] = hn::Or(above.as_above[n], own.triplets[n]);
       bit[n] = hn::TableLookupBytes(bit_of, below.triplets[n]);
     }
     fresh = any_unused ? Look(unused, above, low, bit) : 0;

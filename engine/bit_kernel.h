@@ -28,24 +28,23 @@ inline uint64_t word_west(const uint64_t* row, int word) { return row[word] << 1
 inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1 | row[word + 1] << 63; }
 
 // A cell's 3 x 3 block as the kernel numbers it: a triplet for each row,
-// 4 for the west cell, 2 for the middle one, 1 for the east one, and the
-// block 64 times the row above's triplet, plus 8 times its own row's
-// (which holds the cell's own state) plus the row below's. The rule's
-// genes number the eight neighbours: NW 128, N 64, NE 32, E 16, SE 8, S 4,
-// SW 2, W 1.
+// 1 for the west cell, 2 for the middle one, 4 for the east one (a row's
+// consecutive bits), and the block 64 times the row above's triplet, plus
+// 8 times its own row's (which holds the cell's own state) plus the row
+// below's. The rule's genes number the eight neighbours: NW 128, N 64,
+// NE 32, E 16, SE 8, S 4, SW 2, W 1.
 constexpr int BLOCKS = 512;
 
 constexpr int block_gene(int block) {
   const int above = block >> 6, own = block >> 3 & 7, below = block & 7;
-  return above << 5 | (own & 1) << 4 | (below & 1) << 3 | (below & 2) << 1 | (below & 4) >> 1 | own >> 2;
+  return (above & 1) << 7 | (above & 2) << 5 | (above & 4) << 3 | (own & 4) << 2 | below << 1 | (own & 1);
 }
 
 constexpr bool block_self(int block) { return (block >> 4 & 1) != 0; }
 
 constexpr int gene_block(int gene, bool self) {
-  const int above = gene >> 5, own = (gene & 1) << 2 | int{self} << 1 | (gene >> 4 & 1);
-  const int below = (gene >> 1 & 1) << 2 | (gene >> 2 & 1) << 1 | (gene >> 3 & 1);
-  return above << 6 | own << 3 | below;
+  const int above = (gene >> 7 & 1) | (gene >> 5 & 2) | (gene >> 3 & 4), own = (gene & 1) | int{self} << 1 | (gene >> 2 & 4);
+  return above << 6 | own << 3 | (gene >> 1 & 7);
 }
 
 // Each block is one gene with one state.

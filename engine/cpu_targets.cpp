@@ -22,6 +22,9 @@ constexpr uint32_t SSE2 = 1u << 26;
 // Leaf 7, subleaf 0, ebx.
 constexpr uint32_t BMI1 = 1u << 3, AVX2 = 1u << 5, BMI2 = 1u << 8, AVX512F = 1u << 16, AVX512DQ = 1u << 17,
                    AVX512BW = 1u << 30, AVX512VL = 1u << 31;
+// Leaf 7, subleaf 0, ecx.
+constexpr uint32_t VBMI = 1u << 1, VBMI2 = 1u << 6, VAES = 1u << 9, VPCLMULQDQ = 1u << 10, VNNI = 1u << 11,
+                   BITALG = 1u << 12, VPOPCNTDQ = 1u << 14;
 // The register state the operating system saves (XCR0).
 constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5;
 
@@ -29,20 +32,25 @@ constexpr uint64_t XCR0_SSE = 1u << 1, XCR0_AVX = 1u << 2, XCR0_AVX512 = 7u << 5
 // instruction-set extensions include the previous one's. SSE4's include
 // POPCNT, which the compiler takes SSE4.2 to imply. Every 64-bit operating
 // system saves the SSE registers; the wider ones are checked in XCR0.
-// AVX3_DL is never compiled into the kernel, so it is never reported.
+// AVX3_DL's are AVX-512's later extensions, less the VEX-coded VNNI that
+// its compiler options name too: like Highway's own detection, this does
+// not ask for it, as no code here has a dot product to use it for.
 struct Target {
   int64_t bit;
-  uint32_t leaf1_ecx, leaf7_ebx;
+  uint32_t leaf1_ecx, leaf7_ebx, leaf7_ecx;
   uint64_t xcr0;
 };
 constexpr uint32_t SSE4_ECX = SSSE3 | SSE41 | SSE42 | POPCNT | PCLMUL | AES;
 constexpr uint32_t AVX2_ECX = SSE4_ECX | OSXSAVE | AVX | FMA | F16C;
 constexpr uint32_t AVX2_EBX = AVX2 | BMI1 | BMI2;
+constexpr uint32_t AVX3_EBX = AVX2_EBX | AVX512F | AVX512DQ | AVX512BW | AVX512VL;
+constexpr uint64_t AVX3_XCR0 = XCR0_SSE | XCR0_AVX | XCR0_AVX512;
 constexpr Target TARGETS[] = {
-    {HWY_SSSE3, SSSE3, 0, 0},
-    {HWY_SSE4, SSE4_ECX, 0, 0},
-    {HWY_AVX2, AVX2_ECX, AVX2_EBX, XCR0_SSE | XCR0_AVX},
-    {HWY_AVX3, AVX2_ECX, AVX2_EBX | AVX512F | AVX512DQ | AVX512BW | AVX512VL, XCR0_SSE | XCR0_AVX | XCR0_AVX512},
+    {HWY_SSSE3, SSSE3, 0, 0, 0},
+    {HWY_SSE4, SSE4_ECX, 0, 0, 0},
+    {HWY_AVX2, AVX2_ECX, AVX2_EBX, 0, XCR0_SSE | XCR0_AVX},
+    {HWY_AVX3, AVX2_ECX, AVX3_EBX, 0, AVX3_XCR0},
+    {HWY_AVX3_DL, AVX2_ECX, AVX3_EBX, VBMI | VBMI2 | VAES | VPCLMULQDQ | VNNI | BITALG | VPOPCNTDQ, AVX3_XCR0},
 };
 
 // Only to be read when the processor reports OSXSAVE.
@@ -56,19 +64,19 @@ uint64_t saved_state() {
 // hypervisor.
 int64_t detect() {
   const unsigned leaves = __get_cpuid_max(0, nullptr);
-  unsigned eax, ebx, leaf1_ecx = 0, leaf1_edx = 0, leaf7_ebx = 0, unused;
+  unsigned eax, ebx, leaf1_ecx = 0, leaf1_edx = 0, leaf7_ebx = 0, leaf7_ecx = 0, unused;
   if (leaves < 1)
     return PORTABLE;
   __cpuid(1, eax, ebx, leaf1_ecx, leaf1_edx);
   if ((leaf1_edx & SSE2) == 0)
     return PORTABLE;
   if (leaves >= 7)
-    __cpuid_count(7, 0, eax, leaf7_ebx, unused, unused);
+    __cpuid_count(7, 0, eax, leaf7_ebx, leaf7_ecx, unused);
   const uint64_t xcr0 = (leaf1_ecx & OSXSAVE) != 0 ? saved_state() : 0;
   int64_t targets = PORTABLE;
   for (const Target& target : TARGETS)
     if ((leaf1_ecx & target.leaf1_ecx) == target.leaf1_ecx && (leaf7_ebx & target.leaf7_ebx) == target.leaf7_ebx &&
-        (xcr0 & target.xcr0) == target.xcr0)
+        (leaf7_ecx & target.leaf7_ecx) == target.leaf7_ecx && (xcr0 & target.xcr0) == target.xcr0)
       targets |= target.bit;
   return targets;
 }

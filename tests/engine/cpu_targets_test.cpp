@@ -38,6 +38,8 @@ struct Expected {
 const std::vector<std::string> SSE4 = {"ssse3", "sse4_1", "sse4_2", "popcnt", "pclmulqdq", "aes"};
 const std::vector<std::string> AVX2 = {"avx", "avx2", "fma", "f16c", "bmi1", "bmi2"};
 const std::vector<std::string> AVX3 = {"avx512f", "avx512dq", "avx512bw", "avx512vl"};
+const std::vector<std::string> AVX3_DL = {"avx512vbmi",  "avx512_vbmi2",  "vaes",           "vpclmulqdq",
+                                          "avx512_vnni", "avx512_bitalg", "avx512_vpopcntdq"};
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -55,6 +57,7 @@ TEST(CpuTargetsTest, ATargetIsFoundExactlyWhenTheProcessorHasAllItNeeds) {
       {HWY_SSE4, SSE4},
       {HWY_AVX2, joined({SSE4, AVX2})},
       {HWY_AVX3, joined({SSE4, AVX2, AVX3})},
+      {HWY_AVX3_DL, joined({SSE4, AVX2, AVX3, AVX3_DL})},
   };
   const int64_t detected = cpu_targets_detected();
   for (const Expected& expected : cases) {
@@ -64,7 +67,6 @@ TEST(CpuTargetsTest, ATargetIsFoundExactlyWhenTheProcessorHasAllItNeeds) {
     EXPECT_EQ((detected & expected.target) != 0, all) << hwy::TargetName(expected.target);
   }
   EXPECT_EQ(detected & (HWY_SCALAR | HWY_EMU128), HWY_SCALAR | HWY_EMU128);
-  EXPECT_EQ(detected & HWY_AVX3_DL, 0) << "the kernel is not compiled for it";
 }
 
 TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
@@ -76,7 +78,7 @@ TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
     EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(target));
   }
   // A target the processor lacks leaves the portable one.
-  cpu_targets_restrict(HWY_AVX3_DL);
+  cpu_targets_restrict(HWY_ARCH_X86 ? HWY_SVE : HWY_AVX2);
   EXPECT_EQ(hwy::SupportedTargets(), HWY_STATIC_TARGET);
   cpu_targets_restrict(0);
   EXPECT_EQ(hwy::SupportedTargets(), detected);
