@@ -13,6 +13,9 @@ namespace {
 
 constexpr int WORD_BITS = 64;
 constexpr int WORD_COUNT = BitEngine::WORDS;
+// A sweep decides every word of its rows once the last one decided more
+// than one in this many.
+constexpr int WHOLE_ROWS_BELOW = 2;
 
 bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
@@ -225,9 +228,13 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // when every listed cell is to be drawn; else those the last generation
   // decided again, and the rows that may hold live cells only grow.
   const bool apply_all = draw == BitDraw::LISTED || all_may_change_;
+  // Where the last generation decided most words of its rows again, every
+  // word is: the sweep then runs straight down the rows.
+  const bool whole_rows = decided_count_ * WHOLE_ROWS_BELOW > (last_decided_ - first_decided_ + 3) * WORDS &&
+                          first_decided_ <= last_decided_;
   StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, apply_all, GRID_ROWS, -1,
                 draw == BitDraw::NONE ? nullptr : window, first_view_row, last_view_row, draw == BitDraw::CHANGED,
-                pc_state::frame, draw == BitDraw::NONE ? nullptr : frame_words_at(), changed_words};
+                whole_rows, pc_state::frame, draw == BitDraw::NONE ? nullptr : frame_words_at(), changed_words};
   if (apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
       decided_[row] = 0;
@@ -262,6 +269,7 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   next_total_ += result.next_change;
   first_decided_ = result.first_decided;
   last_decided_ = result.last_decided;
+  decided_count_ = result.decided;
   all_may_change_ = false;
   return count;
 }

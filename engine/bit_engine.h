@@ -92,7 +92,7 @@ private:
   int next_total_ = 0;
   int first_row_ = GRID_ROWS, last_row_ = -1; // rows that may hold live or decided cells
   uint8_t decided_[GRID_ROWS]{}; // bit k: word k was decided by the last generation
-  int first_decided_ = GRID_ROWS, last_decided_ = -1;
+  int first_decided_ = GRID_ROWS, last_decided_ = -1, decided_count_ = 0;
   bool all_may_change_ = true; // any word's decisions may differ from its live cells
   bool rule_taken_ = false;
   uint32_t revision_ = 0;   // of the rule the decisions were made with

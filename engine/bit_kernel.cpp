@@ -229,11 +229,43 @@ HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
   const Bytes d;
   for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
     const auto colour = hn::IfThenElse(CellMask(d, alive, first), hn::Set(d, COLOUR_DRAWN_LIVE), hn::Set(d, COLOUR_HAS_LIVED));
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    hn::BlendedStore(colour, CellMask(d, drawn, first), d, bytes + first);
+#else
     hn::StoreU(hn::IfThenElse(CellMask(d, drawn, first), colour, hn::LoadU(d, bytes + first)), d, bytes + first);
+#endif
   }
 }
 
-// The state of one sweep.
+// The eight neighbours of 64 cells, as the genes weigh them.
+struct Neighbours {
+  uint64_t north_west, north, north_east, east, south_east, south, south_west, west;
+};
+
+// The genes of the cells set in `fresh`, still unused when the decider was
+// made, are used now. The decider's own unused bits may be stale within
+// the sweep: a gene met again is passed by. Given copies of the words it
+// reads, so that no address of the sweep's own state leaves it.
+HWY_NOINLINE void Mark(uint64_t fresh, const Neighbours cells, RuleBits& rule, int16_t* used) {
+  for (; fresh != 0; fresh &= fresh - 1) {
+    const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
+    const auto cell = [i](uint64_t word, int weight) { return static_cast<int>(word >> i & 1) * weight; };
+    const int gene = cell(cells.north_west, 128) | cell(cells.north, 64) | cell(cells.north_east, 32) |
+                     cell(cells.east, 16) | cell(cells.south_east, 8) | cell(cells.south, 4) |
+                     cell(cells.south_west, 2) | cell(cells.west, 1);
+    used[gene] = 1;
+    const int dead = gene_block(gene, false), alive = gene_block(gene, true);
+    if ((rule.unused[dead / 8] >> (dead % 8) & 1) == 0)
+      continue; // marked already in this sweep
+    --rule.unused_genes;
+    for (const int block : {dead, alive})
+      rule.unused[block / 8] &= static_cast<uint8_t>(~(1u << (block % 8)));
+  }
+}
+
+// The state of one sweep: a local of the call, whose address nothing
+// outside it takes, so that the compiler may keep it in registers across
+// the stores to the frame.
 class Sweep {
 public:
   Sweep(const StepPass& pass, RuleBits& rule, int16_t* used) : pass_(pass), rule_(rule), used_(used) {}
@@ -245,9 +277,10 @@ public:
     uint64_t* const alive = &pass_.alive[row + 1][1];
     const uint64_t* const next = &pass_.next[row + 1][1];
     uint64_t* const lived = &pass_.lived[row + 1][1];
-    uint64_t any = 0;
+    uint64_t any = 0, in_window = 0;
     unsigned changed = 0;
     const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
+    const int32_t* const frame_at = drawing ? pass_.frame_at[row] : nullptr;
     // A word the last generation left out holds its live cells as decided,
     // and they have lived: applying it changes nothing. Where more than one
     // word is to be applied, all four are, in straight code.
@@ -263,16 +296,17 @@ public:
                  static_cast<unsigned>(change >> 63) << (k + 1);
       if (drawing) {
         const uint64_t listed = (was | becomes) & pass_.window[k];
-        in_window_ |= listed;
+        in_window |= listed;
         const uint64_t drawn = pass_.draw_changed ? change & pass_.window[k] : listed;
         if (drawn == 0)
           continue;
-        if (pass_.frame_at[row][k] >= 0)
-          Draw(pass_.frame + pass_.frame_at[row][k], drawn, becomes);
+        if (frame_at[k] >= 0)
+          Draw(pass_.frame + frame_at[k], drawn, becomes);
         else
           pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn, becomes};
       }
     }
+    in_window_ |= in_window;
     if (any != 0) {
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
@@ -291,7 +325,9 @@ public:
     uint64_t unused;
     const uint64_t decided = decide.Lives(above, own, below, unused) & block & WORD_INTERIOR[k] & interior;
     if (decide.any_unused && (unused & block) != 0)
-      Mark(unused & block, above, own, below);
+      Mark(unused & block,
+           {above.west, above.middle, above.east, own.east, below.east, below.middle, below.west, own.west}, rule_,
+           used_);
     const int change = static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next));
     next = decided;
     return change;
@@ -328,32 +364,17 @@ public:
     result_.next_change += next_change;
   }
 
-  StepResult Run() {
-    const StepPass& pass = pass_;
+  // Decides again the words whose 3 x 3 surroundings changed.
+  HWY_INLINE StepResult Run() {
     const Decider decide(rule_);
-    int lo = pass.rows, hi = -1;
-    if (pass.first <= pass.last) {
-      lo = pass.first - 1;
-      hi = pass.last + 1;
-    }
-    if (pass.decide_first <= pass.decide_last) {
-      lo = std::min(lo, pass.decide_first);
-      hi = std::max(hi, pass.decide_last);
-    }
-    lo = std::max(lo, 0);
-    hi = std::min(hi, pass.rows - 1);
+    const auto [lo, hi] = Rows();
     unsigned above = 0, here = Apply(lo, Applied(lo));
     for (int row = lo; row <= hi; ++row) {
       const unsigned below = row < hi ? Apply(row + 1, Applied(row + 1)) : 0;
-      unsigned dirty = above | here | below;
-      if (row >= pass.decide_first && row <= pass.decide_last)
-        dirty = 15;
-      pass.words[row] = static_cast<uint8_t>(dirty);
-      if (dirty != 0) {
+      const unsigned dirty = Dirty(row, above | here | below);
+      Decided(row, dirty);
+      if (dirty != 0)
         Decide(decide, row, dirty);
-        result_.first_decided = std::min(result_.first_decided, row);
-        result_.last_decided = row;
-      }
       above = here;
       here = below;
     }
@@ -361,7 +382,74 @@ public:
     return result_;
   }
 
+  // Decides every word of the rows again, each row's words read once,
+  // straight after it was applied. The words whose 3 x 3 surroundings did
+  // not change are decided as they were, and live as they are: they are
+  // left out of those the sweep names decided.
+  HWY_INLINE StepResult RunWhole() {
+    const Decider decide(rule_);
+    const auto [lo, hi] = Rows();
+    RowWord* ring[3] = {words_[0], words_[1], words_[2]}; // the rows above, own, below
+    const auto prepare = [&](int row, RowWord* into) HWY_ATTR {
+      for (int k = 0; k < 4; ++k)
+        decide.Prepare(&pass_.alive[row + 1][1], k, into[k]);
+    };
+    if (lo > hi)
+      return result_;
+    prepare(lo - 1, ring[0]);
+    unsigned above = 0, here = Apply(lo, Applied(lo));
+    prepare(lo, ring[1]);
+    for (int row = lo; row <= hi; ++row) {
+      const unsigned below = row < hi ? Apply(row + 1, Applied(row + 1)) : 0;
+      prepare(row + 1, ring[2]);
+      int next_change = 0;
+      for (int k = 0; k < 4; ++k)
+        next_change += DecideWord(decide, row, k, ring[0][k], ring[1][k], ring[2][k]);
+      result_.next_change += next_change;
+      Decided(row, Dirty(row, above | here | below));
+      above = here;
+      here = below;
+      RowWord* const done = ring[0];
+      ring[0] = ring[1];
+      ring[1] = ring[2];
+      ring[2] = done;
+    }
+    result_.listed_in_view = in_window_ != 0;
+    return result_;
+  }
+
 private:
+  // The rows the sweep runs over: those applied with one either side, and
+  // those to decide again, within the grid.
+  std::pair<int, int> Rows() const {
+    int lo = pass_.rows, hi = -1;
+    if (pass_.first <= pass_.last) {
+      lo = pass_.first - 1;
+      hi = pass_.last + 1;
+    }
+    if (pass_.decide_first <= pass_.decide_last) {
+      lo = std::min(lo, pass_.decide_first);
+      hi = std::max(hi, pass_.decide_last);
+    }
+    return {std::max(lo, 0), std::min(hi, pass_.rows - 1)};
+  }
+
+  // The words of a row to decide, given those whose cells changed in it or
+  // beside it.
+  HWY_INLINE unsigned Dirty(int row, unsigned changed) const {
+    return row >= pass_.decide_first && row <= pass_.decide_last ? 15 : changed;
+  }
+
+  // The words of the row named decided.
+  HWY_INLINE void Decided(int row, unsigned words) {
+    pass_.words[row] = static_cast<uint8_t>(words);
+    if (words != 0) {
+      result_.decided += static_cast<int>(hwy::PopCount(words));
+      result_.first_decided = std::min(result_.first_decided, row);
+      result_.last_decided = row;
+    }
+  }
+
   // The words of a row to apply.
   unsigned Applied(int row) const {
     if (row < pass_.first || row > pass_.last)
@@ -385,26 +473,7 @@ private:
     return words_[slot];
   }
 
-  // The genes of the cells set in `fresh`, still unused when the decider
-  // was made, are used now. The decider's own unused bits may be stale
-  // within the sweep: a gene met again is passed by.
-  void Mark(uint64_t fresh, const RowWord& above, const RowWord& own, const RowWord& below) {
-    for (; fresh != 0; fresh &= fresh - 1) {
-      const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
-      const auto cell = [i](uint64_t word, int weight) { return static_cast<int>(word >> i & 1) * weight; };
-      const int gene = cell(above.west, 128) | cell(above.middle, 64) | cell(above.east, 32) | cell(own.east, 16) |
-                       cell(below.east, 8) | cell(below.middle, 4) | cell(below.west, 2) | cell(own.west, 1);
-      used_[gene] = 1;
-      const int dead = gene_block(gene, false), alive = gene_block(gene, true);
-      if ((rule_.unused[dead / 8] >> (dead % 8) & 1) == 0)
-        continue; // marked already in this sweep
-      --rule_.unused_genes;
-      for (const int block : {dead, alive})
-        rule_.unused[block / 8] &= static_cast<uint8_t>(~(1u << (block % 8)));
-    }
-  }
-
-  const StepPass& pass_;
+  const StepPass pass_;
   RuleBits& rule_;
   int16_t* const used_;
   RowWord words_[3][4];
@@ -413,10 +482,22 @@ private:
   int column_row_ = -2, column_k_ = -1;
   unsigned slot_words_[3] = {};    // the words of it read
   uint64_t in_window_ = 0;
-  StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, false};
+  StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, 0, false};
 };
 
-StepResult Step(const StepPass& pass, RuleBits& rule, int16_t* used) { return Sweep(pass, rule, used).Run(); }
+// The two sweeps are functions of their own, each with its own sweep
+// state, so that the compiler lays out each loop's registers for it alone.
+HWY_NOINLINE StepResult StepChanged(const StepPass& pass, RuleBits& rule, int16_t* used) {
+  return Sweep(pass, rule, used).Run();
+}
+
+HWY_NOINLINE StepResult StepWhole(const StepPass& pass, RuleBits& rule, int16_t* used) {
+  return Sweep(pass, rule, used).RunWhole();
+}
+
+StepResult Step(const StepPass& pass, RuleBits& rule, int16_t* used) {
+  return pass.whole_rows ? StepWhole(pass, rule, used) : StepChanged(pass, rule, used);
+}
 
 bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
   const Bytes d;

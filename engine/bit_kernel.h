@@ -107,6 +107,7 @@ struct StepPass {
   const uint64_t* window;
   int view_first, view_last;
   bool draw_changed;
+  bool whole_rows; // every word of the rows around first to last decided again
   uint8_t* frame;
   const int32_t (*frame_at)[4]; // -1: not consecutive frame bytes
   ChangedWord* drawn;
@@ -117,6 +118,7 @@ struct StepResult {
   int drawn;                       // words appended to `drawn`
   int first_alive, last_alive;     // applied rows with a live cell now
   int first_decided, last_decided; // rows with words decided
+  int decided;                     // words decided
   bool listed_in_view;             // an applied cell alive before or after lies in the window
 };
 
