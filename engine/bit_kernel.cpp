@@ -263,6 +263,16 @@ HWY_NOINLINE void Mark(uint64_t fresh, const Neighbours cells, RuleBits& rule, i
   }
 }
 
+// A row's four words, as vectors of up to four lanes.
+using RowWords = hn::CappedTag<uint64_t, 4>;
+
+// A mask of at most four lanes as the bits of their words.
+HWY_INLINE unsigned WordBits(RowWords d, hn::Mask<RowWords> mask) {
+  uint8_t bits[8] = {};
+  hn::StoreMaskBits(d, mask, bits);
+  return bits[0];
+}
+
 // The state of one sweep: a local of the call, whose address nothing
 // outside it takes, so that the compiler may keep it in registers across
 // the stores to the frame.
@@ -270,44 +280,48 @@ class Sweep {
 public:
   Sweep(const StepPass& pass, RuleBits& rule, int16_t* used) : pass_(pass), rule_(rule), used_(used) {}
 
-  // Applies the row's words, drawing them as the pass says. Returns the
-  // words of the row whose cells changed, with the word beside one whose
-  // edge cell changed.
-  HWY_INLINE unsigned Apply(int row, unsigned words) {
+  // Applies the row's words where the pass says, drawing them as it says.
+  // Returns the words of the row whose cells changed, with the word beside
+  // one whose edge cell changed.
+  HWY_INLINE unsigned Apply(int row) {
+    if (!Applies(row))
+      return 0;
     uint64_t* const alive = &pass_.alive[row + 1][1];
     const uint64_t* const next = &pass_.next[row + 1][1];
     uint64_t* const lived = &pass_.lived[row + 1][1];
-    uint64_t any = 0, in_window = 0;
-    unsigned changed = 0;
+    const RowWords d;
     const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
-    const int32_t* const frame_at = drawing ? pass_.frame_at[row] : nullptr;
-    // A word the last generation left out holds its live cells as decided,
-    // and they have lived: applying it changes nothing. Where more than one
-    // word is to be applied, all four are, in straight code.
-    if ((words & (words - 1)) != 0)
-      words = 15;
-    for (; words != 0; words &= words - 1) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-      const uint64_t was = alive[k], becomes = next[k], change = was ^ becomes;
-      alive[k] = becomes;
-      lived[k] |= becomes;
-      any |= becomes;
-      changed |= static_cast<unsigned>(change != 0) << k | static_cast<unsigned>(change & 1) << k >> 1 |
-                 static_cast<unsigned>(change >> 63) << (k + 1);
+    alignas(32) uint64_t drawn[4], becomes[4];
+    auto any = hn::Zero(d), in_window = hn::Zero(d);
+    unsigned changed = 0, to_draw = 0;
+    for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
+      const auto was = hn::LoadU(d, alive + k), now = hn::LoadU(d, next + k), change = hn::Xor(was, now);
+      hn::StoreU(now, d, alive + k);
+      hn::StoreU(hn::Or(hn::LoadU(d, lived + k), now), d, lived + k);
+      any = hn::Or(any, now);
+      changed |= WordBits(d, hn::Ne(change, hn::Zero(d))) << k |
+                 WordBits(d, hn::TestBit(change, hn::Set(d, 1))) << k >> 1 |
+                 WordBits(d, hn::TestBit(change, hn::Set(d, uint64_t{1} << 63))) << (k + 1);
       if (drawing) {
-        const uint64_t listed = (was | becomes) & pass_.window[k];
-        in_window |= listed;
-        const uint64_t drawn = pass_.draw_changed ? change & pass_.window[k] : listed;
-        if (drawn == 0)
-          continue;
-        if (frame_at[k] >= 0)
-          Draw(pass_.frame + frame_at[k], drawn, becomes);
-        else
-          pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn, becomes};
+        const auto window = hn::LoadU(d, pass_.window + k), listed = hn::And(hn::Or(was, now), window);
+        in_window = hn::Or(in_window, listed);
+        const auto draw = pass_.draw_changed ? hn::And(change, window) : listed;
+        hn::Store(draw, d, drawn + k);
+        hn::Store(now, d, becomes + k);
+        to_draw |= WordBits(d, hn::Ne(draw, hn::Zero(d))) << k;
       }
     }
-    in_window_ |= in_window;
-    if (any != 0) {
+    for (; to_draw != 0; to_draw &= to_draw - 1) {
+      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(to_draw));
+      const int32_t at = pass_.frame_at[row][k];
+      if (at >= 0)
+        Draw(pass_.frame + at, drawn[k], becomes[k]);
+      else
+        pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn[k], becomes[k]};
+    }
+    if (drawing && !hn::AllTrue(d, hn::Eq(in_window, hn::Zero(d))))
+      result_.listed_in_view = true;
+    if (!hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
     }
@@ -368,9 +382,9 @@ public:
   HWY_INLINE StepResult Run() {
     const Decider decide(rule_);
     const auto [lo, hi] = Rows();
-    unsigned above = 0, here = Apply(lo, Applied(lo));
+    unsigned above = 0, here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
-      const unsigned below = row < hi ? Apply(row + 1, Applied(row + 1)) : 0;
+      const unsigned below = row < hi ? Apply(row + 1) : 0;
       const unsigned dirty = Dirty(row, above | here | below);
       Decided(row, dirty);
       if (dirty != 0)
@@ -378,7 +392,6 @@ public:
       above = here;
       here = below;
     }
-    result_.listed_in_view = in_window_ != 0;
     return result_;
   }
 
@@ -397,10 +410,10 @@ public:
     if (lo > hi)
       return result_;
     prepare(lo - 1, ring[0]);
-    unsigned above = 0, here = Apply(lo, Applied(lo));
+    unsigned above = 0, here = Apply(lo);
     prepare(lo, ring[1]);
     for (int row = lo; row <= hi; ++row) {
-      const unsigned below = row < hi ? Apply(row + 1, Applied(row + 1)) : 0;
+      const unsigned below = row < hi ? Apply(row + 1) : 0;
       prepare(row + 1, ring[2]);
       int next_change = 0;
       for (int k = 0; k < 4; ++k)
@@ -414,7 +427,6 @@ public:
       ring[1] = ring[2];
       ring[2] = done;
     }
-    result_.listed_in_view = in_window_ != 0;
     return result_;
   }
 
@@ -450,11 +462,9 @@ private:
     }
   }
 
-  // The words of a row to apply.
-  unsigned Applied(int row) const {
-    if (row < pass_.first || row > pass_.last)
-      return 0;
-    return pass_.apply_all ? 15 : pass_.words[row];
+  // Whether the row's words are applied.
+  bool Applies(int row) const {
+    return row >= pass_.first && row <= pass_.last && (pass_.apply_all || pass_.words[row] != 0);
   }
 
   // The words of a row (-1 to rows) set in `words`, each read once in a
@@ -481,7 +491,6 @@ private:
   RowWord column_[3];                 // word column_k_ of the rows around column_row_
   int column_row_ = -2, column_k_ = -1;
   unsigned slot_words_[3] = {};    // the words of it read
-  uint64_t in_window_ = 0;
   StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, 0, false};
 };
 

@@ -82,9 +82,10 @@ struct ChangedWord {
 // changed are decided again. Row r of the grid is row r + 1 of each plane
 // (rows 0 and rows + 1 are dead cells).
 //
-// Applied are the rows first to last: all their words with `apply_all`,
-// else those whose bit is set in words[row] (bit k word k). A word left out
-// holds its live cells as decided. Every word of the rows decide_first to
+// Applied are all four words of the rows first to last: every such row
+// with `apply_all`, else those with a bit set in words[row] (bit k word k).
+// A word whose bit is not set holds its live cells as decided, and they
+// have lived: applying it changes nothing. Every word of the rows decide_first to
 // decide_last is decided again as well. On entry no word may be set outside
 // the rows first to last; on return words[row] holds the words decided,
 // for every row, and none is set outside the rows the result names.
