@@ -58,20 +58,6 @@ const int32_t (*frame_words_at())[WORD_COUNT] {
   return frame_words.at;
 }
 
-// No flag is set in a row of cell bytes.
-bool row_empty(const uint8_t* row) {
-  uint64_t any = 0;
-  int col = 0;
-  for (; col + 8 <= GRID_COLS; col += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, row + col, sizeof eight);
-    any |= eight;
-  }
-  for (; col < GRID_COLS; ++col)
-    any |= row[col];
-  return any == 0;
-}
-
 } // namespace
 
 void BitEngine::clear() {
@@ -126,8 +112,10 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
                      const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   clear();
   int first_listed = GRID_ROWS, last_listed = -1;
+  bool rows_set[GRID_ROWS];
+  bit_kernel_rows_set(cells, GRID_ROWS, GRID_COLS, rows_set);
   for (int row = 0; row < GRID_ROWS; ++row) {
-    if (row_empty(cells + row * GRID_COLS))
+    if (!rows_set[row])
       continue; // its planes are clear already
     for (int word = 0; word < WORDS; ++word) {
       alignas(64) uint8_t bytes[WORD_BITS] = {};

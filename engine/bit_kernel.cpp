@@ -524,6 +524,18 @@ bool Pack(const uint8_t cells[64], uint64_t planes[3]) {
   return hn::AllTrue(d, hn::Eq(stray, hn::Zero(d)));
 }
 
+void RowsSet(const uint8_t* cells, int rows, int cols, bool* rows_set) {
+  const Bytes d;
+  const size_t lanes = hn::Lanes(d), length = static_cast<size_t>(cols);
+  for (int row = 0; row < rows; ++row, cells += cols) {
+    // The last vector ends with the row, overlapping the one before.
+    auto any = hn::LoadU(d, cells + length - lanes);
+    for (size_t col = 0; col + lanes < length; col += lanes)
+      any = hn::Or(any, hn::LoadU(d, cells + col));
+    rows_set[row] = !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
+  }
+}
+
 void Unpack(const uint64_t planes[3], uint8_t cells[64]) {
   const Bytes d;
   const auto alive = hn::Set(d, 1), next = hn::Set(d, 2), lived = hn::Set(d, 8);
@@ -547,6 +559,7 @@ namespace bit_kernel {
 HWY_EXPORT(Step);
 HWY_EXPORT(Pack);
 HWY_EXPORT(Unpack);
+HWY_EXPORT(RowsSet);
 HWY_EXPORT(Target);
 
 } // namespace bit_kernel
@@ -560,6 +573,10 @@ StepResult bit_kernel_step(const StepPass& pass, RuleBits& rule, int16_t used[25
 
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]) {
   return HWY_DYNAMIC_DISPATCH(Pack)(cells, planes);
+}
+
+void bit_kernel_rows_set(const uint8_t* cells, int rows, int cols, bool rows_set[]) {
+  HWY_DYNAMIC_DISPATCH(RowsSet)(cells, rows, cols, rows_set);
 }
 
 void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]) {

@@ -132,6 +132,10 @@ StepResult bit_kernel_step(const StepPass& pass, RuleBits& rule, int16_t used[25
 // set.
 bool bit_kernel_pack(const uint8_t cells[64], uint64_t planes[3]);
 
+// For each of `rows` rows of `cols` (at least 64) cell bytes, whether any
+// byte is not 0, into rows_set.
+void bit_kernel_rows_set(const uint8_t* cells, int rows, int cols, bool rows_set[]);
+
 // The inverse: 64 cell bytes from the three planes.
 void bit_kernel_unpack(const uint64_t planes[3], uint8_t cells[64]);
 

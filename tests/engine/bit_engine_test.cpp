@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/frame.h"
 #include "tests/support/conway.h"
+#include "tests/support/engine_targets.h"
 
 namespace {
 
@@ -79,6 +80,27 @@ TEST(BitEngine, OnlyTheInteriorCanBeDecidedAlive) {
   EXPECT_EQ(edges.engine.listed(), 0);
   EXPECT_EQ(edges.engine.cell_byte(1, 1), CELL_HAS_LIVED);
   EXPECT_EQ(edges.engine.cell_byte(198, 253), CELL_HAS_LIVED);
+}
+
+// Loading finds a flag wherever a row holds it, the grid's very last byte
+// included, and refuses a stray bit there as anywhere.
+TEST(BitEngine, LoadFindsAFlagInAnyColumnOnEveryTarget) {
+  static std::array<uint8_t, GRID_CELLS> cells;
+  static BitEngine engine;
+  Tool rule({});
+  const std::pair<int16_t, int16_t> places[] = {{0, 0}, {7, 63}, {8, 64}, {100, 191}, {101, 192}, {GRID_ROWS - 1, GRID_COLS - 1}};
+  const int ran = for_each_kernel_target([&] {
+    for (auto [row, col] : places) {
+      SCOPED_TRACE(testing::Message() << row << ", " << col);
+      cells.fill(0);
+      cells[row * GRID_COLS + col] = CELL_HAS_LIVED;
+      ASSERT_TRUE(engine.load(cells.data(), 0, 0, rule.behaviour.data(), rule.used.data(), 0));
+      EXPECT_EQ(engine.cell_byte(row, col), CELL_HAS_LIVED);
+      cells[row * GRID_COLS + col] = 0x40;
+      EXPECT_FALSE(engine.load(cells.data(), 0, 0, rule.behaviour.data(), rule.used.data(), 0));
+    }
+  });
+  EXPECT_GT(ran, 0);
 }
 
 } // namespace
