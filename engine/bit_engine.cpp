@@ -108,7 +108,7 @@ uint16_t BitEngine::candidates() const {
   return static_cast<uint16_t>(candidates);
 }
 
-bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
+bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::optional<uint16_t> candidates,
                      const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   clear();
   int first_listed = GRID_ROWS, last_listed = -1;
@@ -143,7 +143,7 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t 
     first_row_ = first_listed;
     last_row_ = last_listed;
   }
-  if (this->listed() != listed || this->candidates() != candidates) {
+  if (this->listed() != listed || (candidates && this->candidates() != *candidates)) {
     clear();
     return false;
   }

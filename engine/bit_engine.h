@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/bit_kernel.h"
 #include "engine/chromosome.h"
@@ -40,8 +41,10 @@ public:
   // whose decisions they hold, the used flags and their revision (below).
   // False, and the engine cleared, when no generation of this engine could
   // leave that state (a stray flag, a live cell whose block was not
-  // evaluated).
-  bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, uint16_t candidates,
+  // evaluated). Without `candidates` (a state seeded for the next
+  // generation, which lists its candidates afresh) their blocks are not
+  // checked.
+  bool load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::optional<uint16_t> candidates,
             const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision);
 
   // One generation, as generation_step runs it on the lists, drawn as

@@ -42,6 +42,35 @@ void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(i
   list.end = list.index;
 }
 
+// Each entry of the update list, from its start, names a different cell
+// of the grid decided alive. The engine then holds the state as it is,
+// unless a cell not listed is alive or decided alive, which loading finds.
+bool update_list_distinct() {
+  const list_detail::ActivityList& list = list_detail::update_list;
+  static uint64_t named[GRID_ROWS][BitEngine::WORDS];
+  std::memset(named, 0, sizeof named);
+  const unsigned end = list.end < LIST_CAPACITY ? list.end : LIST_CAPACITY;
+  for (unsigned entry = 0; entry < end; ++entry) {
+    const int16_t row = list.rows[entry], col = list.cols[entry];
+    if (!grid_detail::contains(row, col) || (grid_detail::cells[grid_detail::offset(row, col)] & CELL_NEXT) == 0)
+      return false;
+    uint64_t& word = named[row][col / 64];
+    const uint64_t bit = uint64_t{1} << (col % 64);
+    if ((word & bit) != 0)
+      return false;
+    word |= bit;
+  }
+  return true;
+}
+
+// The state as a generation of the lists left it, or (`seeded`) as it is
+// for the next one.
+bool load_program_bits(const Chromosome& rule, bool seeded) {
+  return program_bits.load(grid_detail::cells, list_end(UPDATE_LIST),
+                           seeded ? std::nullopt : std::optional<uint16_t>(list_end(CANDIDATE_LIST)), rule.behaviour,
+                           rule.used, chromosome_revision());
+}
+
 } // namespace
 
 // The lists in row order rather than the order the phases would have
@@ -73,11 +102,13 @@ void held_detail::alive_changes(GridAliveChanges& changes) {
 uint16_t bit_generation_step(int16_t chromosome) {
   Chromosome& rule = chromosome_detail::record(chromosome);
   uint16_t count;
+  // A generation from a state the engine cannot hold (a cell listed twice,
+  // say) is the lists engine's, and the engine takes over what it leaves.
+  if (!held_detail::bits_hold)
+    held_detail::bits_hold = update_list_distinct() && load_program_bits(rule, true);
   if (!held_detail::bits_hold) {
     count = list_generation_step(chromosome);
-    held_detail::bits_hold = program_bits.load(grid_detail::cells, list_end(UPDATE_LIST),
-                                               list_end(CANDIDATE_LIST), rule.behaviour, rule.used,
-                                               chromosome_revision());
+    held_detail::bits_hold = load_program_bits(rule, false);
   } else {
     held_detail::stepped_from = held_detail::alive_mark;
     count = program_bits.step(rule.behaviour, rule.used, chromosome_revision(),

@@ -27,6 +27,7 @@ struct Seeding {
   int16_t row, col;
   uint8_t mask;  // for grid_schedule_update
   bool editor;   // also sets or clears CELL_ALIVE, as the pattern editor does
+  bool listed = true; // else the mask is set in the cell alone, with grid_modify_cell
 };
 
 enum class Event { NONE, RULE, ZOOM, REDRAW, USED_CLEARED, FRAME_WRITTEN, VIEW_ONLY };
@@ -40,6 +41,7 @@ struct Scenario {
   int event_at = -1; // before that generation
   Event event = Event::NONE;
   Rule second_rule{};
+  bool held = true; // the bit engine holds the state after some generation
 };
 
 struct Snapshot {
@@ -64,6 +66,10 @@ std::vector<Snapshot> run(const Scenario& scenario, EngineKind kind, bool& bits_
   for (const Seeding& s : scenario.seeding) {
     if (list_update_full())
       break;
+    if (!s.listed) {
+      grid_modify_cell(s.row, s.col, s.mask);
+      continue;
+    }
     grid_schedule_update(s.row, s.col, s.mask);
     if (s.editor)
       grid_modify_cell(s.row, s.col, s.mask == CELL_NEXT ? CELL_ALIVE : 0xFE);
@@ -197,6 +203,18 @@ std::vector<Scenario> scenarios(int random_runs) {
   all.push_back({"whole interior filled by an all-on rule", soup(random, 99, 101, 126, 128, 1.0), all_on, 140});
   all.push_back({"edge-hugging cells listed twice, life", edge_hugging(), life_rule(), 40});
   all.push_back({"editor strokes past the list's capacity", editor_strokes(random), life_rule(), 30});
+  // As many entries as cells decided alive, but one cell listed twice and
+  // another not at all, which keeps its flag unlisted for good: the bit
+  // engine can never hold that state.
+  Scenario miscounted{"a blinker with a cell listed twice and one not listed",
+                      {{50, 50, CELL_NEXT, false},
+                       {50, 51, CELL_NEXT, false},
+                       {50, 51, CELL_NEXT, false},
+                       {50, 52, CELL_NEXT, false, false}},
+                      life_rule(),
+                      6};
+  miscounted.held = false;
+  all.push_back(miscounted);
   for (int run = 0; run < random_runs; ++run) {
     Scenario s;
     const bool whole = run % 3 == 0;
@@ -229,7 +247,7 @@ TEST(DifferentialTest, TheBitEngineMatchesTheListsAfterEveryGenerationOnEveryTar
     EXPECT_FALSE(took_over);
     const int targets = for_each_kernel_target([&] {
       const std::vector<Snapshot> bits = run(scenario, EngineKind::BITS, took_over);
-      EXPECT_TRUE(took_over) << "the bit engine never held the state";
+      EXPECT_EQ(took_over, scenario.held) << "whether the bit engine held the state";
       for (size_t generation = 0; generation < lists.size(); ++generation)
         ASSERT_EQ(difference(lists[generation], bits[generation]), "") << "generation " << generation;
     });

@@ -216,10 +216,11 @@ TEST_P(AliveRowTest, TellsTheWordsEachGenerationChanged) {
     // Nothing since the grid as it is now.
     EXPECT_FALSE(grid_alive_changes(grid_alive_mark(), changes));
   }
-  // The first generation runs on the lists, as does each one after an edit
-  // (which hands the state back to them): the others of the bit engine are
-  // told.
-  EXPECT_EQ(told, GetParam() == EngineKind::BITS ? 40 - 1 - 4 : 0);
+  // Each generation after an edit runs on the lists (the edit handed the
+  // state back to them, and a live cell not listed keeps it there): the
+  // others of the bit engine are told, the first one's from the seeding
+  // included.
+  EXPECT_EQ(told, GetParam() == EngineKind::BITS ? 40 - 4 : 0);
 }
 
 TESSORA_ON_EACH_ENGINE(AliveRowTest);
