@@ -21,7 +21,7 @@ template <class D> HWY_INLINE hn::Vec<D> Cells(D d, hn::Vec<D> bits) {
   (void)d;
   return hn::PopulationCount(bits);
 #else
-  const hn::Repartition<uint8_t, D> bytes;
+  const hn::Repartition<uint8_t, decltype(d)> bytes;
   return hn::SumsOf8(hn::PopulationCount(hn::BitCast(bytes, bits)));
 #endif
 }
