@@ -155,16 +155,25 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::opti
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  rule_ = {};
-  for (int block = 0; block < BLOCKS; ++block) {
-    const int16_t code = behaviour[block_gene(block)];
-    const bool lives = block_self(block) ? code == BEHAVIOUR_ON || code == BEHAVIOUR_KEEP
-                                         : code == BEHAVIOUR_ON || code == BEHAVIOUR_FLIP;
-    rule_.decisions[block / 8] |= static_cast<uint8_t>(lives << (block % 8));
-    rule_.unused[block / 8] |= static_cast<uint8_t>((used[block_gene(block)] == 0) << (block % 8));
+  // Bit b of the bytes is bit b % 64 of word b / 64, the bytes' order in a
+  // word being the processor's.
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t decisions[BLOCKS / 64] = {}, unused[BLOCKS / 64] = {};
+  int unused_genes = 0;
+  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+    const int16_t code = behaviour[gene];
+    const bool fresh = used[gene] == 0;
+    unused_genes += fresh;
+    for (const bool self : {false, true}) {
+      const int block = gene_block(gene, self);
+      const bool lives = code == BEHAVIOUR_ON || code == (self ? BEHAVIOUR_KEEP : BEHAVIOUR_FLIP);
+      decisions[block / 64] |= uint64_t{lives} << (block % 64);
+      unused[block / 64] |= uint64_t{fresh} << (block % 64);
+    }
   }
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    rule_.unused_genes += used[gene] == 0;
+  std::memcpy(rule_.decisions, decisions, sizeof decisions);
+  std::memcpy(rule_.unused, unused, sizeof unused);
+  rule_.unused_genes = unused_genes;
 }
 
 void BitEngine::store(uint8_t cells[GRID_CELLS]) const {
