@@ -72,6 +72,9 @@ bool BitOf(const uint8_t* bits, unsigned index) { return bits[index / 8] >> (ind
 struct Decider {
   explicit Decider(const RuleBits& rule) : rule(rule), any_unused(rule.unused_genes > 0) {}
 
+  // The unused bits as Mark left them: read where they are.
+  void Refresh(const RuleBits& now) { any_unused = now.unused_genes > 0; }
+
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const { ReadWord(row, k, word); }
 
   static unsigned Triplet(const RowWord& word, int i) {
@@ -90,7 +93,7 @@ struct Decider {
   }
 
   const RuleBits& rule;
-  const bool any_unused; // once every gene is used, none is marked
+  bool any_unused; // once every gene is used, none is marked
 };
 
 #elif HWY_TARGET == HWY_AVX3_DL
@@ -138,6 +141,12 @@ struct Decider {
     word.as_above[0] = V{_mm512_multishift_epi64_epi8(high_at.raw, bits.raw)};
   }
 
+  // The unused bits as Mark left them.
+  void Refresh(const RuleBits& rule) {
+    unused = hn::LoadU(d, rule.unused);
+    any_unused = rule.unused_genes > 0;
+  }
+
   HWY_INLINE uint64_t Look(V table, V number, V bit) const {
     return CellBits(d, hn::TestBit(V{_mm512_permutexvar_epi8(number.raw, table.raw)}, bit), 0);
   }
@@ -151,8 +160,10 @@ struct Decider {
   }
 
   const Bytes d;
-  const V decisions, unused, bit_of, low_at, high_at;
-  const bool any_unused; // once every gene is used, none is looked up
+  const V decisions;
+  V unused;
+  const V bit_of, low_at, high_at;
+  bool any_unused; // once every gene is used, none is looked up
 };
 
 #else
@@ -188,6 +199,12 @@ struct Decider {
     }
   }
 
+  // The unused bits as Mark left them.
+  void Refresh(const RuleBits& rule) {
+    unused = Tables(d, rule.unused);
+    any_unused = rule.unused_genes > 0;
+  }
+
   // The bits of a table for the 64 cells whose blocks the arguments give.
   HWY_INLINE uint64_t Look(const Tables& table, const RowWord& above, const V* low, const V* bit) const {
     uint64_t bits = 0;
@@ -214,9 +231,10 @@ struct Decider {
   }
 
   const Bytes d;
-  const Tables decisions, unused;
+  const Tables decisions;
+  Tables unused;
   const V bit_of;
-  const bool any_unused; // once every gene is used, none is looked up
+  bool any_unused; // once every gene is used, none is looked up
 };
 
 #endif
@@ -242,10 +260,10 @@ struct Neighbours {
   uint64_t north_west, north, north_east, east, south_east, south, south_west, west;
 };
 
-// The genes of the cells set in `fresh`, still unused when the decider was
-// made, are used now. The decider's own unused bits may be stale within
-// the sweep: a gene met again is passed by. Given copies of the words it
-// reads, so that no address of the sweep's own state leaves it.
+// The genes of the cells set in `fresh`, unused as the decider last read
+// them, are used now; the decider then reads them again. A gene that two
+// of the cells share is passed by the second time. Given copies of the
+// words it reads, so that no address of the sweep's own state leaves it.
 HWY_NOINLINE void Mark(uint64_t fresh, const Neighbours cells, RuleBits& rule, int16_t* used) {
   for (; fresh != 0; fresh &= fresh - 1) {
     const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
@@ -330,7 +348,7 @@ public:
 
   // Word k of the row decided again, from the words of its own row and
   // those above and below. Returns the change in its cells decided alive.
-  HWY_INLINE int DecideWord(const Decider& decide, int row, int k, const RowWord& above, const RowWord& own,
+  HWY_INLINE int DecideWord(Decider& decide, int row, int k, const RowWord& above, const RowWord& own,
                             const RowWord& below) {
     uint64_t& next = pass_.next[row + 1][k + 1];
     const uint64_t interior = row > 0 && row < pass_.rows - 1 ? WORD_ALL : 0;
@@ -338,10 +356,12 @@ public:
     const uint64_t block = (above.spread | own.spread | below.spread) & WORD_GRID[k];
     uint64_t unused;
     const uint64_t decided = decide.Lives(above, own, below, unused) & block & WORD_INTERIOR[k] & interior;
-    if (decide.any_unused && (unused & block) != 0)
+    if (decide.any_unused && (unused & block) != 0) {
       Mark(unused & block,
            {above.west, above.middle, above.east, own.east, below.east, below.middle, below.west, own.west}, rule_,
            used_);
+      decide.Refresh(rule_);
+    }
     const int change = static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next));
     next = decided;
     return change;
@@ -351,7 +371,7 @@ public:
   // with the two beside it, those of the row before taken over when it
   // decided the same single word; the words of a row with more are read
   // once for the rows beside it too.
-  HWY_INLINE void Decide(const Decider& decide, int row, unsigned words) {
+  HWY_INLINE void Decide(Decider& decide, int row, unsigned words) {
     if ((words & (words - 1)) == 0) {
       const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
       if (column_k_ == k && column_row_ == row - 1) {
@@ -380,7 +400,7 @@ public:
 
   // Decides again the words whose 3 x 3 surroundings changed.
   HWY_INLINE StepResult Run() {
-    const Decider decide(rule_);
+    Decider decide(rule_);
     const auto [lo, hi] = Rows();
     unsigned above = 0, here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
@@ -400,7 +420,7 @@ public:
   // not change are decided as they were, and live as they are: they are
   // left out of those the sweep names decided.
   HWY_INLINE StepResult RunWhole() {
-    const Decider decide(rule_);
+    Decider decide(rule_);
     const auto [lo, hi] = Rows();
     RowWord* ring[3] = {words_[0], words_[1], words_[2]}; // the rows above, own, below
     const auto prepare = [&](int row, RowWord* into) HWY_ATTR {
