@@ -36,26 +36,35 @@ uint64_t column_span(int word, int first, int last) {
 // program's own engine draws, so one array serves every engine.
 ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
 
-// Where the view puts the cells of each word of each row, when they are 64
-// consecutive frame bytes: worked out again whenever the view changes.
-struct FrameWords {
+// The view as a step draws through it, worked out again whenever it
+// changes: the grid rows it shows, its columns in each word, and where it
+// puts the cells of each word of each row when they are 64 consecutive
+// frame bytes.
+struct ViewWords {
   view_detail::ViewRecord view;
   bool known = false;
+  int first_row, last_row;
+  uint64_t window[WORD_COUNT];
   int32_t at[GRID_ROWS][WORD_COUNT];
 };
-FrameWords frame_words;
+ViewWords view_words;
 
-const int32_t (*frame_words_at())[WORD_COUNT] {
-  if (!frame_words.known || std::memcmp(&frame_words.view, &view_detail::record, sizeof frame_words.view) != 0) {
-    frame_words.known = true;
-    std::memcpy(&frame_words.view, &view_detail::record, sizeof frame_words.view);
+const ViewWords& view_words_now() {
+  ViewWords& words = view_words;
+  if (!words.known || std::memcmp(&words.view, &view_detail::record, sizeof words.view) != 0) {
+    words.known = true;
+    std::memcpy(&words.view, &view_detail::record, sizeof words.view);
+    words.first_row = std::max<int>(view_first_row(), 0);
+    words.last_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
+    for (int word = 0; word < WORD_COUNT; ++word)
+      words.window[word] = column_span(word, view_first_col(), view_last_col());
     for (int row = 0; row < GRID_ROWS; ++row)
       for (int word = 0; word < WORD_COUNT; ++word) {
         const int at = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(word * WORD_BITS));
-        frame_words.at[row][word] = view_col_stride() == 1 && at + WORD_BITS <= FRAME_BYTES ? at : -1;
+        words.at[row][word] = view_col_stride() == 1 && at + WORD_BITS <= FRAME_BYTES ? at : -1;
       }
   }
-  return frame_words.at;
+  return words;
 }
 
 } // namespace
@@ -217,10 +226,7 @@ bool BitEngine::alive_in_window(int first_view_row, int last_view_row, const uin
 uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_COUNT], uint32_t revision,
                          BitDraw draw) {
   const uint16_t count = static_cast<uint16_t>(next_total_);
-  uint64_t window[WORDS];
-  for (int word = 0; word < WORDS; ++word)
-    window[word] = column_span(word, view_first_col(), view_last_col());
-  const int first_view_row = std::max<int>(view_first_row(), 0), last_view_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
+  const ViewWords* const view = draw == BitDraw::NONE ? nullptr : &view_words_now();
   // Every word that may hold a live cell is applied when any may change, or
   // when every listed cell is to be drawn; else those the last generation
   // decided again, and the rows that may hold live cells only grow.
@@ -230,8 +236,8 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   const bool whole_rows = decided_count_ * WHOLE_ROWS_BELOW > (last_decided_ - first_decided_ + 3) * WORDS &&
                           first_decided_ <= last_decided_;
   StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, apply_all, GRID_ROWS, -1,
-                draw == BitDraw::NONE ? nullptr : window, first_view_row, last_view_row, draw == BitDraw::CHANGED,
-                whole_rows, pc_state::frame, draw == BitDraw::NONE ? nullptr : frame_words_at(), changed_words};
+                view ? view->window : nullptr, view ? view->first_row : 0, view ? view->last_row : -1,
+                draw == BitDraw::CHANGED, whole_rows, pc_state::frame, view ? view->at : nullptr, changed_words};
   if (apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
       decided_[row] = 0;
@@ -260,8 +266,7 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // live cell of a word it left alone (those list their live cells too).
   // The display changes with every generation that draws, whether or not
   // a byte of the frame does.
-  if (draw != BitDraw::NONE &&
-      (result.listed_in_view || alive_in_window(first_view_row, last_view_row, window)))
+  if (view && (result.listed_in_view || alive_in_window(view->first_row, view->last_row, view->window)))
     display_touch();
   next_total_ += result.next_change;
   first_decided_ = result.first_decided;
