@@ -296,7 +296,8 @@ HWY_INLINE unsigned WordBits(RowWords d, hn::Mask<RowWords> mask) {
 // the stores to the frame.
 class Sweep {
 public:
-  Sweep(const StepPass& pass, RuleBits& rule, int16_t* used) : pass_(pass), rule_(rule), used_(used) {}
+  Sweep(const StepPass& pass, RuleBits& rule, int16_t* used)
+      : pass_(pass), rows_(Rows(pass)), rule_(rule), used_(used) {}
 
   // Applies the row's words where the pass says, drawing them as it says.
   // Returns the words of the row whose cells changed, with the word beside
@@ -401,7 +402,7 @@ public:
   // Decides again the words whose 3 x 3 surroundings changed.
   HWY_INLINE StepResult Run() {
     Decider decide(rule_);
-    const auto [lo, hi] = Rows();
+    const auto [lo, hi] = rows_;
     unsigned above = 0, here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
       const unsigned below = row < hi ? Apply(row + 1) : 0;
@@ -421,7 +422,7 @@ public:
   // left out of those the sweep names decided.
   HWY_INLINE StepResult RunWhole() {
     Decider decide(rule_);
-    const auto [lo, hi] = Rows();
+    const auto [lo, hi] = rows_;
     RowWord* ring[3] = {words_[0], words_[1], words_[2]}; // the rows above, own, below
     const auto prepare = [&](int row, RowWord* into) HWY_ATTR {
       for (int k = 0; k < 4; ++k)
@@ -452,18 +453,20 @@ public:
 
 private:
   // The rows the sweep runs over: those applied with one either side, and
-  // those to decide again, within the grid.
-  std::pair<int, int> Rows() const {
-    int lo = pass_.rows, hi = -1;
-    if (pass_.first <= pass_.last) {
-      lo = pass_.first - 1;
-      hi = pass_.last + 1;
+  // those to decide again, within the grid. Read from the pass as given
+  // rather than from the sweep's copy of it, which the processor may not
+  // yet be able to hand back in pieces.
+  static std::pair<int, int> Rows(const StepPass& pass) {
+    int lo = pass.rows, hi = -1;
+    if (pass.first <= pass.last) {
+      lo = pass.first - 1;
+      hi = pass.last + 1;
     }
-    if (pass_.decide_first <= pass_.decide_last) {
-      lo = std::min(lo, pass_.decide_first);
-      hi = std::max(hi, pass_.decide_last);
+    if (pass.decide_first <= pass.decide_last) {
+      lo = std::min(lo, pass.decide_first);
+      hi = std::max(hi, pass.decide_last);
     }
-    return {std::max(lo, 0), std::min(hi, pass_.rows - 1)};
+    return {std::max(lo, 0), std::min(hi, pass.rows - 1)};
   }
 
   // The words of a row to decide, given those whose cells changed in it or
@@ -504,6 +507,7 @@ private:
   }
 
   const StepPass pass_;
+  const std::pair<int, int> rows_; // the rows the sweep runs over, first and last
   RuleBits& rule_;
   int16_t* const used_;
   RowWord words_[3][4];
