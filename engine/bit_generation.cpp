@@ -42,9 +42,10 @@ void fill_list(list_detail::ActivityList& list, uint64_t (BitEngine::*word_of)(i
   list.end = list.index;
 }
 
-// Each entry of the update list, from its start, names a different cell
-// of the grid decided alive. The engine then holds the state as it is,
-// unless a cell not listed is alive or decided alive, which loading finds.
+// Whether each entry of the update list names a different cell, decided
+// alive. Loading then finds whether any cell not listed is alive or
+// decided alive: the engine holds the state exactly when the lists would
+// apply each of these cells once, and nothing else.
 bool update_list_distinct() {
   const list_detail::ActivityList& list = list_detail::update_list;
   static uint64_t named[GRID_ROWS][BitEngine::WORDS];

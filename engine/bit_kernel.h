@@ -85,10 +85,13 @@ struct ChangedWord {
 // Applied are all four words of the rows first to last: every such row
 // with `apply_all`, else those with a bit set in words[row] (bit k word k).
 // A word whose bit is not set holds its live cells as decided, and they
-// have lived: applying it changes nothing. Every word of the rows decide_first to
-// decide_last is decided again as well. On entry no word may be set outside
-// the rows first to last; on return words[row] holds the words decided,
-// for every row, and none is set outside the rows the result names.
+// have lived: applying it changes nothing. Every word of the rows
+// decide_first to decide_last is decided again as well, and with
+// `whole_rows` every word of the rows the sweep runs over (those whose
+// surroundings did not change come out as they were, and are not named
+// decided). On entry no word may be set outside the rows first to last; on
+// return words[row] holds the words decided, for every row, and none is
+// set outside the rows the result names.
 //
 // With a `window` (the view's columns in each word) the applied cells of
 // the rows view_first to view_last are drawn: those that changed with
@@ -108,7 +111,7 @@ struct StepPass {
   const uint64_t* window;
   int view_first, view_last;
   bool draw_changed;
-  bool whole_rows; // every word of the rows around first to last decided again
+  bool whole_rows;
   uint8_t* frame;
   const int32_t (*frame_at)[4]; // -1: not consecutive frame bytes
   ChangedWord* drawn;
@@ -119,7 +122,7 @@ struct StepResult {
   int drawn;                       // words appended to `drawn`
   int first_alive, last_alive;     // applied rows with a live cell now
   int first_decided, last_decided; // rows with words decided
-  int decided;                     // words decided
+  int decided;                     // words named decided
   bool listed_in_view;             // an applied cell alive before or after lies in the window
 };
 
