@@ -15,9 +15,10 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // The cells set in each lane: counted a byte at a time and the eight
-// bytes summed, but where a lane is the only byte there is.
+// bytes summed, but where one instruction counts a whole lane (AVX-512's
+// later extensions) or a lane is the only byte there is.
 template <class D> HWY_INLINE hn::Vec<D> Cells(D d, hn::Vec<D> bits) {
-#if HWY_TARGET == HWY_SCALAR
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_AVX3_DL
   (void)d;
   return hn::PopulationCount(bits);
 #else
