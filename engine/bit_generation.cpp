@@ -50,8 +50,7 @@ bool update_list_distinct() {
   const list_detail::ActivityList& list = list_detail::update_list;
   static uint64_t named[GRID_ROWS][BitEngine::WORDS];
   std::memset(named, 0, sizeof named);
-  const unsigned end = list.end < LIST_CAPACITY ? list.end : LIST_CAPACITY;
-  for (unsigned entry = 0; entry < end; ++entry) {
+  for (unsigned entry = 0, end = list_detail::read_end(list); entry < end; ++entry) {
     const int16_t row = list.rows[entry], col = list.cols[entry];
     if (!grid_detail::contains(row, col) || (grid_detail::cells[grid_detail::offset(row, col)] & CELL_NEXT) == 0)
       return false;

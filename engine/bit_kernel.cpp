@@ -240,9 +240,10 @@ struct Decider {
 #endif
 
 // The cells of `drawn` into 64 consecutive frame bytes, in the colour a
-// step draws them: live where `alive` says, else as having lived. The
-// bytes are read and written back whole: a masked store of bytes is a
-// loop of single ones below AVX-512.
+// step draws them: live where `alive` says, else as having lived. With
+// AVX-512 in one masked store; below it the bytes are read, blended and
+// written back whole, since a masked store of bytes is a loop of single
+// ones there.
 HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
   const Bytes d;
   for (size_t first = 0; first < 64; first += hn::Lanes(d)) {

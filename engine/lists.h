@@ -29,6 +29,9 @@ struct ActivityList {
 inline ActivityList update_list{};
 inline ActivityList candidate_list{};
 
+// Where a list is read to: its end, never past the capacity.
+inline unsigned read_end(const ActivityList& list) { return list.end < LIST_CAPACITY ? list.end : LIST_CAPACITY; }
+
 // Nothing is ever stored or read past the capacity: an append to a full list
 // is refused, and a read there yields (0, 0) without moving the index.
 //

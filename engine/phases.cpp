@@ -34,9 +34,6 @@ void evaluate_edge(Chromosome& rule, int16_t row, int16_t col) {
     grid_schedule_update(row, col, MASK_CLEAR_NEXT);
 }
 
-// Where a list is read from: its index up to its end (never past the
-// capacity).
-unsigned read_end(const ActivityList& list) { return list.end < LIST_CAPACITY ? list.end : LIST_CAPACITY; }
 
 // Appends (row, col) at `index` when `take` holds, as list_append_* would,
 // and returns false when the list is full. The entry is stored in the free
@@ -85,7 +82,7 @@ uint16_t grid_apply_updates() {
   const int16_t first_col = view_first_col(), last_col = view_last_col();
   ActivityList& updates = list_detail::update_list;
   ActivityList& candidates = list_detail::candidate_list;
-  const unsigned end = read_end(updates);
+  const unsigned end = list_detail::read_end(updates);
   unsigned next = updates.index, queued = candidates.index;
   unsigned count = 0;
   // "<" rather than "!=": an index already past the end reads nothing.
@@ -120,7 +117,7 @@ void grid_evaluate_candidates(int16_t chromosome) {
   Chromosome& rule = chromosome_detail::record(chromosome);
   ActivityList& candidates = list_detail::candidate_list;
   ActivityList& updates = list_detail::update_list;
-  const unsigned end = read_end(candidates);
+  const unsigned end = list_detail::read_end(candidates);
   unsigned next = candidates.index, listed = updates.index;
   // The new cell bytes of a batch of candidates are stored only after the
   // whole batch is decided. Stored at once, a candidate's byte would be
