@@ -1,10 +1,9 @@
 #include "explore/contact_sheet.h"
 
-#include <png.h>
-
 #include <vector>
 
 #include "explore/picture_text.h"
+#include "platform/display/png_writer.h"
 
 namespace {
 
@@ -15,6 +14,8 @@ constexpr uint8_t LIVE = 255, DEAD = 0, EDGE = 64, LABEL = 200, BACKGROUND = 32;
 } // namespace
 
 std::string contact_sheet_png(std::span<const SheetTile> tiles) {
+  if (tiles.empty())
+    return {};
   const int count = static_cast<int>(tiles.size());
   const int columns = std::min(count, COLUMNS), rows = (count + COLUMNS - 1) / COLUMNS;
   const int width = GAP + columns * (GRID_COLS + GAP);
@@ -30,17 +31,5 @@ std::string contact_sheet_png(std::span<const SheetTile> tiles) {
         pixels[(top + r) * width + x + c] = edge ? EDGE : tiles[t].generation->alive(r, c) ? LIVE : DEAD;
       }
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_GRAY;
-  png_alloc_size_t size = 0;
-  if (count == 0 || !png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-    return {};
-  std::string png(size, '\0');
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
-    return {};
-  png.resize(size);
-  return png;
+  return png_encode({width, height, PngPixels::grey, pixels.data(), {}});
 }

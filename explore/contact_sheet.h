@@ -14,5 +14,5 @@ struct SheetTile {
   std::string label;
 };
 
-// The sheet as PNG bytes.
+// The sheet as PNG bytes; empty when there is no tile (or no memory).
 std::string contact_sheet_png(std::span<const SheetTile> tiles);

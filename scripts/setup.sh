@@ -9,8 +9,8 @@ build=${TESSORA_BUILD:-$root/build}
 packages=(
   g++ cmake ninja-build pkg-config          # toolchain
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
-  libpng-dev libsdl2-dev unifont            # dumps, window, text-mode font
-  zlib1g-dev                                # linked into the programs with libpng
+  libpng-dev libsdl2-dev unifont            # tests reading PNGs, window, text-mode font
+  zlib1g-dev                                # the PNG files the programs write
   libgif-dev libplplot-dev plplot-driver-cairo # GIF recordings, population plots
   libhwy-dev                                # the bit engine's run-time instruction-set dispatch
   xvfb xdotool tmux                         # end-to-end tests of window and terminal

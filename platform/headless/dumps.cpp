@@ -1,12 +1,11 @@
 #include "platform/headless/dumps.h"
 
 #include "platform/display/palette.h"
+#include "platform/display/png_writer.h"
 #include "platform/display/render.h"
 #include "platform/display/text_dump.h"
 #include "platform/frame.h"
 #include "platform/headless/script_message.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,12 +30,11 @@ bool write_file(const std::string& path, const void* data, std::size_t size) {
   return true;
 }
 
-bool write_png(const std::string& path, png_image& image, const void* pixels,
-               const void* colour_map) {
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colour_map))
-    return report_failure(path, image.message);
-  return true;
+bool write_png(const std::string& path, const PngPicture& picture) {
+  const std::string png = png_encode(picture);
+  if (png.empty())
+    return report_failure(path, "out of memory");
+  return write_file(path, png.data(), png.size());
 }
 
 void put_rgb(uint8_t* out, uint32_t rgb) {
@@ -53,15 +51,8 @@ bool dump_text(const std::string& path) {
 }
 
 bool dump_frame(const std::string& path) {
-  std::vector<uint8_t> colour_map(256 * 3);
-  for (int i = 0; i < 256; ++i)
-    put_rgb(&colour_map[3 * i], vga_default_palette()[i]);
-  png_image image{};
-  image.width = FRAME_WIDTH;
-  image.height = FRAME_HEIGHT;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 256;
-  return write_png(path, image, frame_bytes(), colour_map.data());
+  return write_png(path, {FRAME_WIDTH, FRAME_HEIGHT, PngPixels::indexed, frame_bytes(),
+                          std::span(vga_default_palette(), 256)});
 }
 
 bool dump_frame_raw(const std::string& path) {
@@ -74,11 +65,7 @@ bool dump_screen(const std::string& path) {
   std::vector<uint8_t> rgb(pixels.size() * 3);
   for (std::size_t i = 0; i < pixels.size(); ++i)
     put_rgb(&rgb[3 * i], pixels[i]);
-  png_image image{};
-  image.width = SCREEN_WIDTH;
-  image.height = SCREEN_HEIGHT;
-  image.format = PNG_FORMAT_RGB;
-  return write_png(path, image, rgb.data(), nullptr);
+  return write_png(path, {SCREEN_WIDTH, SCREEN_HEIGHT, PngPixels::rgb, rgb.data(), {}});
 }
 
 bool dumps_write(const DumpPaths& paths) {

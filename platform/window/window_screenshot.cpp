@@ -1,8 +1,7 @@
 #include "platform/window/window_screenshot.h"
 
+#include "platform/display/png_writer.h"
 #include "platform/new_files.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +16,11 @@ NumberedNames shot_names("tessora-shot-%04d.png");
 
 std::string window_screenshot_save(const std::vector<uint8_t>& rgb, int width, int height,
                                    std::string& why) {
+  const std::string png = png_encode({width, height, PngPixels::rgb, rgb.data(), {}});
+  if (png.empty()) {
+    why = "out of memory";
+    return {};
+  }
   std::string name;
   const int fd = shot_names.create(name, why);
   if (fd < 0)
@@ -28,16 +32,11 @@ std::string window_screenshot_save(const std::vector<uint8_t>& rgb, int width, i
     unlink(name.c_str());
     return {};
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), width * 3, nullptr);
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int saved_errno = errno;
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    why = name + ": " + (written ? std::strerror(errno) : image.message);
+    why = name + ": " + std::strerror(written ? errno : saved_errno);
     unlink(name.c_str());
     return {};
   }

@@ -150,4 +150,15 @@ TEST_F(DumpsTest, UnwritableDumpIsReported) {
   EXPECT_FALSE(backend.dumps_written());
 }
 
+TEST_F(DumpsTest, UnwritablePngDumpsAreReportedInOneLineEach) {
+  DumpPaths paths;
+  paths.frame = dir.file("missing/frame.png");
+  paths.screen = dir.file("missing/screen.png");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(dumps_write(paths));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tessora-script: cannot write " + paths.frame + ": No such file or directory\n"
+            "tessora-script: cannot write " + paths.screen + ": No such file or directory\n");
+}
+
 } // namespace
