@@ -235,12 +235,14 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // word is: the sweep then runs straight down the rows.
   const bool whole_rows = decided_count_ * WHOLE_ROWS_BELOW > (last_decided_ - first_decided_ + 3) * WORDS &&
                           first_decided_ <= last_decided_;
-  StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, apply_all, GRID_ROWS, -1,
+  StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, GRID_ROWS, -1,
                 view ? view->window : nullptr, view ? view->first_row : 0, view ? view->last_row : -1,
                 draw == BitDraw::CHANGED, whole_rows, pc_state::frame, view ? view->at : nullptr, changed_words};
   if (apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
       decided_[row] = 0;
+    for (int row = first_row_; row <= last_row_; ++row)
+      decided_[row] = ALL_WORDS;
     pass.first = first_row_;
     pass.last = last_row_;
   }

@@ -304,7 +304,7 @@ public:
   // Returns the words of the row whose cells changed, with the word beside
   // one whose edge cell changed.
   HWY_INLINE unsigned Apply(int row) {
-    if (!Applies(row))
+    if (pass_.words[row] == 0)
       return 0;
     uint64_t* const alive = &pass_.alive[row + 1][1];
     const uint64_t* const next = &pass_.next[row + 1][1];
@@ -345,7 +345,7 @@ public:
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
     }
-    return changed & 15;
+    return changed & ALL_WORDS;
   }
 
   // Word k of the row decided again, from the words of its own row and
@@ -407,10 +407,12 @@ public:
     unsigned above = 0, here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
       const unsigned below = row < hi ? Apply(row + 1) : 0;
-      const unsigned dirty = Dirty(row, above | here | below);
-      Decided(row, dirty);
-      if (dirty != 0)
+      const unsigned dirty = above | here | below;
+      pass_.words[row] = static_cast<uint8_t>(dirty);
+      if (dirty != 0) {
+        Decided(row, dirty);
         Decide(decide, row, dirty);
+      }
       above = here;
       here = below;
     }
@@ -441,7 +443,10 @@ public:
       for (int k = 0; k < 4; ++k)
         next_change += DecideWord(decide, row, k, ring[0][k], ring[1][k], ring[2][k]);
       result_.next_change += next_change;
-      Decided(row, Dirty(row, above | here | below));
+      const unsigned dirty = Dirty(row, above | here | below);
+      pass_.words[row] = static_cast<uint8_t>(dirty);
+      if (dirty != 0)
+        Decided(row, dirty);
       above = here;
       here = below;
       RowWord* const done = ring[0];
@@ -473,22 +478,14 @@ private:
   // The words of a row to decide, given those whose cells changed in it or
   // beside it.
   HWY_INLINE unsigned Dirty(int row, unsigned changed) const {
-    return row >= pass_.decide_first && row <= pass_.decide_last ? 15 : changed;
+    return row >= pass_.decide_first && row <= pass_.decide_last ? ALL_WORDS : changed;
   }
 
-  // The words of the row named decided.
+  // Counts the words of the row named decided (some).
   HWY_INLINE void Decided(int row, unsigned words) {
-    pass_.words[row] = static_cast<uint8_t>(words);
-    if (words != 0) {
-      result_.decided += static_cast<int>(hwy::PopCount(words));
-      result_.first_decided = std::min(result_.first_decided, row);
-      result_.last_decided = row;
-    }
-  }
-
-  // Whether the row's words are applied.
-  bool Applies(int row) const {
-    return row >= pass_.first && row <= pass_.last && (pass_.apply_all || pass_.words[row] != 0);
+    result_.decided += static_cast<int>(hwy::PopCount(words));
+    result_.first_decided = std::min(result_.first_decided, row);
+    result_.last_decided = row;
   }
 
   // The words of a row (-1 to rows) set in `words`, each read once in a
@@ -530,7 +527,8 @@ HWY_NOINLINE StepResult StepWhole(const StepPass& pass, RuleBits& rule, int16_t*
 }
 
 StepResult Step(const StepPass& pass, RuleBits& rule, int16_t* used) {
-  return pass.whole_rows ? StepWhole(pass, rule, used) : StepChanged(pass, rule, used);
+  return pass.whole_rows || pass.decide_first <= pass.decide_last ? StepWhole(pass, rule, used)
+                                                                   : StepChanged(pass, rule, used);
 }
 
 bool Pack(const uint8_t cells[64], uint64_t planes[3]) {

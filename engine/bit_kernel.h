@@ -11,6 +11,8 @@
 constexpr uint64_t WORD_ALL = ~uint64_t{0};
 constexpr uint64_t WORD_GRID[4] = {WORD_ALL, WORD_ALL, WORD_ALL, WORD_ALL >> 1};
 constexpr uint64_t WORD_INTERIOR[4] = {WORD_ALL << 1, WORD_ALL, WORD_ALL, WORD_ALL >> 2};
+// A row's words as a set, bit k word k: all four.
+constexpr uint8_t ALL_WORDS = 15;
 
 // The cells set in a word. std::popcount would be a library call on the
 // processors without the instruction, which the code outside the kernel is
@@ -82,11 +84,11 @@ struct ChangedWord {
 // changed are decided again. Row r of the grid is row r + 1 of each plane
 // (rows 0 and rows + 1 are dead cells).
 //
-// Applied are all four words of the rows first to last: every such row
-// with `apply_all`, else those with a bit set in words[row] (bit k word k).
-// A word whose bit is not set holds its live cells as decided, and they
-// have lived: applying it changes nothing. Every word of the rows
-// decide_first to decide_last is decided again as well, and with
+// Applied are all four words of each row from first to last with a bit set
+// in words[row] (bit k word k; ALL_WORDS to apply every row). A word whose
+// bit is not set holds its live cells as decided, and they have lived:
+// applying it changes nothing. Every word of the rows decide_first to
+// decide_last is decided again as well, and with such rows or with
 // `whole_rows` every word of the rows the sweep runs over (those whose
 // surroundings did not change come out as they were, and are not named
 // decided). On entry no word may be set outside the rows first to last; on
@@ -106,7 +108,6 @@ struct StepPass {
   uint64_t (*lived)[PLANE_WORDS];
   uint8_t* words;
   int first, last, rows;
-  bool apply_all;
   int decide_first, decide_last;
   const uint64_t* window;
   int view_first, view_last;
