@@ -17,6 +17,8 @@ constexpr int WORD_COUNT = BitEngine::WORDS;
 // than one in this many.
 constexpr int WHOLE_ROWS_BELOW = 2;
 
+static_assert(GRID_ROWS <= STEP_ROWS_MAX);
+
 bool interior_row(int row) { return row > 0 && row < GRID_ROWS - 1; }
 
 uint64_t bit(int col) { return uint64_t{1} << (col % WORD_BITS); }

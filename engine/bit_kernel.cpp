@@ -292,6 +292,19 @@ HWY_INLINE unsigned WordBits(RowWords d, hn::Mask<RowWords> mask) {
   return bits[0];
 }
 
+// The words set in a row's set of them, k in bits 16i to 16i + 1 of the
+// i-th of them.
+constexpr std::array<uint64_t, 16> SET_WORDS = [] {
+  std::array<uint64_t, 16> set{};
+  for (unsigned words = 0; words < 16; ++words) {
+    int i = 0;
+    for (unsigned k = 0; k < 4; ++k)
+      if (words >> k & 1)
+        set[words] |= uint64_t{k} << (16 * i++);
+  }
+  return set;
+}();
+
 // The state of one sweep: a local of the call, whose address nothing
 // outside it takes, so that the compiler may keep it in registers across
 // the stores to the frame.
@@ -369,53 +382,51 @@ public:
     return change;
   }
 
-  // Decides the row's words set in `words` again. A single word is read
-  // with the two beside it, those of the row before taken over when it
-  // decided the same single word; the words of a row with more are read
-  // once for the rows beside it too.
-  HWY_INLINE void Decide(Decider& decide, int row, unsigned words) {
-    if ((words & (words - 1)) == 0) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-      if (column_k_ == k && column_row_ == row - 1) {
-        column_[0] = column_[1];
-        column_[1] = column_[2];
-      } else {
-        decide.Prepare(&pass_.alive[row][1], k, column_[0]);
-        decide.Prepare(&pass_.alive[row + 1][1], k, column_[1]);
-      }
-      decide.Prepare(&pass_.alive[row + 2][1], k, column_[2]);
-      column_row_ = row;
-      column_k_ = k;
-      result_.next_change += DecideWord(decide, row, k, column_[0], column_[1], column_[2]);
-      return;
-    }
-    const RowWord* const above = Read(decide, row - 1, words);
-    const RowWord* const own = Read(decide, row, words);
-    const RowWord* const below = Read(decide, row + 1, words);
-    int next_change = 0;
-    for (; words != 0; words &= words - 1) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(words));
-      next_change += DecideWord(decide, row, k, above[k], own[k], below[k]);
-    }
-    result_.next_change += next_change;
-  }
-
-  // Decides again the words whose 3 x 3 surroundings changed.
+  // Decides again the words whose 3 x 3 surroundings changed: the rows are
+  // applied first, then the words to decide listed, then decided one after
+  // another, so that which words they are steers no branch.
   HWY_INLINE StepResult Run() {
-    Decider decide(rule_);
     const auto [lo, hi] = rows_;
-    unsigned above = 0, here = Apply(lo);
+    if (lo > hi)
+      return result_;
+    // Counted in locals: the stores of the words' bytes may alias the result.
+    int listed = 0, first = pass_.rows, last = -1;
+    unsigned changed_above = 0, changed_here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
-      const unsigned below = row < hi ? Apply(row + 1) : 0;
-      const unsigned dirty = above | here | below;
+      const unsigned changed_below = row < hi ? Apply(row + 1) : 0;
+      const unsigned dirty = changed_above | changed_here | changed_below;
+      changed_above = changed_here;
+      changed_here = changed_below;
       pass_.words[row] = static_cast<uint8_t>(dirty);
       if (dirty != 0) {
-        Decided(row, dirty);
-        Decide(decide, row, dirty);
+        first = std::min(first, row);
+        last = row;
       }
-      above = here;
-      here = below;
+      // Four entries written, as many kept as the row has words to decide.
+      const uint64_t entries = uint64_t{static_cast<uint16_t>(row << 2)} * 0x0001000100010001u | SET_WORDS[dirty];
+      std::memcpy(&listed_[listed], &entries, sizeof entries);
+      listed += static_cast<int>(hwy::PopCount(dirty));
     }
+    result_.decided = listed;
+    result_.first_decided = first;
+    result_.last_decided = last;
+    Decider decide(rule_);
+    int next_change = 0;
+    RowWord above{}, own{}, below{};
+    for (int i = 0, before = -1; i < listed; before = listed_[i++]) {
+      const int row = listed_[i] >> 2, k = listed_[i] & 3;
+      // The word below the one before takes over two of its rows.
+      if (listed_[i] == before + 4) {
+        above = own;
+        own = below;
+      } else {
+        decide.Prepare(&pass_.alive[row][1], k, above);
+        decide.Prepare(&pass_.alive[row + 1][1], k, own);
+      }
+      decide.Prepare(&pass_.alive[row + 2][1], k, below);
+      next_change += DecideWord(decide, row, k, above, own, below);
+    }
+    result_.next_change += next_change;
     return result_;
   }
 
@@ -488,31 +499,12 @@ private:
     result_.last_decided = row;
   }
 
-  // The words of a row (-1 to rows) set in `words`, each read once in a
-  // sweep: the rows a decision reads are applied before it and not again.
-  HWY_INLINE const RowWord* Read(const Decider& decide, int row, unsigned words) {
-    const int plane_row = row + 1, slot = plane_row % 3;
-    if (slot_row_[slot] != plane_row) {
-      slot_row_[slot] = plane_row;
-      slot_words_[slot] = 0;
-    }
-    for (unsigned missing = words & ~slot_words_[slot]; missing != 0; missing &= missing - 1) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(missing));
-      decide.Prepare(&pass_.alive[plane_row][1], k, words_[slot][k]);
-    }
-    slot_words_[slot] |= words;
-    return words_[slot];
-  }
-
   const StepPass pass_;
   const std::pair<int, int> rows_; // the rows the sweep runs over, first and last
   RuleBits& rule_;
   int16_t* const used_;
-  RowWord words_[3][4];
-  int slot_row_[3] = {-1, -1, -1}; // the plane row each slot holds
-  RowWord column_[3];                 // word column_k_ of the rows around column_row_
-  int column_row_ = -2, column_k_ = -1;
-  unsigned slot_words_[3] = {};    // the words of it read
+  RowWord words_[3][4];                     // RunWhole: the rows above, own and below
+  uint16_t listed_[STEP_ROWS_MAX * 4 + 4]; // Run: the words to decide, 4 * row + k
   StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, 0, false};
 };
 

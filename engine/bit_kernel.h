@@ -67,6 +67,9 @@ struct RuleBits {
   int unused_genes; // whose bits are set in `unused`
 };
 
+// The most rows of cells a sweep runs over.
+constexpr int STEP_ROWS_MAX = 256;
+
 // Words per row of a plane of cells: the row's four, and a word of dead
 // cells before and after them.
 constexpr int PLANE_WORDS = 6;
@@ -78,11 +81,11 @@ struct ChangedWord {
   uint64_t drawn, alive;
 };
 
-// One generation in a single sweep over the rows: each row's words are
-// applied (every cell takes its decided state and the cells that came alive
-// have lived), then the words of the row above whose 3 x 3 surroundings
-// changed are decided again. Row r of the grid is row r + 1 of each plane
-// (rows 0 and rows + 1 are dead cells).
+// One generation: each row's words are applied (every cell takes its
+// decided state and the cells that came alive have lived), and the words
+// whose 3 x 3 surroundings changed are decided again. Row r of the grid is
+// row r + 1 of each plane (rows 0 and rows + 1 are dead cells); a pass has
+// at most STEP_ROWS_MAX rows.
 //
 // Applied are all four words of each row from first to last with a bit set
 // in words[row] (bit k word k; ALL_WORDS to apply every row). A word whose
