@@ -393,6 +393,15 @@ public:
     int listed = 0, first = pass_.rows, last = -1;
     unsigned changed_above = 0, changed_here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
+      if ((changed_above | changed_here) == 0) {
+        // Up to the row above the next one to apply, no row has words to
+        // decide: the row names none decided, those after it none already.
+        pass_.words[row] = 0;
+        int next = row + 1;
+        while (next <= hi && pass_.words[next] == 0)
+          ++next;
+        row = next - 1;
+      }
       const unsigned changed_below = row < hi ? Apply(row + 1) : 0;
       const unsigned dirty = changed_above | changed_here | changed_below;
       changed_above = changed_here;
