@@ -382,9 +382,10 @@ public:
     return change;
   }
 
-  // Decides again the words whose 3 x 3 surroundings changed: the rows are
-  // applied first, then the words to decide listed, then decided one after
-  // another, so that which words they are steers no branch.
+  // Decides again the words whose 3 x 3 surroundings changed: one pass
+  // down the rows applies them and lists the words to decide, then a loop
+  // decides those one after another, where which words they are steers no
+  // branch but whether one sits below the one before.
   HWY_INLINE StepResult Run() {
     const auto [lo, hi] = rows_;
     if (lo > hi)
