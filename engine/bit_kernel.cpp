@@ -44,25 +44,38 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 // One word of a row as the blocks of the rows above, below and its own
 // read it: the west, middle and east cells of each of its 64 columns, and
 // (but on the plain path) a byte for each column holding their triplet,
-// and another as the row above's part of a block's byte number.
+// and another as the row above's part of a block's byte number. With
+// AVX-512's byte instructions only the two bytes of each column are kept:
+// the cells' blocks are found from them, and the rare marking of fresh
+// genes reads the cells again.
 #if HWY_TARGET != HWY_SCALAR
 // The vectors a word's 64 cells take, one lane a cell.
 constexpr size_t CHUNKS = 64 / hn::MaxLanes(Bytes());
 #endif
 
+struct Cells {
+  uint64_t west, middle, east;
+};
+
+HWY_INLINE Cells ReadCells(const uint64_t* row, int k) { return {word_west(row, k), row[k], word_east(row, k)}; }
+
+#if HWY_TARGET == HWY_AVX3_DL
 struct RowWord {
-  uint64_t west, middle, east, spread; // spread: any of the three alive
+  hn::Vec<Bytes> triplets, as_above;
+};
+#else
+struct RowWord : Cells {
+  uint64_t spread; // any of the three alive
 #if HWY_TARGET != HWY_SCALAR
   hn::Vec<Bytes> triplets[CHUNKS], as_above[CHUNKS];
 #endif
 };
 
 HWY_INLINE void ReadWord(const uint64_t* row, int k, RowWord& word) {
-  word.west = word_west(row, k);
-  word.middle = row[k];
-  word.east = word_east(row, k);
+  static_cast<Cells&>(word) = ReadCells(row, k);
   word.spread = word.west | word.middle | word.east;
 }
+#endif
 
 #if HWY_TARGET == HWY_SCALAR
 
@@ -81,7 +94,9 @@ struct Decider {
     return static_cast<unsigned>((word.west >> i & 1) | (word.middle >> i & 1) << 1 | (word.east >> i & 1) << 2);
   }
 
-  uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
+  uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
+                 uint64_t& block) const {
+    block = above.spread | own.spread | below.spread;
     uint64_t lives = 0;
     fresh = 0;
     for (int i = 0; i < 64; ++i) {
@@ -133,12 +148,11 @@ struct Decider {
   // east cells column j + 1: the low 32 bytes read the west cells, the high
   // 32 the east ones, so that no byte needs a bit from beyond its word.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
-    ReadWord(row, k, word);
     const hn::Repartition<uint64_t, Bytes> d64;
-    const auto bits =
-        hn::BitCast(d, hn::IfThenElse(hn::FirstN(d64, 4), hn::Set(d64, word.west), hn::Set(d64, word.east)));
-    word.triplets[0] = V{_mm512_multishift_epi64_epi8(low_at.raw, bits.raw)};
-    word.as_above[0] = V{_mm512_multishift_epi64_epi8(high_at.raw, bits.raw)};
+    const auto bits = hn::BitCast(
+        d, hn::IfThenElse(hn::FirstN(d64, 4), hn::Set(d64, word_west(row, k)), hn::Set(d64, word_east(row, k))));
+    word.triplets = V{_mm512_multishift_epi64_epi8(low_at.raw, bits.raw)};
+    word.as_above = V{_mm512_multishift_epi64_epi8(high_at.raw, bits.raw)};
   }
 
   // The unused bits as Mark left them.
@@ -152,9 +166,11 @@ struct Decider {
   }
 
   // The permutes read the low six bits of each byte.
-  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
-    const auto number = hn::Or(hn::And(above.as_above[0], hn::Set(d, 0x38)), hn::And(own.triplets[0], hn::Set(d, 7)));
-    const V bit{_mm512_permutexvar_epi8(below.triplets[0].raw, bit_of.raw)};
+  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
+                            uint64_t& block) const {
+    const auto number = hn::Or(hn::And(above.as_above, hn::Set(d, 0x38)), hn::And(own.triplets, hn::Set(d, 7)));
+    block = CellBits(d, hn::Ne(hn::Or(number, hn::And(below.triplets, hn::Set(d, 7))), hn::Zero(d)), 0);
+    const V bit{_mm512_permutexvar_epi8(below.triplets.raw, bit_of.raw)};
     fresh = any_unused ? Look(unused, number, bit) : 0;
     return Look(decisions, number, bit);
   }
@@ -220,7 +236,9 @@ struct Decider {
     return bits;
   }
 
-  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh) const {
+  HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
+                            uint64_t& block) const {
+    block = above.spread | own.spread | below.spread;
     V low[CHUNKS], bit[CHUNKS];
     for (size_t n = 0; n < CHUNKS; ++n) {
       low[n] = hn::Or(above.as_above[n], own.triplets[n]);
@@ -368,12 +386,14 @@ public:
     uint64_t& next = pass_.next[row + 1][k + 1];
     const uint64_t interior = row > 0 && row < pass_.rows - 1 ? WORD_ALL : 0;
     // The cells with a live cell in their 3 x 3 block.
-    const uint64_t block = (above.spread | own.spread | below.spread) & WORD_GRID[k];
-    uint64_t unused;
-    const uint64_t decided = decide.Lives(above, own, below, unused) & block & WORD_INTERIOR[k] & interior;
+    uint64_t unused, block;
+    const uint64_t lives = decide.Lives(above, own, below, unused, block);
+    block &= WORD_GRID[k];
+    const uint64_t decided = lives & block & WORD_INTERIOR[k] & interior;
     if (decide.any_unused && (unused & block) != 0) {
-      Mark(unused & block,
-           {above.west, above.middle, above.east, own.east, below.east, below.middle, below.west, own.west}, rule_,
+      const Cells up = ReadCells(&pass_.alive[row][1], k), at = ReadCells(&pass_.alive[row + 1][1], k),
+                  down = ReadCells(&pass_.alive[row + 2][1], k);
+      Mark(unused & block, {up.west, up.middle, up.east, at.east, down.east, down.middle, down.west, at.west}, rule_,
            used_);
       decide.Refresh(rule_);
     }
