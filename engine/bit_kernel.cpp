@@ -323,6 +323,14 @@ constexpr std::array<uint64_t, 16> SET_WORDS = [] {
   return set;
 }();
 
+// Appends the words of a row's set of them to a list of 4 * row + k: four
+// entries are written, as many kept as the set has words.
+HWY_INLINE void ListWords(uint16_t* list, int& count, int row, unsigned words) {
+  const uint64_t entries = uint64_t{static_cast<uint16_t>(row << 2)} * 0x0001000100010001u | SET_WORDS[words];
+  std::memcpy(&list[count], &entries, sizeof entries);
+  count += static_cast<int>(hwy::PopCount(words));
+}
+
 // The state of one sweep: a local of the call, whose address nothing
 // outside it takes, so that the compiler may keep it in registers across
 // the stores to the frame.
@@ -331,9 +339,9 @@ public:
   Sweep(const StepPass& pass, RuleBits& rule, int16_t* used)
       : pass_(pass), rows_(Rows(pass)), rule_(rule), used_(used) {}
 
-  // Applies the row's words where the pass says, drawing them as it says.
-  // Returns the words of the row whose cells changed, with the word beside
-  // one whose edge cell changed.
+  // Applies the row's words where the pass says, listing those to draw as
+  // it says. Returns the words of the row whose cells changed, with the
+  // word beside one whose edge cell changed.
   HWY_INLINE unsigned Apply(int row) {
     if (pass_.words[row] == 0)
       return 0;
@@ -342,7 +350,6 @@ public:
     uint64_t* const lived = &pass_.lived[row + 1][1];
     const RowWords d;
     const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
-    alignas(32) uint64_t drawn[4], becomes[4];
     auto any = hn::Zero(d), in_window = hn::Zero(d);
     unsigned changed = 0, to_draw = 0;
     for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
@@ -357,26 +364,32 @@ public:
         const auto window = hn::LoadU(d, pass_.window + k), listed = hn::And(hn::Or(was, now), window);
         in_window = hn::Or(in_window, listed);
         const auto draw = pass_.draw_changed ? hn::And(change, window) : listed;
-        hn::Store(draw, d, drawn + k);
-        hn::Store(now, d, becomes + k);
+        hn::StoreU(draw, d, &drawn_[row][k]);
+        hn::StoreU(now, d, &becomes_[row][k]);
         to_draw |= WordBits(d, hn::Ne(draw, hn::Zero(d))) << k;
       }
     }
-    for (; to_draw != 0; to_draw &= to_draw - 1) {
-      const int k = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(to_draw));
-      const int32_t at = pass_.frame_at[row][k];
-      if (at >= 0)
-        Draw(pass_.frame + at, drawn[k], becomes[k]);
-      else
-        pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn[k], becomes[k]};
-    }
-    if (drawing && !hn::AllTrue(d, hn::Eq(in_window, hn::Zero(d))))
-      result_.listed_in_view = true;
+    ListWords(to_draw_, draws_, row, to_draw);
+    result_.listed_in_view |= drawing && !hn::AllTrue(d, hn::Eq(in_window, hn::Zero(d)));
     if (!hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
     }
     return changed & ALL_WORDS;
+  }
+
+  // Draws the words Apply listed, in one loop after the sweep's rows rather
+  // than a loop of one to four words in each.
+  HWY_INLINE void DrawListed() {
+    for (int i = 0; i < draws_; ++i) {
+      const int row = to_draw_[i] >> 2, k = to_draw_[i] & 3;
+      const int32_t at = pass_.frame_at[row][k];
+      if (at >= 0)
+        Draw(pass_.frame + at, drawn_[row][k], becomes_[row][k]);
+      else
+        pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn_[row][k],
+                                        becomes_[row][k]};
+    }
   }
 
   // Word k of the row decided again, from the words of its own row and
@@ -432,10 +445,7 @@ public:
         first = std::min(first, row);
         last = row;
       }
-      // Four entries written, as many kept as the row has words to decide.
-      const uint64_t entries = uint64_t{static_cast<uint16_t>(row << 2)} * 0x0001000100010001u | SET_WORDS[dirty];
-      std::memcpy(&listed_[listed], &entries, sizeof entries);
-      listed += static_cast<int>(hwy::PopCount(dirty));
+      ListWords(listed_, listed, row, dirty);
     }
     result_.decided = listed;
     result_.first_decided = first;
@@ -457,6 +467,7 @@ public:
       next_change += DecideWord(decide, row, k, above, own, below);
     }
     result_.next_change += next_change;
+    DrawListed();
     return result_;
   }
 
@@ -495,6 +506,7 @@ public:
       ring[1] = ring[2];
       ring[2] = done;
     }
+    DrawListed();
     return result_;
   }
 
@@ -534,7 +546,11 @@ private:
   RuleBits& rule_;
   int16_t* const used_;
   RowWord words_[3][4];                     // RunWhole: the rows above, own and below
-  uint16_t listed_[STEP_ROWS_MAX * 4 + 4]; // Run: the words to decide, 4 * row + k
+  uint16_t listed_[STEP_ROWS_MAX * 4 + 4];  // Run: the words to decide, 4 * row + k
+  uint16_t to_draw_[STEP_ROWS_MAX * 4 + 4]; // the words to draw, 4 * row + k
+  uint64_t drawn_[STEP_ROWS_MAX][4];        // their cells to draw, by row and word
+  uint64_t becomes_[STEP_ROWS_MAX][4];      // and which of those are alive
+  int draws_ = 0;                           // entries in to_draw_
   StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, 0, false};
 };
 
