@@ -266,11 +266,11 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   }
   if (result.drawn != 0)
     this->draw(changed_words, result.drawn);
-  // A listed cell lies in the view's window: one the sweep applied, or a
-  // live cell of a word it left alone (those list their live cells too).
-  // The display changes with every generation that draws, whether or not
-  // a byte of the frame does.
-  if (view && (result.listed_in_view || alive_in_window(view->first_row, view->last_row, view->window)))
+  // A listed cell lies in the view's window: one the sweep drew, or else a
+  // live cell (a cell it applied unchanged, not drawn, is one, as are those
+  // of the words it left alone). The display changes with every generation
+  // that draws, whether or not a byte of the frame does.
+  if (view && (result.drew || alive_in_window(view->first_row, view->last_row, view->window)))
     display_touch();
   next_total_ += result.next_change;
   first_decided_ = result.first_decided;

@@ -326,7 +326,7 @@ constexpr std::array<uint64_t, 16> SET_WORDS = [] {
 // Appends the words of a row's set of them to a list of 4 * row + k: four
 // entries are written, as many kept as the set has words.
 HWY_INLINE void ListWords(uint16_t* list, int& count, int row, unsigned words) {
-  const uint64_t entries = uint64_t{static_cast<uint16_t>(row << 2)} * 0x0001000100010001u | SET_WORDS[words];
+  const uint64_t entries = static_cast<uint64_t>(row) * 0x0004000400040004u | SET_WORDS[words];
   std::memcpy(&list[count], &entries, sizeof entries);
   count += static_cast<int>(hwy::PopCount(words));
 }
@@ -350,7 +350,7 @@ public:
     uint64_t* const lived = &pass_.lived[row + 1][1];
     const RowWords d;
     const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
-    auto any = hn::Zero(d), in_window = hn::Zero(d);
+    auto any = hn::Zero(d);
     unsigned changed = 0, to_draw = 0;
     for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
       const auto was = hn::LoadU(d, alive + k), now = hn::LoadU(d, next + k), change = hn::Xor(was, now);
@@ -361,16 +361,13 @@ public:
                  WordBits(d, hn::TestBit(change, hn::Set(d, 1))) << k >> 1 |
                  WordBits(d, hn::TestBit(change, hn::Set(d, uint64_t{1} << 63))) << (k + 1);
       if (drawing) {
-        const auto window = hn::LoadU(d, pass_.window + k), listed = hn::And(hn::Or(was, now), window);
-        in_window = hn::Or(in_window, listed);
-        const auto draw = pass_.draw_changed ? hn::And(change, window) : listed;
+        const auto draw = hn::And(pass_.draw_changed ? change : hn::Or(was, now), hn::LoadU(d, pass_.window + k));
         hn::StoreU(draw, d, &drawn_[row][k]);
         hn::StoreU(now, d, &becomes_[row][k]);
         to_draw |= WordBits(d, hn::Ne(draw, hn::Zero(d))) << k;
       }
     }
     ListWords(to_draw_, draws_, row, to_draw);
-    result_.listed_in_view |= drawing && !hn::AllTrue(d, hn::Eq(in_window, hn::Zero(d)));
     if (!hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
@@ -381,6 +378,7 @@ public:
   // Draws the words Apply listed, in one loop after the sweep's rows rather
   // than a loop of one to four words in each.
   HWY_INLINE void DrawListed() {
+    result_.drew = draws_ != 0;
     for (int i = 0; i < draws_; ++i) {
       const int row = to_draw_[i] >> 2, k = to_draw_[i] & 3;
       const int32_t at = pass_.frame_at[row][k];

@@ -127,7 +127,7 @@ struct StepResult {
   int first_alive, last_alive;     // applied rows with a live cell now
   int first_decided, last_decided; // rows with words decided
   int decided;                     // words named decided
-  bool listed_in_view;             // an applied cell alive before or after lies in the window
+  bool drew;                       // a cell was drawn
 };
 
 // Marks each decided cell's gene in `used` (and clears its unused bit) and
