@@ -416,7 +416,8 @@ public:
   // Decides again the words whose 3 x 3 surroundings changed: one pass
   // down the rows applies them and lists the words to decide, then a loop
   // decides those one after another, where which words they are steers no
-  // branch but whether one sits below the one before.
+  // branch but whether one sits below the one before; last the applied
+  // words are drawn.
   HWY_INLINE StepResult Run() {
     const auto [lo, hi] = rows_;
     if (lo > hi)
