@@ -368,7 +368,7 @@ public:
       }
     }
     ListWords(to_draw_, draws_, row, to_draw);
-    if (!hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
+    if (pass_.find_alive && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       result_.first_alive = std::min(result_.first_alive, row);
       result_.last_alive = row;
     }
