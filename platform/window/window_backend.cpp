@@ -147,11 +147,8 @@ private:
       timeout = std::min(timeout, BLINK_MS - now % BLINK_MS);
     if (next_present_ > now && changed(now))
       timeout = std::min(timeout, next_present_ - now);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout))) {
-      handle_event(event);
-      handle_queued_events();
-    }
+    window_video_wait(static_cast<int>(timeout));
+    handle_queued_events();
     now = coarse_ms();
     last_pump_ = now;
     present_if_changed(now);

@@ -6,10 +6,12 @@
 #include "platform/window/window_surface.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 
 namespace {
 
@@ -20,6 +22,7 @@ SDL_Texture* enlarged; // a whole multiple of it, for the linear fit
 int enlarged_scale;
 int max_scale = 1; // what the renderer's largest texture allows
 bool aspect_correction = true;
+int connection = -1; // the X server's socket, where the window's input comes
 
 // The window opens at the largest whole multiple of 640 x 480 (the 4:3
 // picture) that leaves some of the desktop free, at least 640 x 480.
@@ -116,6 +119,18 @@ PixelRect bounds(const PixelRect* rects, int count) {
   return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+// The socket SDL reads the window's input from when the window is on an X
+// server; -1 under any other video driver.
+int x11_connection() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
+}
+
 } // namespace
 
 bool window_video_open(std::string& why) {
@@ -168,6 +183,7 @@ bool window_video_open(std::string& why) {
     max_scale = 16;
   SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
   SDL_StartTextInput();
+  connection = x11_connection();
   return true;
 }
 
@@ -184,7 +200,22 @@ void window_video_close() {
   enlarged = picture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  connection = -1;
   SDL_Quit();
+}
+
+void window_video_wait(int timeout_ms) {
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+    return;
+  if (connection < 0) {
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
+    return;
+  }
+  // Input, or a signal (which SDL turns into a quit event).
+  pollfd input{connection, POLLIN, 0};
+  if (poll(&input, 1, timeout_ms) != 0)
+    SDL_PumpEvents();
 }
 
 void window_video_show(const uint32_t* pixels, const PixelRect* changed, int count, bool all) {

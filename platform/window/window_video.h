@@ -16,6 +16,13 @@
 bool window_video_open(std::string& why);
 void window_video_close();
 
+// Sleeps until the window's input is in SDL's event queue, or for at most
+// `timeout_ms`. On an X server it waits on the connection itself: SDL's own
+// wait wakes itself with a message to the window, which the server can take
+// only after the window has been closed, and Xlib ends the program over that
+// error.
+void window_video_wait(int timeout_ms);
+
 // Shows the picture (SCREEN_WIDTH * SCREEN_HEIGHT values 0xRRGGBB). `all`
 // when the window must be drawn afresh (first picture, new size, exposure,
 // other layout); else only the changed rectangles of the picture differ from
