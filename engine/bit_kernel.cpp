@@ -422,8 +422,9 @@ public:
     const auto [lo, hi] = rows_;
     if (lo > hi)
       return result_;
-    // Counted in locals: the stores of the words' bytes may alias the result.
-    int listed = 0, first = pass_.rows, last = -1;
+    // Counted in a local: the stores of the words' bytes may alias the
+    // result.
+    int listed = 0;
     unsigned changed_above = 0, changed_here = Apply(lo);
     for (int row = lo; row <= hi; ++row) {
       if ((changed_above | changed_here) == 0) {
@@ -440,15 +441,14 @@ public:
       changed_above = changed_here;
       changed_here = changed_below;
       pass_.words[row] = static_cast<uint8_t>(dirty);
-      if (dirty != 0) {
-        first = std::min(first, row);
-        last = row;
-      }
       ListWords(listed_, listed, row, dirty);
     }
+    // The list is in row order.
     result_.decided = listed;
-    result_.first_decided = first;
-    result_.last_decided = last;
+    if (listed > 0) {
+      result_.first_decided = listed_[0] >> 2;
+      result_.last_decided = listed_[listed - 1] >> 2;
+    }
     Decider decide(rule_);
     int next_change = 0;
     RowWord above{}, own{}, below{};
