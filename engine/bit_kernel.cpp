@@ -310,6 +310,13 @@ HWY_INLINE unsigned WordBits(RowWords d, hn::Mask<RowWords> mask) {
   return bits[0];
 }
 
+// With a row's four words in one vector, the change beside each word: lane
+// k takes word k + 1's from its west edge cell and word k - 1's from its
+// east one.
+alignas(32) constexpr uint64_t EAST_OF[4] = {1, 2, 3, 0}, WEST_OF[4] = {0, 0, 1, 2};
+alignas(32) constexpr uint64_t EAST_EDGE[4] = {1, 1, 1, 0};
+alignas(32) constexpr uint64_t WEST_EDGE[4] = {0, uint64_t{1} << 63, uint64_t{1} << 63, uint64_t{1} << 63};
+
 // The words set in a row's set of them, k in bits 16i to 16i + 1 of the
 // i-th of them.
 constexpr std::array<uint64_t, 16> SET_WORDS = [] {
@@ -357,9 +364,17 @@ public:
       hn::StoreU(now, d, alive + k);
       hn::StoreU(hn::Or(hn::LoadU(d, lived + k), now), d, lived + k);
       any = hn::Or(any, now);
-      changed |= WordBits(d, hn::Ne(change, hn::Zero(d))) << k |
-                 WordBits(d, hn::TestBit(change, hn::Set(d, 1))) << k >> 1 |
-                 WordBits(d, hn::TestBit(change, hn::Set(d, uint64_t{1} << 63))) << (k + 1);
+      if constexpr (hn::MaxLanes(d) == 4) {
+        const auto east =
+            hn::And(hn::TableLookupLanes(change, hn::SetTableIndices(d, EAST_OF)), hn::Load(d, EAST_EDGE));
+        const auto west =
+            hn::And(hn::TableLookupLanes(change, hn::SetTableIndices(d, WEST_OF)), hn::Load(d, WEST_EDGE));
+        changed = WordBits(d, hn::Ne(hn::Or(change, hn::Or(east, west)), hn::Zero(d)));
+      } else {
+        changed |= WordBits(d, hn::Ne(change, hn::Zero(d))) << k |
+                   WordBits(d, hn::TestBit(change, hn::Set(d, 1))) << k >> 1 |
+                   WordBits(d, hn::TestBit(change, hn::Set(d, uint64_t{1} << 63))) << (k + 1);
+      }
       if (drawing) {
         const auto draw = hn::And(pass_.draw_changed ? change : hn::Or(was, now), hn::LoadU(d, pass_.window + k));
         hn::StoreU(draw, d, &drawn_[row][k]);
