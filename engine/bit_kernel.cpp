@@ -132,9 +132,10 @@ alignas(64) constexpr std::array<uint8_t, 64> BIT_OF = [] {
 // The rule's 64 bytes are one table, looked up by a block's byte number in
 // one instruction that permutes a register's bytes; the bit within the
 // byte is the row below's triplet. A word's triplets come straight from
-// its bits, each byte taking eight consecutive bits of a 64-bit lane.
-// Highway has neither instruction as an operation, so they are used on its
-// vectors' registers.
+// its bits, each byte taking eight consecutive bits of a 64-bit lane, and
+// its west and east cells from shifts that bring in the edge bit of the
+// word beside. Highway has none of these instructions as an operation, so
+// they are used on its vectors' registers.
 struct Decider {
   using V = hn::Vec<Bytes>;
 
@@ -148,11 +149,13 @@ struct Decider {
   // east cells column j + 1: the low 32 bytes read the west cells, the high
   // 32 the east ones, so that no byte needs a bit from beyond its word.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
-    const hn::Repartition<uint64_t, Bytes> d64;
-    const auto bits = hn::BitCast(
-        d, hn::IfThenElse(hn::FirstN(d64, 4), hn::Set(d64, word_west(row, k)), hn::Set(d64, word_east(row, k))));
-    word.triplets = V{_mm512_multishift_epi64_epi8(low_at.raw, bits.raw)};
-    word.as_above = V{_mm512_multishift_epi64_epi8(high_at.raw, bits.raw)};
+    const __m512i before = _mm512_set1_epi64(static_cast<long long>(row[k - 1])),
+                  at = _mm512_set1_epi64(static_cast<long long>(row[k])),
+                  after = _mm512_set1_epi64(static_cast<long long>(row[k + 1]));
+    // The west cells in the low four lanes, the east ones in the high four.
+    const __m512i bits = _mm512_mask_shrdi_epi64(_mm512_shldi_epi64(at, before, 1), 0xF0, at, after, 1);
+    word.triplets = V{_mm512_multishift_epi64_epi8(low_at.raw, bits)};
+    word.as_above = V{_mm512_multishift_epi64_epi8(high_at.raw, bits)};
   }
 
   // The unused bits as Mark left them.
