@@ -410,15 +410,16 @@ public:
 
   // Word k of the row decided again, from the words of its own row and
   // those above and below. Returns the change in its cells decided alive.
+  // The first and last rows are decided as if inside the ring: ClearRing
+  // then kills them.
   HWY_INLINE int DecideWord(Decider& decide, int row, int k, const RowWord& above, const RowWord& own,
                             const RowWord& below) {
     uint64_t& next = pass_.next[row + 1][k + 1];
-    const uint64_t interior = row > 0 && row < pass_.rows - 1 ? WORD_ALL : 0;
     // The cells with a live cell in their 3 x 3 block.
     uint64_t unused, block;
     const uint64_t lives = decide.Lives(above, own, below, unused, block);
     block &= WORD_GRID[k];
-    const uint64_t decided = lives & block & WORD_INTERIOR[k] & interior;
+    const uint64_t decided = lives & block & WORD_INTERIOR[k];
     if (decide.any_unused && (unused & block) != 0) {
       const Cells up = ReadCells(&pass_.alive[row][1], k), at = ReadCells(&pass_.alive[row + 1][1], k),
                   down = ReadCells(&pass_.alive[row + 2][1], k);
@@ -429,6 +430,20 @@ public:
     const int change = static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next));
     next = decided;
     return change;
+  }
+
+  // The first and last rows are the ring, whose cells stay dead: what
+  // DecideWord decided alive there is taken back. Before the sweep none
+  // of them was.
+  HWY_INLINE void ClearRing() {
+    int change = 0;
+    for (const int row : {0, pass_.rows - 1})
+      for (int k = 0; k < 4; ++k) {
+        uint64_t& next = pass_.next[row + 1][k + 1];
+        change -= static_cast<int>(hwy::PopCount(next));
+        next = 0;
+      }
+    result_.next_change += change;
   }
 
   // Decides again the words whose 3 x 3 surroundings changed: one pass
@@ -484,6 +499,7 @@ public:
       next_change += DecideWord(decide, row, k, above, own, below);
     }
     result_.next_change += next_change;
+    ClearRing();
     DrawListed();
     return result_;
   }
@@ -523,6 +539,7 @@ public:
       ring[1] = ring[2];
       ring[2] = done;
     }
+    ClearRing();
     DrawListed();
     return result_;
   }
