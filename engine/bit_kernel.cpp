@@ -277,22 +277,19 @@ HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
   }
 }
 
-// The eight neighbours of 64 cells, as the genes weigh them.
-struct Neighbours {
-  uint64_t north_west, north, north_east, east, south_east, south, south_west, west;
-};
-
-// The genes of the cells set in `fresh`, unused as the decider last read
-// them, are used now; the decider then reads them again. A gene that two
-// of the cells share is passed by the second time. Given copies of the
-// words it reads, so that no address of the sweep's own state leaves it.
-HWY_NOINLINE void Mark(uint64_t fresh, const Neighbours cells, RuleBits& rule, int16_t* used) {
+// The genes of the cells set in `fresh` of word k, unused as the decider
+// last read them, are used now; the decider then reads them again. A gene
+// that two of the cells share is passed by the second time. The cells are
+// read here from the rows above, own and below, rather than kept by the
+// loop that decides, for this rare case.
+HWY_NOINLINE void Mark(uint64_t fresh, const uint64_t* above, const uint64_t* own, const uint64_t* below, int k,
+                       RuleBits& rule, int16_t* used) {
+  const Cells up = ReadCells(above, k), at = ReadCells(own, k), down = ReadCells(below, k);
   for (; fresh != 0; fresh &= fresh - 1) {
     const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
     const auto cell = [i](uint64_t word, int weight) { return static_cast<int>(word >> i & 1) * weight; };
-    const int gene = cell(cells.north_west, 128) | cell(cells.north, 64) | cell(cells.north_east, 32) |
-                     cell(cells.east, 16) | cell(cells.south_east, 8) | cell(cells.south, 4) |
-                     cell(cells.south_west, 2) | cell(cells.west, 1);
+    const int gene = cell(up.west, 128) | cell(up.middle, 64) | cell(up.east, 32) | cell(at.east, 16) |
+                     cell(down.east, 8) | cell(down.middle, 4) | cell(down.west, 2) | cell(at.west, 1);
     used[gene] = 1;
     const int dead = gene_block(gene, false), alive = gene_block(gene, true);
     if ((rule.unused[dead / 8] >> (dead % 8) & 1) == 0)
@@ -421,10 +418,7 @@ public:
     block &= WORD_GRID[k];
     const uint64_t decided = lives & block & WORD_INTERIOR[k];
     if (decide.any_unused && (unused & block) != 0) {
-      const Cells up = ReadCells(&pass_.alive[row][1], k), at = ReadCells(&pass_.alive[row + 1][1], k),
-                  down = ReadCells(&pass_.alive[row + 2][1], k);
-      Mark(unused & block, {up.west, up.middle, up.east, at.east, down.east, down.middle, down.west, at.west}, rule_,
-           used_);
+      Mark(unused & block, &pass_.alive[row][1], &pass_.alive[row + 1][1], &pass_.alive[row + 2][1], k, rule_, used_);
       decide.Refresh(rule_);
     }
     const int change = static_cast<int>(hwy::PopCount(decided)) - static_cast<int>(hwy::PopCount(next));
