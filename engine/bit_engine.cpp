@@ -76,6 +76,13 @@ void BitEngine::clear() {
   std::construct_at(this);
 }
 
+bool BitEngine::row_alive(int row) const {
+  uint64_t any = 0;
+  for (int word = 0; word < WORDS; ++word)
+    any |= at(alive_, row, word);
+  return any != 0;
+}
+
 void BitEngine::extend_rows(int row) {
   first_row_ = std::min(first_row_, row);
   last_row_ = std::max(last_row_, row);
@@ -239,7 +246,7 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
                           first_decided_ <= last_decided_;
   StepPass pass{alive_, next_, lived_, decided_, first_decided_, last_decided_, GRID_ROWS, GRID_ROWS, -1,
                 view ? view->window : nullptr, view ? view->first_row : 0, view ? view->last_row : -1,
-                draw == BitDraw::CHANGED, whole_rows, apply_all, pc_state::frame, view ? view->at : nullptr,
+                draw == BitDraw::CHANGED, whole_rows, pc_state::frame, view ? view->at : nullptr,
                 changed_words};
   if (apply_all) {
     for (int row = first_decided_; row <= last_decided_; ++row)
@@ -258,15 +265,17 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   }
   const StepResult result = bit_kernel_step(pass, rule_, used);
   // The rows that may hold live or decided cells: after applying every
-  // word, those beside a live cell; else they grow by the rows decided, the
-  // only ones where a cell changed or was decided anew.
+  // word, those beside a live cell (found among the rows applied, the only
+  // ones that held any); else they grow by the rows decided, the only ones
+  // where a cell changed or was decided anew.
   if (apply_all) {
     first_row_ = GRID_ROWS;
     last_row_ = -1;
-    if (result.first_alive <= result.last_alive) {
-      extend_rows(std::max(result.first_alive - 1, 0));
-      extend_rows(std::min(result.last_alive + 1, GRID_ROWS - 1));
-    }
+    for (int row = pass.first; row <= pass.last; ++row)
+      if (row_alive(row)) {
+        extend_rows(std::max(row - 1, 0));
+        extend_rows(std::min(row + 1, GRID_ROWS - 1));
+      }
   } else if (result.first_decided <= result.last_decided) {
     extend_rows(result.first_decided);
     extend_rows(result.last_decided);

@@ -90,6 +90,8 @@ private:
   // A live cell lies in the rows and columns of the view's window.
   bool alive_in_window(int first_view_row, int last_view_row, const uint64_t window[WORDS]) const;
   void extend_rows(int row);
+  // A live cell lies in the row.
+  bool row_alive(int row) const;
 
   Plane alive_{}, next_{}, lived_{};
   int next_total_ = 0;

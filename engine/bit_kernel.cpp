@@ -357,13 +357,11 @@ public:
     uint64_t* const lived = &pass_.lived[row + 1][1];
     const RowWords d;
     const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
-    auto any = hn::Zero(d);
     unsigned changed = 0, to_draw = 0;
     for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
       const auto was = hn::LoadU(d, alive + k), now = hn::LoadU(d, next + k), change = hn::Xor(was, now);
       hn::StoreU(now, d, alive + k);
       hn::StoreU(hn::Or(hn::LoadU(d, lived + k), now), d, lived + k);
-      any = hn::Or(any, now);
       if constexpr (hn::MaxLanes(d) == 4) {
         const auto east =
             hn::And(hn::TableLookupLanes(change, hn::SetTableIndices(d, EAST_OF)), hn::Load(d, EAST_EDGE));
@@ -383,10 +381,6 @@ public:
       }
     }
     ListWords(to_draw_, draws_, row, to_draw);
-    if (pass_.find_alive && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
-      result_.first_alive = std::min(result_.first_alive, row);
-      result_.last_alive = row;
-    }
     return changed & ALL_WORDS;
   }
 
@@ -579,7 +573,7 @@ private:
   uint64_t drawn_[STEP_ROWS_MAX][4];        // their cells to draw, by row and word
   uint64_t becomes_[STEP_ROWS_MAX][4];      // and which of those are alive
   int draws_ = 0;                           // entries in to_draw_
-  StepResult result_{0, 0, pass_.rows, -1, pass_.rows, -1, 0, false};
+  StepResult result_{0, 0, pass_.rows, -1, 0, false};
 };
 
 // The two sweeps are functions of their own, each with its own sweep

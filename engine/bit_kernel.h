@@ -116,7 +116,6 @@ struct StepPass {
   int view_first, view_last;
   bool draw_changed;
   bool whole_rows;
-  bool find_alive; // the result names the applied rows with a live cell
   uint8_t* frame;
   const int32_t (*frame_at)[4]; // -1: not consecutive frame bytes
   ChangedWord* drawn;
@@ -125,7 +124,6 @@ struct StepPass {
 struct StepResult {
   int next_change;                 // in the cells decided alive
   int drawn;                       // words appended to `drawn`
-  int first_alive, last_alive;     // with find_alive, applied rows with a live cell now
   int first_decided, last_decided; // rows with words decided
   int decided;                     // words named decided
   bool drew;                       // a cell was drawn
