@@ -401,8 +401,8 @@ public:
 
   // Word k of the row decided again, from the words of its own row and
   // those above and below. Returns the change in its cells decided alive.
-  // The first and last rows are decided as if inside the ring: ClearRing
-  // then kills them.
+  // The cells of the first and last rows, the ring's, are decided like the
+  // interior's: ClearRing then takes them back.
   HWY_INLINE int DecideWord(Decider& decide, int row, int k, const RowWord& above, const RowWord& own,
                             const RowWord& below) {
     uint64_t& next = pass_.next[row + 1][k + 1];
