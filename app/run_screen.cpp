@@ -1,10 +1,10 @@
 #include "app/run_screen.h"
 
 #include "app/counter_field.h"
-#include "app/format.h"
 #include "engine/generation.h"
 #include "platform/frame.h"
 #include "screen/console_ops.h"
+#include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/view.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "platform/host_text.h"
 #include "ruletools/rule_files.h"
 #include "screen/console_ops.h"
 

@@ -1,14 +1,13 @@
 #include "capture/capture_tools.h"
 
-#include "app/run_screen.h"
 #include "capture/grid_snapshot.h"
 #include "capture/population_csv.h"
 #include "capture/population_plot.h"
-#include "platform/clock.h"
+#include "platform/front/clock.h"
 #include "platform/console.h"
 #include "platform/display/palette.h"
 #include "platform/frame.h"
-#include "platform/new_files.h"
+#include "platform/front/new_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,7 +76,7 @@ bool CaptureTools::begin(const CaptureOptions& options, std::string& why) {
 }
 
 void CaptureTools::observe() {
-  const int32_t counter = run_screen_generation();
+  const int32_t counter = front_end_program_generation();
   if (counter == counter_seen_)
     return;
   const int32_t before = counter_seen_;

@@ -12,7 +12,7 @@
 #include "capture/gif_recorder.h"
 #include "capture/gif_writer.h"
 #include "capture/population_history.h"
-#include "platform/front_end.h"
+#include "platform/front/front_end.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "capture/gif_recorder.h"
 
 #include "platform/frame.h"
-#include "platform/new_files.h"
+#include "platform/front/new_files.h"
 
 #include <unistd.h>
 

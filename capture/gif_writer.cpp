@@ -1,6 +1,6 @@
 #include "capture/gif_writer.h"
 
-#include "platform/file_seal.h"
+#include "platform/front/file_seal.h"
 #include "platform/frame.h"
 
 #include <gif_lib.h>

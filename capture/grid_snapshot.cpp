@@ -4,7 +4,7 @@
 #include "engine/grid.h"
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_lines.h"
-#include "platform/new_files.h"
+#include "platform/front/new_files.h"
 #include "ruletools/rule_text.h"
 
 #include <sys/stat.h>

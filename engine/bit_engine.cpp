@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/bit_kernel.h"
-#include "screen/frame_write.h"
-#include "screen/view.h"
+#include "engine/frame_write.h"
+#include "engine/grid_view.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "engine/cell_grid.h"
 #include "engine/chromosome.h"
 #include "engine/generation.h"
+#include "engine/grid_view.h"
 #include "engine/held_state.h"
 #include "engine/lists.h"
 #include "platform/frame.h"
-#include "screen/view.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/bit_kernel.h"
-#include "screen/view.h"
+#include "engine/grid_view.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bit_kernel {

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/frame_write.h"
 #include "engine/grid.h"
+#include "engine/grid_view.h"
 #include "engine/lists.h"
-#include "screen/frame_write.h"
-#include "screen/view.h"
 
 namespace grid_detail {
 

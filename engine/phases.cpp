@@ -10,8 +10,8 @@
 #include "engine/cell_grid.h"
 #include "engine/chromosome.h"
 #include "engine/grid.h"
+#include "engine/grid_view.h"
 #include "engine/lists.h"
-#include "screen/view.h"
 
 using namespace grid_detail;
 using list_detail::ActivityList;

@@ -1,6 +1,6 @@
 #include "explore/picture_text.h"
 
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 
 void picture_text(uint8_t* pixels, int width, int x, int y, std::string_view text, uint8_t colour) {
   for (std::size_t i = 0; i < text.size() && x + 8 * static_cast<int>(i + 1) <= width; ++i) {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "capture/gif_writer.h"
+#include "engine/grid_view.h"
 #include "explore/out_files.h"
 #include "explore/picture_text.h"
 #include "explore/seeds.h"
 #include "explore/soup_run.h"
 #include "platform/display/palette.h"
 #include "platform/frame.h"
-#include "screen/view.h"
 
 
 bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, const TrialSettings& settings,

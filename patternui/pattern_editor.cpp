@@ -1,10 +1,10 @@
 #include "patternui/pattern_editor.h"
 
-#include "app/format.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "platform/console.h"
 #include "screen/console_ops.h"
+#include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/view.h"
 

@@ -1,8 +1,5 @@
 #include "patternui/pattern_formats.h"
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_readers.h"
 #include "platform/dos.h"
+#include "platform/file_stamp.h"
 
 namespace {
 
@@ -64,43 +62,29 @@ PatternFormat scanned_format(std::FILE* file, bool cells_name) {
   return format;
 }
 
-// What proves a file's content unchanged since it was scanned, from one
-// look at the open file: the same file, size, modification time and status
-// change time (which moves whenever the modification time is set back), and
-// the same answer of its name to ".cells".
+// A file's stamp and the answer of its name to ".cells": the format found
+// holds while both stay as they were.
 struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
+  DosFileStamp file;
   bool cells_name = false;
 
-  bool operator==(const FileStamp& other) const {
-    const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
-           same(changed, other.changed) && cells_name == other.cells_name;
-  }
+  bool operator==(const FileStamp&) const = default;
 };
 
 std::optional<FileStamp> stamp_of(std::FILE* file, bool cells_name) {
-  struct stat info;
-  if (fstat(fileno(file), &info) != 0)
+  const std::optional<DosFileStamp> stamp = dos_file_stamp(file);
+  if (!stamp)
     return std::nullopt;
-  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, cells_name};
+  return FileStamp{*stamp, cells_name};
 }
 
 // A file modified in the last few seconds may be written again within the
 // same tick of the file system's clock, keeping its size and times: its
 // format is kept only once it is older. Three seconds outlast the coarsest
 // clocks (FAT's two).
-constexpr long long SETTLED_SECONDS = 3;
+constexpr int64_t SETTLED_SECONDS = 3;
 
-bool settled(const FileStamp& stamp) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return stamp.modified.tv_sec + SETTLED_SECONDS < now.tv_sec;
-}
+bool settled(const FileStamp& stamp) { return dos_file_older_than(stamp.file, SETTLED_SECONDS); }
 
 // The formats of the files scanned last, so that the preview at every key
 // and the load after it scan a file once while it stays as it was. A few

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 #include "platform/frame.h"
 #include "platform/keyboard.h"
 

@@ -1,9 +1,9 @@
 #include "platform/keyboard.h"
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
-#include "platform/front_end.h"
+#include "platform/front/front_end.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "engine/chromosome.h"
+#include "engine/frame_write.h"
 #include "platform/console.h"
 #include "ruletools/neighbours.h"
 #include "screen/console_ops.h"
-#include "screen/frame_write.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/chromosome.h"
 #include "platform/console.h"
-#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "platform/host_text.h"
 #include "ruletools/rule_text.h"
 #include "screen/console_ops.h"
 #include "screen/file_names.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/display/cp437.h"
 #include "platform/dos.h"
+#include "platform/host_text.h"
 
 std::vector<std::string> file_names_list(const std::string& directory, SortedItemArray& shown) {
   // Sorted as Strings by the real bytes first; only then does each item take

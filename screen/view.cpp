@@ -1,14 +1,16 @@
 #include "screen/view.h"
 
+#include "engine/frame_write.h"
 #include "engine/grid.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "screen/console_ops.h"
-#include "screen/frame_write.h"
 
 namespace {
 
-constexpr int16_t BORDER_ROWS = 200;
-constexpr int16_t BORDER_COLS = 255;
+// The zoomed view shows every second row and column of the normal one,
+// each cell two pixels apart.
+constexpr int16_t ZOOM = 2;
 
 } // namespace
 
@@ -16,10 +18,10 @@ constexpr int16_t BORDER_COLS = 255;
 // order of the assignments matters.
 void view_select_normal() {
   view_set_zoomed(0);
-  view_set_row_stride(320);
+  view_set_row_stride(FRAME_WIDTH);
   view_set_col_stride(1);
-  view_set_visible_rows(200);
-  view_set_visible_cols(255);
+  view_set_visible_rows(GRID_ROWS);
+  view_set_visible_cols(GRID_COLS);
   view_set_first_row(0);
   view_set_last_row(view_visible_rows() - 2);
   view_set_first_col(0);
@@ -28,10 +30,10 @@ void view_select_normal() {
 
 void view_select_zoomed() {
   view_set_zoomed(1);
-  view_set_row_stride(640);
-  view_set_col_stride(2);
-  view_set_visible_rows(100);
-  view_set_visible_cols(127);
+  view_set_row_stride(ZOOM * FRAME_WIDTH);
+  view_set_col_stride(ZOOM);
+  view_set_visible_rows(GRID_ROWS / ZOOM);
+  view_set_visible_cols(GRID_COLS / ZOOM);
   view_set_first_row(GRID_CENTRE_ROW - view_visible_rows() / 2);
   view_set_last_row(view_visible_rows() / 2 + GRID_CENTRE_ROW);
   view_set_first_col(GRID_CENTRE_COL - view_visible_cols() / 2);
@@ -69,5 +71,5 @@ void view_redraw(int16_t first_row, int16_t last_row, int16_t first_col, int16_t
 void screen_enter_graphics() {
   screen_set_mode(VIDEO_MODE_GRAPHICS);
   if (view_zoomed() == 0)
-    view_draw_border(BORDER_ROWS, BORDER_COLS);
+    view_draw_border(GRID_ROWS, GRID_COLS);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/engine_select.h"
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,9 @@
 // TESSORA for people: in a window when a display can be opened, otherwise in
 // the terminal.
 #include "app/main_program.h"
+#include "app/run_screen.h"
 #include "capture/capture_tools.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/window/window_backend.h"
 #include "tools/front_start.h"
 
@@ -41,9 +42,9 @@ int main(int argc, char** argv) {
   if (const auto status = front_start(argc, argv, front, speed))
     return *status;
   CaptureTools capture;
-  platform_set_front_end(&capture);
+  platform_set_front_end(&capture, run_screen_generation);
   const int status = run(speed);
-  platform_set_front_end(nullptr);
+  platform_set_front_end(nullptr, nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
     std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());

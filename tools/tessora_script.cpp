@@ -2,9 +2,10 @@
 // the command line and a keys file, and writes dumps of the display at the end.
 
 #include "app/main_program.h"
+#include "app/run_screen.h"
 #include "capture/capture_tools.h"
 #include "engine/engine_select.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script_message.h"
@@ -238,9 +239,9 @@ int main(int argc, char** argv) {
   HeadlessBackend backend(std::move(steps), options.dumps);
   const CaptureOptions& wanted = options.capture;
   if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())
-    platform_set_front_end(&capture);
+    platform_set_front_end(&capture, run_screen_generation);
   const int status = platform_run(backend, tessora_main);
-  platform_set_front_end(nullptr);
+  platform_set_front_end(nullptr, nullptr);
   const std::vector<std::string> failures = capture.finish();
   for (const std::string& failure : failures)
     script_message(failure);

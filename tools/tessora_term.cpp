@@ -1,8 +1,9 @@
 // tessora-term: TESSORA in the terminal it is started from, with the
 // front-end tools (F4 plot, F8 snapshot, F9 recording).
 #include "app/main_program.h"
+#include "app/run_screen.h"
 #include "capture/capture_tools.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/terminal/terminal_backend.h"
 #include "tools/front_start.h"
 
@@ -20,9 +21,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   CaptureTools capture;
-  platform_set_front_end(&capture);
+  platform_set_front_end(&capture, run_screen_generation);
   const int status = platform_run(*terminal, tessora_main);
-  platform_set_front_end(nullptr);
+  platform_set_front_end(nullptr, nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
     std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());

@@ -4,7 +4,7 @@
 // --keys TOKENS and --dump text|frame.
 
 #include "app/main_program.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"

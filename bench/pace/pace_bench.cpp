@@ -17,11 +17,11 @@
 #include "app/main_program.h"
 #include "app/run_screen.h"
 #include "capture/capture_tools.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window/window_backend.h"
 
@@ -220,12 +220,12 @@ bool run_here(Front front, int speed, Run& run_state, std::string& why) {
   }
   CaptureTools capture;
   if (run_state.tools)
-    platform_set_front_end(&capture);
+    platform_set_front_end(&capture, run_screen_generation);
   std::unique_ptr<Backend> backend = front == Front::WINDOW ? window_backend_open(speed, why)
                                                             : terminal_backend_open(speed, why);
   if (backend)
     platform_run(*backend, steered_main);
-  platform_set_front_end(nullptr);
+  platform_set_front_end(nullptr, nullptr);
   return backend != nullptr;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/generation.h"
 #include "patternui/pattern_file.h"
 #include "screen/items.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "tests/support/temp_dir.h"

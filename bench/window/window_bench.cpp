@@ -7,12 +7,12 @@
 // loop's display traffic: a full Life step over the 200 x 255 grid, each
 // change drawn into the frame one byte at a time (live cells 31, dead ones
 // 1), both counters printed in graphics mode, then one keyboard poll.
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 #include "platform/window/window_backend.h"
 
 #include <benchmark/benchmark.h>

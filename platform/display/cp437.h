@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/host_text.h"
+
 // The Unicode character that code page 437 byte `ch` shows (1..31 and 127
 // their graphic symbols). 0 gives U+0000, so that every byte has its own
 // character; it shows as a blank.
@@ -18,11 +20,3 @@ char cp437_to_ascii(uint8_t ch);
 std::optional<uint8_t> cp437_from_unicode(char32_t c);
 // UTF-8 of cp437_to_unicode(ch); a blank for 0.
 std::string cp437_to_utf8(uint8_t ch);
-// A host text (bytes, usually UTF-8) as code page 437 bytes for display:
-// each well-formed UTF-8 character that code page 437 has becomes its byte,
-// anything else (other characters, bytes that are not UTF-8) becomes '?'.
-// ASCII, control characters included, stays as it is.
-std::string cp437_from_host_text(const std::string& text);
-// The other way: code page 437 bytes as the UTF-8 host text that
-// cp437_from_host_text turns back into them. ASCII stays as it is.
-std::string cp437_to_host_text(const std::string& text);

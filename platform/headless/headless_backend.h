@@ -3,7 +3,7 @@
 // is written to the dumps asked for.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/headless/dumps.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/script_feed.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/display/cp437.h"
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 #include "platform/frame.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/terminal/term_session.h"
 
-#include "platform/file_seal.h"
+#include "platform/front/file_seal.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/front/backend.h"
+#include "platform/front/clock.h"
 #include "platform/console.h"
 #include "platform/frame.h"
-#include "platform/front_end.h"
-#include "platform/front_title.h"
+#include "platform/front/front_end.h"
+#include "platform/front/front_title.h"
 #include "platform/keyboard.h"
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
 #include "platform/terminal/term_hotkeys.h"

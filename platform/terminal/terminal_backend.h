@@ -2,7 +2,7 @@
 // instance).
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // yields to the browser.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/headless/key_script.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // fed from the window's key events.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 
 #include <memory>
 #include <string>

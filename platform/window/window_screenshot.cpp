@@ -1,7 +1,7 @@
 #include "platform/window/window_screenshot.h"
 
 #include "platform/display/png_writer.h"
-#include "platform/new_files.h"
+#include "platform/front/new_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/counter_field.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "screen/console_ops.h"

@@ -11,7 +11,7 @@
 
 #include "app/main_program.h"
 #include "engine/chromosome.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/frame.h"

@@ -14,7 +14,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/display/cp437.h"
 #include "platform/frame.h"

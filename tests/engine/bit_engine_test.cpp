@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bit_engine.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/frame.h"
 #include "tests/support/conway.h"
 #include "tests/support/engine_targets.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/fuzz/fuzz_support.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "patternui/pattern_file.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"

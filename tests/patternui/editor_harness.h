@@ -12,7 +12,7 @@
 
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"

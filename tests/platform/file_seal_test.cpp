@@ -1,7 +1,7 @@
 // The seal of files left open: cut back to their last whole length and
 // given their closing bytes, or removed when never whole; once, whatever
 // was written after.
-#include "platform/file_seal.h"
+#include "platform/front/file_seal.h"
 
 #include "tests/support/temp_dir.h"
 

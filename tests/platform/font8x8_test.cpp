@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/front_title.h"
+#include "platform/front/front_title.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 #include "platform/frame.h"
 #include "tests/platform/platform_test.h"
 

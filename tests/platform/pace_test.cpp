@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 #include "tests/platform/platform_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/main_program.h"
 #include "engine/chromosome.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/conway.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/chromosome.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "ruletools/rule_files.h"

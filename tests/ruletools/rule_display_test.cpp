@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/chromosome.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "ruletools/presets.h"
 #include "ruletools/rule_display.h"

@@ -11,7 +11,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "ruletools/presets.h"
 #include "ruletools/rule_display.h"
 #include "screen/view.h"

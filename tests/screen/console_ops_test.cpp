@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "screen/console_ops.h"

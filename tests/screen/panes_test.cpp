@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/keyboard.h"
 #include "screen/keys.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/grid.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/frame.h"
 #include "screen/view.h"

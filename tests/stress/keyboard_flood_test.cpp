@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/keyboard.h"
 #include "screen/keys.h"
 #include "tests/stress/allocation_meter.h"

@@ -16,7 +16,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/lists.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "screen/view.h"
 #include "tests/support/conway.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 
 // lit(x, y): whether frame pixel (x, y) shows a set glyph bit. A cell that
 // matches no character reads as '?'.

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/headless/headless_backend.h"
 
 inline std::vector<ScriptStep> parse_keys(const std::string& keys) {

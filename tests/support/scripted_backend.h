@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "OBJECTS/STRNG/strng.h"
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/screen_text.h"

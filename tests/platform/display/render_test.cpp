@@ -1,4 +1,4 @@
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/display/palette.h"
 #include "platform/display/render.h"

@@ -1,4 +1,4 @@
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"

@@ -1,7 +1,7 @@
 // What changed of the picture: the rectangles reported for known changes of
 // the emulated display, and a picture kept up to date from them alone that
 // always equals a fresh render of the whole display.
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 #include "platform/console.h"
 #include "platform/display/render.h"
 #include "platform/frame.h"

@@ -5,7 +5,7 @@
 // Letters and digits keep to columns 0..6 and rows 0..6, leaving a blank
 // column and row between neighbouring characters and lines; only descenders
 // (and the underscore) reach row 7.
-#include "platform/font8x8.h"
+#include "platform/display/font8x8.h"
 
 #include <array>
 #include <cstddef>

@@ -1,22 +1,28 @@
-#include "platform/backend.h"
+#include "platform/front/backend.h"
 
 #include <csignal>
 
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/file_seal.h"
-#include "platform/front_end.h"
+#include "platform/front/file_seal.h"
+#include "platform/front/front_end.h"
 #include "platform/keyboard.h"
 
 namespace {
 Backend* current_backend;
 FrontEndTools* current_front_end;
+ProgramGeneration program_generation;
 }
 
-void platform_set_front_end(FrontEndTools* tools) { current_front_end = tools; }
+void platform_set_front_end(FrontEndTools* tools, ProgramGeneration generation) {
+  current_front_end = tools;
+  program_generation = generation;
+}
 
 FrontEndTools* platform_front_end() { return current_front_end; }
+
+int32_t front_end_program_generation() { return program_generation ? program_generation() : 0; }
 
 bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms) {
   static constexpr struct {

@@ -1,4 +1,4 @@
-#include "platform/new_files.h"
+#include "platform/front/new_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

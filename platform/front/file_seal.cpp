@@ -1,4 +1,4 @@
-#include "platform/file_seal.h"
+#include "platform/front/file_seal.h"
 
 #include <unistd.h>
 

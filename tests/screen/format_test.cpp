@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/format.h"
+#include "screen/format.h"
 
 namespace {
 

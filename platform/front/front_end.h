@@ -31,9 +31,17 @@ public:
   virtual const std::string& notice() const = 0;
 };
 
-// The tools in force (none by default).
-void platform_set_front_end(FrontEndTools* tools);
+// What the tools may read of the program: the generation its run screen's
+// counter names. The executable that runs the program hands it over with
+// the tools, so the tools need nothing of the program itself.
+using ProgramGeneration = int32_t (*)();
+
+// The tools in force (none by default), and the program's generation for
+// them.
+void platform_set_front_end(FrontEndTools* tools, ProgramGeneration generation);
 FrontEndTools* platform_front_end();
+// 0 while no query was handed over.
+int32_t front_end_program_generation();
 
 // An interactive backend's keystroke: when it is a front-end key and tools
 // are in force, they take it (it never reaches the program, where the

@@ -1,4 +1,4 @@
-#include "app/format.h"
+#include "screen/format.h"
 
 #include <cstring>
 

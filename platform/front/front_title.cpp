@@ -1,6 +1,6 @@
-#include "platform/front_title.h"
+#include "platform/front/front_title.h"
 
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/pace.h"
+#include "platform/front/pace.h"
 
 #include <chrono>
 #include <cstdio>
