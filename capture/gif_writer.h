@@ -6,7 +6,7 @@
 // The file is written as each frame is finished, and it is whole after each
 // one: a signal that ends the process, or an exit that skips close(), cuts
 // it back to its last whole frame and ends it, or removes it when it has no
-// frame yet (platform/file_seal.h).
+// frame yet (platform/front/file_seal.h).
 #pragma once
 
 #include <cstdint>

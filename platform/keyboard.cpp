@@ -11,10 +11,6 @@ Keystroke queue[KEYBOARD_QUEUE_SIZE];
 int head;  // index of the oldest keystroke
 int count; // keystrokes queued
 
-// The display version seen by the last poll that found the queue empty: a
-// poll that finds it unchanged knows the program is only waiting.
-bool empty_poll_seen;
-uint32_t empty_poll_version;
 // The display version seen by the last poll of any kind.
 bool poll_seen;
 uint32_t poll_version;
@@ -36,14 +32,8 @@ bool keyboard_full() { return count == KEYBOARD_QUEUE_SIZE; }
 bool keyboard_key_waiting() {
   if (FrontEndTools* tools = platform_front_end())
     tools->observe();
-  if (Backend* backend = platform_backend()) {
-    bool idle = empty_poll_seen && display_version() == empty_poll_version;
-    backend->poll(count == 0, idle);
-  }
-  if (count == 0) {
-    empty_poll_seen = true;
-    empty_poll_version = display_version();
-  }
+  if (Backend* backend = platform_backend())
+    backend->poll(count == 0);
   poll_seen = true;
   poll_version = display_version();
   return count > 0;
@@ -71,8 +61,6 @@ Keystroke keyboard_read() {
 void keyboard_reset() {
   head = 0;
   count = 0;
-  empty_poll_seen = false;
-  empty_poll_version = 0;
   poll_seen = false;
   poll_version = 0;
 }

@@ -26,8 +26,8 @@ bool keyboard_key_waiting();
 Keystroke keyboard_read();
 
 // Backends, during a poll: whether the program drew or printed anything
-// since its previous poll (true at the first poll). A poll is idle only when
-// this is false; see the idle rule in platform/backend.h.
+// since its previous poll (true at the first poll). A poll is idle when this
+// is false; see the idle rule in platform/front/backend.h.
 bool keyboard_drew_since_last_poll();
 
 // Empties the queue and forgets the idle-poll state.

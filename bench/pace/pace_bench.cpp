@@ -102,15 +102,15 @@ public:
       sender_.join();
   }
 
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty) override {
     if (queue_empty && next_ < keys_.size()) {
       keyboard_push(keys_[next_++]);
       queue_empty = false;
-    } else if (queue_empty && next_ == keys_.size() && idle && !running_) {
+    } else if (queue_empty && next_ == keys_.size() && !keyboard_drew_since_last_poll() && !running_) {
       go();
       queue_empty = false;
     }
-    inner_.poll(queue_empty, idle);
+    inner_.poll(queue_empty);
     if (running_)
       check();
   }

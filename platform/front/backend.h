@@ -11,18 +11,17 @@ public:
   // keyboard queue and presents a changed picture (at most about 60 times a
   // second).
   //
-  // The idle rule: a poll is idle only when the program drew nothing since
-  // its previous poll (keyboard_drew_since_last_poll() is false); idle is
-  // true when, besides, nothing was drawn or printed since the previous poll
-  // that found the queue empty. An idle program has nothing to do but wait
-  // for a key, so the backend may block until input arrives (or until its
-  // own picture must change, such as a blinking cursor). A poll that
-  // follows any drawing is never idle, even when the picture came out the
-  // same (a still life, or changes outside the zoomed view): the program is
-  // running and must not be put to sleep. Every screen that waits for a key
-  // draws nothing while it waits, so that its polls are idle; a screen that
-  // redraws in its wait loop keeps a backend awake and burns a core.
-  virtual void poll(bool queue_empty, bool idle) = 0;
+  // The idle rule: a poll is idle when the program drew or printed nothing
+  // since its previous poll (keyboard_drew_since_last_poll(), which the
+  // backend asks during the poll, is false). An idle program has nothing to
+  // do but wait for a key, so the backend may block until input arrives (or
+  // until its own picture must change, such as a blinking cursor). A poll
+  // that follows any drawing is never idle, even when the picture came out
+  // the same (a still life, or changes outside the zoomed view): the program
+  // is running and must not be put to sleep. Every screen that waits for a
+  // key draws nothing while it waits, so that its polls are idle; a screen
+  // that redraws in its wait loop keeps a backend awake and burns a core.
+  virtual void poll(bool queue_empty) = 0;
 
   // A blocking read found the queue empty: bring at least some input, or
   // return after a short wait (the caller asks again).

@@ -7,7 +7,7 @@
 HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, DumpPaths dumps)
     : feed_(std::move(steps)), dumps_(std::move(dumps)) {}
 
-void HeadlessBackend::poll(bool queue_empty, bool /*idle*/) {
+void HeadlessBackend::poll(bool queue_empty) {
   if (queue_empty)
     feed();
 }

@@ -14,7 +14,7 @@ class HeadlessBackend : public Backend {
 public:
   HeadlessBackend(std::vector<ScriptStep> steps, DumpPaths dumps);
 
-  void poll(bool queue_empty, bool idle) override;
+  void poll(bool queue_empty) override;
   void wait_for_key() override;
   void finish(int status) override;
 

@@ -12,7 +12,7 @@
 // on the session's end, on the process's exit and on every signal that
 // would end the process; a stop (Ctrl+Z) gives it back until the
 // program is continued. Signal handlers do this with async-signal-safe calls
-// only, after sealing the files being written (platform/file_seal.h), and
+// only, after sealing the files being written (platform/front/file_seal.h), and
 // then let the signal take its default course.
 #pragma once
 

@@ -54,7 +54,7 @@ public:
 
   // A computing program is held to its pace here; a key (or a change of
   // pace) during the wait ends it.
-  void poll(bool /*queue_empty*/, bool /*idle*/) override {
+  void poll(bool /*queue_empty*/) override {
     for (;;) {
       const PaceDecision pace =
           pacer_.decide(keyboard_drew_since_last_poll(), keyboard_queued() > 0);

@@ -62,7 +62,7 @@ public:
   // A script runs as fast as it can, as the headless runner does. Else a
   // computing program is held to its pace here; a key (or a change of
   // pace) during the wait ends it.
-  void poll(bool queue_empty, bool /*idle*/) override {
+  void poll(bool queue_empty) override {
     write_files();
     if (feed_ && queue_empty) {
       if (feed_->feed())

@@ -33,14 +33,14 @@ public:
 
   struct Wait {
     bool poll;     // a poll (else a blocking read's wait)
-    bool idle;     // as the platform called the poll
+    bool idle;     // as the backends read the poll: nothing drawn since the previous one
     bool drew;     // the program drew or printed since the previous wait
   };
   std::vector<Wait> waits; // of the last step
 
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty) override {
     if (queue_empty)
-      answer(true, idle);
+      answer(true, !keyboard_drew_since_last_poll());
   }
   void wait_for_key() override { answer(false, false); }
   void finish(int) override {}

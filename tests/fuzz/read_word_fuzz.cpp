@@ -19,7 +19,7 @@ namespace {
 class StreamBackend : public Backend {
 public:
   StreamBackend(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  void poll(bool queue_empty, bool /*idle*/) override {
+  void poll(bool queue_empty) override {
     if (queue_empty)
       feed();
   }

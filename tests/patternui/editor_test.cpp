@@ -10,6 +10,7 @@
 #include "editor_harness.h"
 #include "engine/generation.h"
 #include "patternui/pattern_editor.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -264,15 +265,15 @@ TEST_F(Editor, FullUpdateListChangesNoCell) {
 }
 
 // Counts the backend's polls that found the keyboard empty, and how many of
-// them the platform called idle.
+// them were idle (nothing drawn since the previous poll).
 class IdleCounter : public HeadlessBackend {
 public:
   using HeadlessBackend::HeadlessBackend;
   std::vector<bool> empty_polls;
 
-  void poll(bool queue_empty, bool idle) override {
-    if (queue_empty) empty_polls.push_back(idle);
-    HeadlessBackend::poll(queue_empty, idle);
+  void poll(bool queue_empty) override {
+    if (queue_empty) empty_polls.push_back(!keyboard_drew_since_last_poll());
+    HeadlessBackend::poll(queue_empty);
   }
 };
 

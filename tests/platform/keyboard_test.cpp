@@ -31,32 +31,14 @@ TEST_F(KeyboardTest, WaitingLeavesTheKeyQueued) {
   EXPECT_EQ(keyboard_read().ch, 'q');
 }
 
-TEST_F(KeyboardTest, PollIsIdleOnlyWhenNothingChangedSinceTheLastEmptyPoll) {
-  using Poll = std::pair<bool, bool>; // queue_empty, idle
-  EXPECT_FALSE(keyboard_key_waiting());
-  EXPECT_FALSE(keyboard_key_waiting());
-  console_print("*");
-  EXPECT_FALSE(keyboard_key_waiting());
-  keyboard_push({'k', 37});
-  EXPECT_TRUE(keyboard_key_waiting());
-  console_print("*");
-  EXPECT_TRUE(keyboard_key_waiting());
-  keyboard_read();
-  EXPECT_FALSE(keyboard_key_waiting());
-  EXPECT_FALSE(keyboard_key_waiting());
-  std::vector<Poll> expected = {{true, false}, {true, true},  {true, false}, {false, true},
-                                {false, false}, {true, false}, {true, true}};
-  EXPECT_EQ(backend.polls, expected);
-}
-
 // A backend that asks, during each poll, whether the program drew since its
 // previous poll.
 class DrawQueryBackend : public ScriptedBackend {
 public:
   std::vector<bool> drew;
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty) override {
     drew.push_back(keyboard_drew_since_last_poll());
-    ScriptedBackend::poll(queue_empty, idle);
+    ScriptedBackend::poll(queue_empty);
   }
 };
 
@@ -76,7 +58,6 @@ TEST(KeyboardDrawQuery, CountsFromThePreviousPollOfAnyKind) {
   keyboard_key_waiting(); // nothing since the previous poll, though it found a key
   platform_set_backend(nullptr);
   EXPECT_EQ(backend.drew, (std::vector<bool>{true, false, true, false, true, false}));
-  EXPECT_EQ(backend.polls.back(), (std::pair<bool, bool>{true, false})); // yet not idle
 }
 
 TEST_F(KeyboardTest, PollBringsTheBackendsKeys) {

@@ -130,7 +130,7 @@ public:
   int64_t last_tick = PACE_NO_TICK;
   int sleeps_until_input = 0;
 
-  void poll(bool queue_empty, bool /*idle*/) override {
+  void poll(bool queue_empty) override {
     now += generation_cost_us;
     for (;;) {
       const PaceDecision d =

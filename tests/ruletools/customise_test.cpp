@@ -216,12 +216,12 @@ TEST_F(Editor, OddCodeStaysAndIsNamed) {
 }
 
 // A backend that answers each poll from a list (a key, or none) and records
-// whether the platform called the poll idle.
+// whether the poll was idle (nothing drawn since the previous poll).
 class RecordingBackend : public Backend {
 public:
   explicit RecordingBackend(std::vector<uint8_t> keys) : keys_(std::move(keys)) {}
-  void poll(bool queue_empty, bool idle) override {
-    idle_.push_back(idle);
+  void poll(bool queue_empty) override {
+    idle_.push_back(!keyboard_drew_since_last_poll());
     if (!queue_empty) return;
     if (next_ == keys_.size()) dos_exit(WAITING);
     if (const uint8_t key = keys_[next_++]) keyboard_push({key, 0});

@@ -32,7 +32,7 @@ constexpr uint8_t GREY_ON_RED = 0x47;
 // backend turns that into a failure.
 class QueuedKeysOnly : public Backend {
 public:
-  void poll(bool queue_empty, bool) override {
+  void poll(bool queue_empty) override {
     if (queue_empty && !empty_allowed) throw std::logic_error("the pane waited for a key that was never queued");
   }
   void wait_for_key() override { throw std::logic_error("blocking read"); }

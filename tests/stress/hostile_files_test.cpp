@@ -31,9 +31,9 @@ public:
   ChangeAfterListing(std::vector<ScriptStep> steps, std::function<void()> change)
       : HeadlessBackend(std::move(steps), DumpPaths{}), change_(std::move(change)) {}
 
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty) override {
     change_once();
-    HeadlessBackend::poll(queue_empty, idle);
+    HeadlessBackend::poll(queue_empty);
   }
   void wait_for_key() override {
     change_once();

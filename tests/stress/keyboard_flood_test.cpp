@@ -21,7 +21,7 @@ constexpr uint32_t FLOOD = 1'000'000;
 // key code of its own that read_key would translate).
 class FloodBackend : public Backend {
 public:
-  void poll(bool /*queue_empty*/, bool /*idle*/) override {
+  void poll(bool /*queue_empty*/) override {
     for (int i = 0; i < 3 && offered < FLOOD; ++i, ++offered) {
       const auto ch = static_cast<uint8_t>(1 + offered % 250);
       if (keyboard_push(Keystroke{ch, 0}))

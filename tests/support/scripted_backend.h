@@ -16,11 +16,9 @@
 class ScriptedBackend : public Backend {
 public:
   std::deque<Keystroke> script;
-  std::vector<std::pair<bool, bool>> polls; // (queue_empty, idle) of each poll
   int finished_with = -1;
 
-  void poll(bool queue_empty, bool idle) override {
-    polls.emplace_back(queue_empty, idle);
+  void poll(bool queue_empty) override {
     if (queue_empty)
       feed();
   }
@@ -44,10 +42,10 @@ private:
 // empty ends the program too, where a plain script would poll for ever.
 class PollingScriptedBackend : public ScriptedBackend {
 public:
-  void poll(bool queue_empty, bool idle) override {
+  void poll(bool queue_empty) override {
     if (queue_empty && script.empty())
       dos_exit(3);
-    ScriptedBackend::poll(queue_empty, idle);
+    ScriptedBackend::poll(queue_empty);
   }
 };
 
