@@ -24,6 +24,7 @@
 #include "explore/results.h"
 #include "explore/seeds.h"
 #include "explore/soup_gif.h"
+#include "ruletools/rule_files.h"
 
 namespace fs = std::filesystem;
 
@@ -144,13 +145,6 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
   return true;
 }
 
-std::string rule_file_bytes(const RuleGenes& genes) {
-  std::string bytes(GENE_COUNT, '\0');
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    bytes[gene] = static_cast<char>(genes[gene] & 0xFF);
-  return bytes;
-}
-
 using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
 
 // rules/, gifs/ and the contact sheet from the best lines of rules.csv.
@@ -166,7 +160,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
     const uint64_t index = best[rank].index;
     RuleGenes genes;
     if (!genes_of(index, genes, problem) ||
-        !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_bytes(genes), problem))
+        !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_encode(genes), problem))
       return false;
     const uint64_t seed = seed_of_rule(parameters.seed, index);
     trial.run(genes, seed);
@@ -374,15 +368,14 @@ bool copy_shard_lines(const ShardDir& shard, std::ofstream& out, std::string& pr
 
 bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
   std::string bytes;
-  if (!read_file_whole(path, GENE_COUNT, bytes, problem))
+  if (!read_file_whole(path, RULE_FILE_SIZE, bytes, problem))
     return false;
-  if (bytes.size() != GENE_COUNT) {
+  // A run writes whole rule files only: anything else is not one of its.
+  if (bytes.size() != RULE_FILE_SIZE) {
     problem = path.string() + " is not a rule file";
     return false;
   }
-  for (int gene = 0; gene < GENE_COUNT; ++gene)
-    genes[gene] = static_cast<signed char>(bytes[gene]);
-  return true;
+  return rule_file_decode(bytes, genes, problem);
 }
 
 } // namespace

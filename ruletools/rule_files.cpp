@@ -49,10 +49,10 @@ bool rule_file_recognised(std::string_view content) {
 bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
 
 void rule_file_write(int16_t chromosome, const char* name) {
-  unsigned char bytes[RULE_FILE_SIZE];
-  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene) {
-    bytes[gene] = static_cast<unsigned char>(chromosome_gene_behaviour(chromosome, gene) & 0xFF);
-  }
+  RuleGenes genes;
+  for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    genes[gene] = chromosome_gene_behaviour(chromosome, gene);
+  const std::string bytes = rule_file_encode(genes);
 
   // Written beside the target and renamed over it, so a failed save never
   // leaves a cut rule behind; a failure removes the temporary file.
@@ -61,7 +61,7 @@ void rule_file_write(int16_t chromosome, const char* name) {
   if (file == nullptr) fail("Error: Cannot Open Rule File");
   // Committed before the rename, so the new name never points at a rule
   // that a crash of the machine could still lose.
-  if (dos_write(file, bytes, RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
+  if (dos_write(file, bytes.data(), RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
     fail("Cannot Write Rule File");
   if (!replacement.close()) fail("Cannot Close Rule File");
   // The target cannot be replaced (a directory of that name, say): the same
@@ -89,6 +89,13 @@ void rule_file_read(const char* name, int16_t chromosome) {
     return;
   }
   rule_genes_store(chromosome, genes);
+}
+
+std::string rule_file_encode(const RuleGenes& genes) {
+  std::string bytes(RULE_FILE_SIZE, '\0');
+  for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene)
+    bytes[gene] = static_cast<char>(genes[gene] & 0xFF);
+  return bytes;
 }
 
 bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem) {

@@ -26,6 +26,8 @@ void rule_file_write(int16_t chromosome, const char* name);
 // (rule_text_recognised) is read as that text; when it holds no rule the
 // genes can, a one-line refusal waits for a key and the genes stay.
 void rule_file_read(const char* name, int16_t chromosome);
+// A rule file's content: each gene's behaviour code as one byte.
+std::string rule_file_encode(const RuleGenes& genes);
 // The genes of a rule file's content (its first RULE_FILE_SIZE + 1 bytes
 // tell a whole rule from a longer file), as rule_file_read takes them;
 // false, with the reason in a few words, for rule text that holds no rule.

@@ -80,9 +80,7 @@ int convert_rule(const std::string& source, const std::string& output) {
   std::printf("MAP: %s\n", rule_text_map(genes).c_str());
   if (output.empty())
     return 0;
-  std::string file(RULE_FILE_SIZE, '\0');
-  for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene) file[gene] = static_cast<char>(genes[gene] & 0xFF);
-  return write_output(output, file);
+  return write_output(output, rule_file_encode(genes));
 }
 
 int convert_pattern(const std::string& input, const std::string& output, const std::string& to,
