@@ -87,7 +87,7 @@ std::vector<std::string> snapshot_description(int32_t generation, int16_t chromo
   bool standard = true;
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     genes[gene] = chromosome_gene_behaviour(chromosome, gene);
-    standard = standard && genes[gene] >= BEHAVIOUR_ON && genes[gene] <= BEHAVIOUR_FLIP;
+    standard = standard && behaviour_is_standard(genes[gene]);
   }
   // Rule text says what on, off, keep and flip do; a code that is none of
   // them (it acts as off) is kept as it is, with the others, in hexadecimal.

@@ -184,7 +184,7 @@ void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t use
     unused_genes += fresh;
     for (const bool self : {false, true}) {
       const int block = gene_block(gene, self);
-      const bool lives = code == BEHAVIOUR_ON || code == (self ? BEHAVIOUR_KEEP : BEHAVIOUR_FLIP);
+      const bool lives = behaviour_lives(code, self);
       decisions[block / 64] |= uint64_t{lives} << (block % 64);
       unused[block / 64] |= uint64_t{fresh} << (block % 64);
     }

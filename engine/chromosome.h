@@ -11,6 +11,16 @@ constexpr int16_t BEHAVIOUR_KEEP = 3;
 constexpr int16_t BEHAVIOUR_FLIP = 4;
 // Any other code acts as BEHAVIOUR_OFF.
 
+// Whether a code is one of the four above.
+constexpr bool behaviour_is_standard(int16_t code) { return code >= BEHAVIOUR_ON && code <= BEHAVIOUR_FLIP; }
+
+// Whether a cell in this state lives in the next generation under a gene of
+// this code. Bitwise rather than short-circuit: under most rules the outcome
+// follows no pattern a branch predictor could learn.
+constexpr bool behaviour_lives(int16_t code, bool alive) {
+  return (code == BEHAVIOUR_ON) | ((code == BEHAVIOUR_KEEP) & alive) | ((code == BEHAVIOUR_FLIP) & !alive);
+}
+
 constexpr int GENE_COUNT = 256;
 constexpr int16_t CHROMOSOME_STORE_SIZE = 1;
 

@@ -18,13 +18,6 @@ using list_detail::ActivityList;
 
 namespace {
 
-// Bitwise rather than short-circuit: under most rules the outcome follows no
-// pattern a branch predictor could learn.
-bool to_live(int16_t code, bool alive) {
-  return (code == BEHAVIOUR_ON) | ((code == BEHAVIOUR_KEEP) & alive) |
-         ((code == BEHAVIOUR_FLIP) & !alive);
-}
-
 // The outer ring and beyond: the gene is consulted and marked, but such a
 // cell never lives, so it is only ever listed to die.
 void evaluate_edge(Chromosome& rule, int16_t row, int16_t col) {
@@ -146,7 +139,7 @@ void grid_evaluate_candidates(int16_t chromosome) {
       // decision. A cell neither alive nor to live keeps its byte: schedule
       // with 0x02 or 0xFD, or nothing, in one store.
       const bool alive = (byte & CELL_ALIVE) != 0;
-      const bool lives = to_live(rule.behaviour[gene], alive);
+      const bool lives = behaviour_lives(rule.behaviour[gene], alive);
       if (append_if(updates, listed, row, col, alive || lives))
         byte = static_cast<uint8_t>((byte & ~(alive << 1)) | (lives << 1));
       decided_cell[decided] = cell;

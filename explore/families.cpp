@@ -59,7 +59,7 @@ RuleGenes mutated_rule(const RuleGenes& base, SeedRandom& random) {
     // One of the three behaviours the gene does not have (an odd code acts
     // as off, so it never becomes off).
     int16_t code = gene;
-    while (code == gene || (code == BEHAVIOUR_OFF && (gene < BEHAVIOUR_ON || gene > BEHAVIOUR_FLIP)))
+    while (code == gene || (code == BEHAVIOUR_OFF && !behaviour_is_standard(gene)))
       code = BEHAVIOURS[random.below(4)];
     gene = code;
   }

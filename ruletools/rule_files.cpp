@@ -38,9 +38,7 @@ void refuse_rule_text(const char* name, const std::string& problem) {
 
 bool rule_file_recognised(std::string_view content) {
   if (content.size() == RULE_FILE_SIZE)
-    return std::all_of(content.begin(), content.end(), [](char c) {
-      return c >= BEHAVIOUR_ON && c <= BEHAVIOUR_FLIP;
-    });
+    return std::all_of(content.begin(), content.end(), [](char c) { return behaviour_is_standard(c); });
   RuleGenes genes;
   std::string problem;
   return rule_text_recognised(content) && rule_text_read(content, genes, problem);
