@@ -288,8 +288,9 @@ HWY_NOINLINE void Mark(uint64_t fresh, const uint64_t* above, const uint64_t* ow
   for (; fresh != 0; fresh &= fresh - 1) {
     const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(fresh));
     const auto cell = [i](uint64_t word, int weight) { return static_cast<int>(word >> i & 1) * weight; };
-    const int gene = cell(up.west, 128) | cell(up.middle, 64) | cell(up.east, 32) | cell(at.east, 16) |
-                     cell(down.east, 8) | cell(down.middle, 4) | cell(down.west, 2) | cell(at.west, 1);
+    const int gene = cell(up.west, NEIGHBOUR_NW) | cell(up.middle, NEIGHBOUR_N) | cell(up.east, NEIGHBOUR_NE) |
+                     cell(at.east, NEIGHBOUR_E) | cell(down.east, NEIGHBOUR_SE) | cell(down.middle, NEIGHBOUR_S) |
+                     cell(down.west, NEIGHBOUR_SW) | cell(at.west, NEIGHBOUR_W);
     used[gene] = 1;
     const int dead = gene_block(gene, false), alive = gene_block(gene, true);
     if ((rule.unused[dead / 8] >> (dead % 8) & 1) == 0)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/chromosome.h"
+
 // Bit i of a word is the cell of column 64k + i of one row of cells, k
 // from 0 to 3; the grid's columns in each word, and the interior's.
 constexpr uint64_t WORD_ALL = ~uint64_t{0};
@@ -33,13 +35,15 @@ inline uint64_t word_east(const uint64_t* row, int word) { return row[word] >> 1
 // 1 for the west cell, 2 for the middle one, 4 for the east one (a row's
 // consecutive bits), and the block 64 times the row above's triplet, plus
 // 8 times its own row's (which holds the cell's own state) plus the row
-// below's. The rule's genes number the eight neighbours: NW 128, N 64,
-// NE 32, E 16, SE 8, S 4, SW 2, W 1.
+// below's. The rule's genes number the eight neighbours by their weights
+// (engine/chromosome.h).
 constexpr int BLOCKS = 512;
 
 constexpr int block_gene(int block) {
   const int above = block >> 6, own = block >> 3 & 7, below = block & 7;
-  return (above & 1) << 7 | (above & 2) << 5 | (above & 4) << 3 | (own & 4) << 2 | below << 1 | (own & 1);
+  return (above & 1) * NEIGHBOUR_NW | (above >> 1 & 1) * NEIGHBOUR_N | (above >> 2 & 1) * NEIGHBOUR_NE |
+         (own >> 2 & 1) * NEIGHBOUR_E | (below >> 2 & 1) * NEIGHBOUR_SE | (below >> 1 & 1) * NEIGHBOUR_S |
+         (below & 1) * NEIGHBOUR_SW | (own & 1) * NEIGHBOUR_W;
 }
 
 constexpr bool block_self(int block) { return (block >> 4 & 1) != 0; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/chromosome.h"
 #include "engine/frame_write.h"
 #include "engine/grid.h"
 #include "engine/grid_view.h"
@@ -45,10 +46,10 @@ inline int alive_at(int16_t row, int16_t col) {
 inline uint8_t neighbourhood(int16_t row, int16_t col) {
   const int16_t up = static_cast<int16_t>(row - 1), down = static_cast<int16_t>(row + 1);
   const int16_t left = static_cast<int16_t>(col - 1), right = static_cast<int16_t>(col + 1);
-  return static_cast<uint8_t>(alive_at(up, left) << 7 | alive_at(up, col) << 6 |
-                              alive_at(up, right) << 5 | alive_at(row, right) << 4 |
-                              alive_at(down, right) << 3 | alive_at(down, col) << 2 |
-                              alive_at(down, left) << 1 | alive_at(row, left));
+  return static_cast<uint8_t>(alive_at(up, left) * NEIGHBOUR_NW | alive_at(up, col) * NEIGHBOUR_N |
+                              alive_at(up, right) * NEIGHBOUR_NE | alive_at(row, right) * NEIGHBOUR_E |
+                              alive_at(down, right) * NEIGHBOUR_SE | alive_at(down, col) * NEIGHBOUR_S |
+                              alive_at(down, left) * NEIGHBOUR_SW | alive_at(row, left) * NEIGHBOUR_W);
 }
 
 // An interior cell: all eight neighbours lie in the grid. Each row of the
@@ -57,6 +58,9 @@ inline uint8_t neighbourhood(int16_t row, int16_t col) {
 // distinct bits, so nothing carries into them). The lower row is loaded from
 // one byte further left so that no load reaches past the last cell.
 static_assert(std::endian::native == std::endian::little, "row loads read the left cell first");
+static_assert(NEIGHBOUR_NW == 0x80 && NEIGHBOUR_N == 0x40 && NEIGHBOUR_NE == 0x20 && NEIGHBOUR_E == 0x10 &&
+                  NEIGHBOUR_SE == 8 && NEIGHBOUR_S == 4 && NEIGHBOUR_SW == 2 && NEIGHBOUR_W == 1,
+              "the masks and shifts below gather each neighbour at its weight");
 inline uint8_t interior_neighbourhood(int cell) {
   const uint8_t* c = cells + cell;
   uint32_t up, middle, down;

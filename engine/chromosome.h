@@ -21,6 +21,17 @@ constexpr bool behaviour_lives(int16_t code, bool alive) {
   return (code == BEHAVIOUR_ON) | ((code == BEHAVIOUR_KEEP) & alive) | ((code == BEHAVIOUR_FLIP) & !alive);
 }
 
+// A gene's number is its neighbourhood's: the sum of the weights of the
+// cell's live neighbours.
+constexpr int NEIGHBOUR_NW = 128;
+constexpr int NEIGHBOUR_N = 64;
+constexpr int NEIGHBOUR_NE = 32;
+constexpr int NEIGHBOUR_E = 16;
+constexpr int NEIGHBOUR_SE = 8;
+constexpr int NEIGHBOUR_S = 4;
+constexpr int NEIGHBOUR_SW = 2;
+constexpr int NEIGHBOUR_W = 1;
+
 constexpr int GENE_COUNT = 256;
 constexpr int16_t CHROMOSOME_STORE_SIZE = 1;
 

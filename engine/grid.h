@@ -77,9 +77,9 @@ struct GridAliveChanges {
 uint32_t grid_alive_mark();
 bool grid_alive_changes(uint32_t mark, GridAliveChanges& changes);
 
-// The gene number of a cell, from its neighbours' CELL_ALIVE bits: NW 128,
-// N 64, NE 32, E 16, SE 8, S 4, SW 2, W 1. Its own state does not count, nor
-// do neighbours outside the grid.
+// The gene number of a cell: the sum of the weights (NEIGHBOUR_NW ...
+// NEIGHBOUR_W, engine/chromosome.h) of its neighbours whose CELL_ALIVE bit
+// is set. Its own state does not count, nor do neighbours outside the grid.
 uint8_t grid_neighbourhood_index(int16_t row, int16_t col);
 
 // Lists the cell in the update list, then applies the mask to it. When the

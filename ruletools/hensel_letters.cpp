@@ -3,7 +3,8 @@
 namespace {
 
 // One arrangement of each letter of up to four live neighbours, as a gene
-// number (NW 128, N 64, NE 32, E 16, SE 8, S 4, SW 2, W 1); the others are
+// number (the neighbours' weights: NW 128, N 64, NE 32, E 16, SE 8, S 4,
+// SW 2, W 1, as engine/chromosome.h names them); the others are
 // its turns and mirror images. Five to seven neighbours are the dead cells
 // of the same letter's arrangement of eight minus that many.
 struct Letter {
@@ -42,8 +43,8 @@ int neighbourhood_turned(int gene) { return ((gene >> 2) | (gene << 6)) & 0xFF; 
 
 int neighbourhood_mirrored(int gene) {
   // NW <-> NE, W <-> E, SW <-> SE; N and S stay.
-  constexpr int SWAPS[][2] = {{128, 32}, {1, 16}, {2, 8}};
-  int mirrored = gene & (64 | 4);
+  constexpr int SWAPS[][2] = {{NEIGHBOUR_NW, NEIGHBOUR_NE}, {NEIGHBOUR_W, NEIGHBOUR_E}, {NEIGHBOUR_SW, NEIGHBOUR_SE}};
+  int mirrored = gene & (NEIGHBOUR_N | NEIGHBOUR_S);
   for (const auto& swap : SWAPS) {
     if (gene & swap[0])
       mirrored |= swap[1];

@@ -54,14 +54,14 @@ struct GlyphPixel {
 };
 
 constexpr GlyphPixel GLYPH[8] = {
-    {1, -GLYPH_REACH, 0},             // west
-    {2, -GLYPH_REACH, GLYPH_REACH},   // south-west
-    {4, 0, GLYPH_REACH},              // south
-    {8, GLYPH_REACH, GLYPH_REACH},    // south-east
-    {16, GLYPH_REACH, 0},             // east
-    {32, GLYPH_REACH, -GLYPH_REACH},  // north-east
-    {64, 0, -GLYPH_REACH},            // north
-    {128, -GLYPH_REACH, -GLYPH_REACH} // north-west
+    {NEIGHBOUR_W, -GLYPH_REACH, 0},
+    {NEIGHBOUR_SW, -GLYPH_REACH, GLYPH_REACH},
+    {NEIGHBOUR_S, 0, GLYPH_REACH},
+    {NEIGHBOUR_SE, GLYPH_REACH, GLYPH_REACH},
+    {NEIGHBOUR_E, GLYPH_REACH, 0},
+    {NEIGHBOUR_NE, GLYPH_REACH, -GLYPH_REACH},
+    {NEIGHBOUR_N, 0, -GLYPH_REACH},
+    {NEIGHBOUR_NW, -GLYPH_REACH, -GLYPH_REACH}
 };
 
 } // namespace

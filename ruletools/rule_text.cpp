@@ -21,12 +21,11 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // A MAP entry's index: the nine cells NW, N, NE, W, centre, E, SW, S, SE as
-// bits from the highest down. A gene's bits are NW 7, N 6, NE 5, E 4, SE 3,
-// S 2, SW 1, W 0.
+// bits from the highest down.
 int map_index(int gene, bool alive) {
-  const auto bit = [gene](int b) { return (gene >> b) & 1; };
-  return bit(7) << 8 | bit(6) << 7 | bit(5) << 6 | bit(0) << 5 | int{alive} << 4 | bit(4) << 3 | bit(1) << 2 |
-         bit(2) << 1 | bit(3);
+  const auto bit = [gene](int weight) { return (gene & weight) != 0 ? 1 : 0; };
+  return bit(NEIGHBOUR_NW) << 8 | bit(NEIGHBOUR_N) << 7 | bit(NEIGHBOUR_NE) << 6 | bit(NEIGHBOUR_W) << 5 |
+         int{alive} << 4 | bit(NEIGHBOUR_E) << 3 | bit(NEIGHBOUR_SW) << 2 | bit(NEIGHBOUR_S) << 1 | bit(NEIGHBOUR_SE);
 }
 
 bool read_map(std::string_view table, RuleGenes& genes, std::string& problem) {
