@@ -15,6 +15,26 @@ constexpr int VIDEO_MODE_GRAPHICS = 19;
 constexpr int CONSOLE_TEXT_COLUMNS = 80;     // mode 3
 constexpr int CONSOLE_GRAPHICS_COLUMNS = 40; // mode 19
 constexpr int CONSOLE_LINES = 25;
+// The sixteen colours of text, in an attribute's low nibble (the foreground)
+// and, the first eight, its high one (the background); the graphics mode's
+// palette begins with the same sixteen.
+constexpr int TEXT_BLACK = 0;
+constexpr int TEXT_BLUE = 1;
+constexpr int TEXT_GREEN = 2;
+constexpr int TEXT_CYAN = 3;
+constexpr int TEXT_RED = 4;
+constexpr int TEXT_MAGENTA = 5;
+constexpr int TEXT_BROWN = 6;
+constexpr int TEXT_LIGHT_GREY = 7;
+constexpr int TEXT_DARK_GREY = 8;
+constexpr int TEXT_LIGHT_BLUE = 9;
+constexpr int TEXT_LIGHT_GREEN = 10;
+constexpr int TEXT_LIGHT_CYAN = 11;
+constexpr int TEXT_LIGHT_RED = 12;
+constexpr int TEXT_LIGHT_MAGENTA = 13;
+constexpr int TEXT_YELLOW = 14;
+constexpr int TEXT_WHITE = 15;
+
 // The attribute the console starts with and returns to on every mode set:
 // light grey on black.
 constexpr uint8_t CONSOLE_START_ATTRIBUTE = 0x07;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int WHITE = 15;
-constexpr int BLACK = 0;
 constexpr uint8_t CURSOR_DRAWN = 31;
 constexpr uint8_t CURSOR_ERASED = 0;
 constexpr int CURSOR_REACH = 4; // the 9 x 9 outline lies in the gaps between blocks
@@ -67,7 +65,7 @@ public:
   void show(int16_t code) {
     if (written_ && code == code_)
       return;
-    console_text_colour(WHITE);
+    console_text_colour(TEXT_WHITE);
     screen_goto(BEHAVIOUR_ROW, 0);
     console_print("Gene behaviour: ");
     console_text_colour(rule_block_colour(code));
@@ -108,8 +106,8 @@ bool ends_key_loop(uint8_t key) {
 
 void user_if_customise_rule(int16_t chromosome) {
   rule_display(chromosome, RULE_DISPLAY_ALL);
-  console_text_colour(WHITE);
-  console_background(BLACK);
+  console_text_colour(TEXT_WHITE);
+  console_background(TEXT_BLACK);
   screen_print_texts(LABELS, 0);
 
   BehaviourLine behaviour_line;

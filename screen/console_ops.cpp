@@ -1,9 +1,9 @@
 #include "screen/console_ops.h"
 
+#include "platform/console.h"
 #include "screen/keys.h"
 
 namespace {
-constexpr int BLUE = 1;
 // White on the menu's red.
 constexpr uint8_t REFUSAL_ATTR = 0x4F;
 constexpr int16_t REFUSAL_ROW = 20;
@@ -27,7 +27,7 @@ void screen_refuse(const char* text) {
 }
 
 void screen_clear() {
-  console_background(BLUE);
+  console_background(TEXT_BLUE);
   console_clear();
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int16_t RED = 4;
-
 bool is_type_ahead_key(int16_t key) {
   return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
@@ -36,7 +34,7 @@ ListPane::ListPane(SortedItemArray& items, int16_t count, int16_t rows, int16_t 
 
 void ListPane::show() {
   set_window();
-  console_background(RED);
+  console_background(TEXT_RED);
   for (int line = 1; line <= rows_ + 2; ++line) {
     console_goto(1, line);
     print_run(' ', width_ + 2);

@@ -17,9 +17,6 @@ constexpr char HORIZONTAL = '\xCD';
 constexpr char VERTICAL = '\xBA';
 constexpr char SCROLL_MARK = '\xFA';
 
-constexpr int16_t WHITE = 15;
-constexpr int16_t LIGHT_GREY = 7;
-constexpr int16_t RED = 4;
 
 void print_char(char ch) {
   const char text[2] = {ch, '\0'};
@@ -72,9 +69,9 @@ void Pane::draw_border(int16_t foreground) {
   }
 }
 
-void Pane::draw_focused_border() { draw_border(WHITE); }
+void Pane::draw_focused_border() { draw_border(TEXT_WHITE); }
 
-void Pane::draw_unfocused_border() { draw_border(LIGHT_GREY); }
+void Pane::draw_unfocused_border() { draw_border(TEXT_LIGHT_GREY); }
 
 void Pane::redraw() {
   set_window();
@@ -95,11 +92,11 @@ void Pane::redraw() {
   }
   for (int i = first_visible_; i <= last_visible_; ++i) {
     // Cut at the interior's width, so that a long text leaves the box whole.
-    items_.at(i).display(static_cast<int16_t>(i - first_visible_ + 2), 2, i == current_ ? WHITE : LIGHT_GREY, RED,
+    items_.at(i).display(static_cast<int16_t>(i - first_visible_ + 2), 2, i == current_ ? TEXT_WHITE : TEXT_LIGHT_GREY, TEXT_RED,
                          width_);
   }
 
-  console_text_colour(WHITE);
+  console_text_colour(TEXT_WHITE);
   print_char_at(width_ + 2, indicator_line_, VERTICAL);
   // 32-bit: current x (rows - 1) passes 16 bits for long lists.
   indicator_line_ =

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "engine/grid_view.h"
+#include "platform/console.h"
 
 // The text strip right of the grid's 255 pixel columns, shared by the run
 // screen and the pattern editor: labels from text column 32, readouts
 // (counters, cursor position) in attribute 31.
 constexpr int16_t SIDE_LABEL_COLUMN = 32;
-constexpr int SIDE_LABEL_COLOUR = 15;
-constexpr int SIDE_LABEL_BACKGROUND = 0;
+constexpr int SIDE_LABEL_COLOUR = TEXT_WHITE;
+constexpr int SIDE_LABEL_BACKGROUND = TEXT_BLACK;
 constexpr uint8_t SIDE_READOUT_ATTR = 31;
 
 // These set the values and draw nothing; the next drawing follows them.

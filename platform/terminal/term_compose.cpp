@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/display/cp437.h"
 #include "platform/display/font8x8.h"
 #include "platform/frame.h"
 
 namespace {
-
-constexpr uint8_t BLACK = 0;
 
 void blank(TermScreen& out) {
   std::fill(out.cells.begin(), out.cells.end(), TermCell{});
@@ -86,10 +85,10 @@ void overlay_text(const TermGraphicsScreen& screen, const TermPicture& picture,
       int col0 = first_col(c), col1 = std::min(first_col(end), picture.cols);
       for (int y = row0; y < row1; ++y)
         for (int x = col0; x < col1; ++x)
-          out.at(picture.top + y, picture.left + x) = {U' ', BLACK, BLACK};
+          out.at(picture.top + y, picture.left + x) = {U' ', TEXT_BLACK, TEXT_BLACK};
       for (int i = c; i < end && col0 + i - c < picture.cols; ++i)
         out.at(picture.top + row0, picture.left + col0 + i - c) = {
-            glyph(line[i].ch, glyphs), line[i].attr, BLACK};
+            glyph(line[i].ch, glyphs), line[i].attr, TEXT_BLACK};
       c = end;
     }
   }
@@ -141,7 +140,7 @@ void blank_text_cells(const TermGraphicsScreen& screen, uint8_t* frame) {
       if (printed(screen.text[r][c]))
         for (int y = 0; y < GLYPH_SIZE; ++y)
           std::fill_n(frame + (r * GLYPH_SIZE + y) * FRAME_WIDTH + c * GLYPH_SIZE, GLYPH_SIZE,
-                      BLACK);
+                      TEXT_BLACK);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/console.h"
 #include "platform/frame.h"
 
 namespace {
@@ -10,12 +11,12 @@ namespace {
 constexpr char32_t UPPER_HALF_BLOCK = U'\u2580';
 constexpr char32_t LEFT_HALF_BLOCK = U'\u258C';
 constexpr char32_t BRAILLE_BLANK = U'\u2800';
-// Both whites of the palette: the live cells of the run and of the editor
-// (31), of a redrawn view (15), and the run screen's text.
-constexpr uint8_t WHITE = 15, WHITE_RAMP = 31;
-constexpr uint8_t BLACK = 0;
+// Both whites of the palette, the text colour and the grey ramp's last: the
+// live cells of the run and of the editor (31), of a redrawn view (15), and
+// the run screen's text.
+constexpr uint8_t WHITE_RAMP = 31;
 
-bool is_white(uint8_t c) { return c == WHITE || c == WHITE_RAMP; }
+bool is_white(uint8_t c) { return c == TEXT_WHITE || c == WHITE_RAMP; }
 
 struct Reduced {
   uint8_t colour;
@@ -32,20 +33,20 @@ public:
   Reduced reduce(int x0, int x1, int y0, int y1) {
     if (x1 - x0 == 1 && y1 - y0 == 1) // full resolution: the pixel itself
       return {frame_[y0 * FRAME_WIDTH + x0], 1};
-    Reduced white{BLACK, 0}, other{BLACK, 0};
+    Reduced white{TEXT_BLACK, 0}, other{TEXT_BLACK, 0};
     for (int y = y0; y < y1; ++y) {
       const uint8_t* row = frame_ + y * FRAME_WIDTH;
       for (int x = x0; x < x1; ++x) {
         uint8_t c = row[x];
         int n = ++counts_[c];
         Reduced& best = is_white(c) ? white : other;
-        if (c != BLACK && n > best.count)
+        if (c != TEXT_BLACK && n > best.count)
           best = {c, n};
       }
     }
     Reduced result = white.count > 0 ? white : other;
     if (result.count == 0)
-      result = {BLACK, counts_[BLACK]};
+      result = {TEXT_BLACK, counts_[TEXT_BLACK]};
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
         counts_[frame_[y * FRAME_WIDTH + x]] = 0;
