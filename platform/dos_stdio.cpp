@@ -1,6 +1,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -9,9 +10,6 @@ namespace {
 
 // The DOS line buffer holds 127 typed characters; more are refused.
 constexpr int LINE_CAPACITY = 127;
-constexpr uint8_t KEY_BACKSPACE = 8;
-constexpr uint8_t KEY_TAB = 9;
-constexpr uint8_t KEY_RETURN = 13;
 constexpr uint8_t KEY_DELETE_CHAR = 127;
 constexpr int PRINT_CAPACITY = 1024;
 
@@ -21,7 +19,7 @@ int line_length;
 int line_next;
 bool line_complete;
 
-bool typeable(uint8_t ch) { return ch == KEY_TAB || (ch >= ' ' && ch != KEY_DELETE_CHAR); }
+bool typeable(uint8_t ch) { return ch == bios_key::TAB.ch || (ch >= ' ' && ch != KEY_DELETE_CHAR); }
 
 bool blank(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -31,12 +29,12 @@ void read_line() {
   line_next = 0;
   for (;;) {
     Keystroke key = keyboard_read();
-    if (key.ch == KEY_RETURN) {
+    if (key.ch == bios_key::ENTER.ch) {
       console_teletype("\r\n", 2);
       line_complete = true;
       return;
     }
-    if (key.ch == KEY_BACKSPACE) {
+    if (key.ch == bios_key::BACKSPACE.ch) {
       if (line_length > 0) {
         --line_length;
         console_teletype("\b \b", 3);
