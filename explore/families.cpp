@@ -91,35 +91,29 @@ bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& prob
 } // namespace
 
 bool family_parse(std::string_view text, Family& family, std::string& problem) {
-  constexpr std::string_view MUTATE = "mutate:";
-  if (text == "random") {
-    family.kind = FamilyKind::RANDOM;
-  } else if (text == "isotropic") {
-    family.kind = FamilyKind::ISOTROPIC;
-  } else if (text == "totalistic") {
-    family.kind = FamilyKind::TOTALISTIC;
-  } else if (text.starts_with(MUTATE) && text.size() > MUTATE.size()) {
-    family.kind = FamilyKind::MUTATE;
-    return read_rule_file(std::string(text.substr(MUTATE.size())), family.base, problem);
-  } else {
-    problem = "unknown family '" + std::string(text) + "' (random, isotropic, totalistic or mutate:RULEFILE)";
-    return false;
+  std::string names;
+  for (const FamilyName& entry : FAMILY_NAMES) {
+    const bool mutate = entry.kind == FamilyKind::MUTATE;
+    const std::string name = std::string(entry.name) + (mutate ? ":" : "");
+    if (mutate ? text.starts_with(name) && text.size() > name.size() : text == name) {
+      family.kind = entry.kind;
+      return !mutate || read_rule_file(std::string(text.substr(name.size())), family.base, problem);
+    }
+    names += std::string(names.empty() ? "" : &entry == std::end(FAMILY_NAMES) - 1 ? " or " : ", ") + name +
+             (mutate ? "RULEFILE" : "");
   }
-  return true;
+  problem = "unknown family '" + std::string(text) + "' (" + names + ")";
+  return false;
 }
 
 std::string family_describe(const Family& family) {
-  switch (family.kind) {
-  case FamilyKind::RANDOM:
-    return "random";
-  case FamilyKind::ISOTROPIC:
-    return "isotropic";
-  case FamilyKind::TOTALISTIC:
-    return "totalistic";
-  case FamilyKind::MUTATE:
-    break;
-  }
-  std::string text = "mutate:";
+  std::string text;
+  for (const FamilyName& entry : FAMILY_NAMES)
+    if (entry.kind == family.kind)
+      text = entry.name;
+  if (family.kind != FamilyKind::MUTATE)
+    return text;
+  text += ":";
   for (const int16_t code : family.base) {
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(code & 0xFF));

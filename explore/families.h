@@ -17,6 +17,18 @@ enum class FamilyKind {
 
 constexpr int MUTATE_MAX_GENES = 4;
 
+// Every family by its name on the command line and in the run parameters,
+// in the order a list of them gives. MUTATE's name is followed by ':' and
+// its base rule (a rule file's path to read, its codes once read).
+struct FamilyName {
+  FamilyKind kind;
+  std::string_view name;
+};
+constexpr FamilyName FAMILY_NAMES[] = {{FamilyKind::RANDOM, "random"},
+                                       {FamilyKind::ISOTROPIC, "isotropic"},
+                                       {FamilyKind::TOTALISTIC, "totalistic"},
+                                       {FamilyKind::MUTATE, "mutate"}};
+
 // Nearly every rule of the random family fills the grid with chaos; the
 // isotropic ones behave like the rules people watch far more often.
 constexpr const char* DEFAULT_FAMILY = "isotropic";

@@ -119,4 +119,14 @@ TEST(Families, AShortRuleFileLeavesTheOtherGenesOffAndBadNamesAreRefused) {
   }
 }
 
+// The names a run takes are the names it writes, and a refusal lists them.
+TEST(Families, EachNameIsReadAndWrittenAsItselfAndARefusalListsThemAll) {
+  for (const char* name : {"random", "isotropic", "totalistic"})
+    EXPECT_EQ(family_describe(family_named(name)), name);
+  Family refused;
+  std::string problem;
+  EXPECT_FALSE(family_parse("Isotropic", refused, problem));
+  EXPECT_EQ(problem, "unknown family 'Isotropic' (random, isotropic, totalistic or mutate:RULEFILE)");
+}
+
 } // namespace
