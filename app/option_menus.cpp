@@ -13,10 +13,7 @@ namespace {
 // The chooser returns only indexes of its entries, so this is reached only
 // if that contract breaks.
 [[noreturn]] void invalid_case(const char* operation) {
-  dos_print("Error in %s: Invalid case \nPress CR to exit", operation);
-  char answer[2];
-  dos_read_word(answer, 1);
-  dos_exit(1);
+  dos_fatal_after_answer("Error in %s: Invalid case \nPress CR to exit", operation);
 }
 
 } // namespace

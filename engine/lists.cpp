@@ -6,24 +6,15 @@ namespace {
 
 using list_detail::ActivityList;
 
-// The system never passes another list number; when it does, the program
-// cannot go on with a list it does not know.
-[[noreturn]] void list_fatal(const char* message) {
-  dos_print("%s", message);
-  dos_print("\n");
-  dos_print("Press any key to continue");
-  char answer[2];
-  dos_read_word(answer, 1);
-  dos_exit(1);
-}
-
 ActivityList& list_numbered(int16_t list, const char* message) {
   engine_hand_back_state();
   if (list == UPDATE_LIST)
     return list_detail::update_list;
   if (list == CANDIDATE_LIST)
     return list_detail::candidate_list;
-  list_fatal(message);
+  // The system never passes another list number; when it does, the program
+  // cannot go on with a list it does not know.
+  dos_fatal_after_answer("%s\nPress any key to continue", message);
 }
 
 } // namespace

@@ -29,6 +29,12 @@ void dos_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // (platform_run), which lets the backend finish and returns the status.
 [[noreturn]] void dos_exit(int status);
 
+// The program's end on a failure it cannot go on from, with status 1: the
+// message (a printf format) is printed as dos_print prints it. After an
+// answer: the message asks for a key, and a word is read first.
+[[noreturn]] void dos_fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void dos_fatal_after_answer(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 struct ProgramExit {
   int status;
 };

@@ -66,12 +66,11 @@ void dos_read_word(char* buffer, int max_chars) {
   buffer[stored] = '\0';
 }
 
-void dos_print(const char* format, ...) {
+namespace {
+
+void print_text(const char* format, va_list args) {
   char text[PRINT_CAPACITY];
-  va_list args;
-  va_start(args, format);
   int wanted = std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
   if (wanted <= 0)
     return;
   int length = wanted < PRINT_CAPACITY ? wanted : PRINT_CAPACITY - 1;
@@ -80,7 +79,34 @@ void dos_print(const char* format, ...) {
   std::fflush(stderr);
 }
 
+} // namespace
+
+void dos_print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  print_text(format, args);
+  va_end(args);
+}
+
 void dos_exit(int status) { throw ProgramExit{status}; }
+
+void dos_fatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  print_text(format, args);
+  va_end(args);
+  dos_exit(1);
+}
+
+void dos_fatal_after_answer(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  print_text(format, args);
+  va_end(args);
+  char answer[2];
+  dos_read_word(answer, 1);
+  dos_exit(1);
+}
 
 void dos_reset_input() {
   line_length = 0;

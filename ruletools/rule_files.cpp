@@ -16,11 +16,6 @@ namespace {
 
 const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 
-[[noreturn]] void fail(const char* message) {
-  dos_print("%s", message);
-  dos_exit(1);
-}
-
 // The refusal of a rule file that begins as rule text but holds no rule the
 // genes can: the name is cut, never the reason, so the line fits the screen.
 void refuse_rule_text(const char* name, const std::string& problem) {
@@ -56,29 +51,29 @@ void rule_file_write(int16_t chromosome, const char* name) {
   // leaves a cut rule behind; a failure removes the temporary file.
   DosReplacement replacement(RULE_PATH_PREFIX + name);
   std::FILE* file = replacement.file();
-  if (file == nullptr) fail("Error: Cannot Open Rule File");
+  if (file == nullptr) dos_fatal("Error: Cannot Open Rule File");
   // Committed before the rename, so the new name never points at a rule
   // that a crash of the machine could still lose.
   if (dos_write(file, bytes.data(), RULE_FILE_SIZE) != RULE_FILE_SIZE || !dos_commit(file))
-    fail("Cannot Write Rule File");
-  if (!replacement.close()) fail("Cannot Close Rule File");
+    dos_fatal("Cannot Write Rule File");
+  if (!replacement.close()) dos_fatal("Cannot Close Rule File");
   // The target cannot be replaced (a directory of that name, say): the same
   // situation in which opening it for writing would have failed.
-  if (!replacement.put_in_place()) fail("Error: Cannot Open Rule File");
+  if (!replacement.put_in_place()) dos_fatal("Error: Cannot Open Rule File");
 }
 
 void rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
-  if (file == nullptr) fail("Error: Cannot Open Rule File");
+  if (file == nullptr) dos_fatal("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
   // other. One byte more than a rule tells a rule file from a longer file.
   signed char bytes[RULE_FILE_SIZE + 1];
   const long got = dos_read(file, bytes, sizeof bytes);
   if (got < 0) {
     dos_close(file);
-    fail("Cannot Read Rule File");
+    dos_fatal("Cannot Read Rule File");
   }
-  if (!dos_close(file)) fail("Cannot Close Rule File");
+  if (!dos_close(file)) dos_fatal("Cannot Close Rule File");
   RuleGenes genes;
   std::string problem;
   if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,

@@ -28,8 +28,7 @@ std::string rule_file_choose() {
   const std::vector<std::string> names = file_names_list(RULES_DIRECTORY, items);
   if (names.empty()) {
     // The start-up check saw a rule file, but it has gone since.
-    dos_print("Error: Cannot Open Rule File");
-    dos_exit(1);
+    dos_fatal("Error: Cannot Open Rule File");
   }
   const auto count = static_cast<int16_t>(items.count());
 

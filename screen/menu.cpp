@@ -18,12 +18,7 @@ constexpr uint8_t CURRENT_ATTR = 0x4F;    // white on red
 constexpr uint8_t NOT_CURRENT_ATTR = 0x47; // light grey on red
 
 [[noreturn]] void too_many_items() {
-  dos_print(" Error in user_if_choose_from_list: Too many items in list");
-  dos_print(" \n");
-  dos_print("Press return to exit");
-  char answer[2];
-  dos_read_word(answer, 1);
-  dos_exit(1);
+  dos_fatal_after_answer(" Error in user_if_choose_from_list: Too many items in list \nPress return to exit");
 }
 
 class Chooser {

@@ -14,8 +14,7 @@ char* copy_of(const char* text, std::size_t length) {
   if (length == 0) return nullptr;
   char* theString = new (std::nothrow) char[length + 1];
   if (theString == nullptr) {
-    dos_print("Check failed: theString != 0");
-    dos_exit(1);
+    dos_fatal("Check failed: theString != 0");
   }
   std::memcpy(theString, text, length);
   theString[length] = '\0';

@@ -90,6 +90,33 @@ TEST_F(ReadWordTest, ResetForgetsThePendingLine) {
   EXPECT_STREQ(buffer, "three");
 }
 
+// A fatal failure prints its message and ends with status 1; after an
+// answer, only once a word was typed (a script without one runs out first).
+TEST_F(ReadWordTest, AFatalFailureEndsWithStatusOneAtOnceOrAfterAnAnswer) {
+  for (const bool answer : {false, true}) {
+    for (const char* keys : {"", "x\r"}) {
+      SCOPED_TRACE(std::string(answer ? "after an answer, " : "at once, ") + (*keys ? "a word typed" : "nothing typed"));
+      platform_reset();
+      backend.script.clear();
+      script(typed(keys));
+      int status = -1;
+      try {
+        if (answer)
+          dos_fatal_after_answer("Error %d\nPress return", 5);
+        else
+          dos_fatal("Error %d", 5);
+      } catch (const ProgramExit& exit) {
+        status = exit.status;
+      }
+      EXPECT_EQ(status, answer && !*keys ? 3 : 1);
+      EXPECT_EQ(screen_text(0, 0, 7), "Error 5");
+      // The answer is echoed after the prompt.
+      EXPECT_EQ(screen_text(1, 0, 13), answer ? (*keys ? "Press returnx" : "Press return ") : std::string(13, ' '));
+      EXPECT_EQ(backend.script.size(), answer ? 0u : std::strlen(keys));
+    }
+  }
+}
+
 void exits_with_seven() { dos_exit(7); }
 void returns() { console_print("done"); }
 void waits_for_a_key() { console_getch(); }
