@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TESSORA needs (only those missing), then
-# configures and builds everything into build/ (or $TESSORA_BUILD).
+# configures and builds everything into build/ (or $TESSORA_BUILD);
+# TESSORA_WERROR=ON makes every warning an error (scripts/test.sh does).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,6 +18,7 @@ packages=(
   libxtst-dev                               # key latency in the pace benchmark
   clang libclang-rt-14-dev                  # sanitizer build and fuzzers
   parallel                                  # tessora-explore's shards in the tests
+  golly                                     # bgolly, the oracle of the engine and tessora-convert tests
 )
 # The web edition (scripts/build-web.sh) and its tests; the build above
 # needs none of them, so a machine that cannot install them only goes
@@ -45,5 +47,5 @@ install_missing "${packages[@]}"
 install_missing "${web_packages[@]}" ||
   echo "setup: the web edition's packages could not be installed; it is not built or tested" >&2
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_WERROR="${TESSORA_WERROR:-OFF}" >/dev/null
 cmake --build "$build"

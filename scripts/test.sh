@@ -24,7 +24,8 @@ phase_done() {
   phase_start=$SECONDS
 }
 
-"$root/scripts/setup.sh"
+# Both builds make every warning an error, so a warning fails the run.
+TESSORA_WERROR=ON "$root/scripts/setup.sh"
 phase_done "set-up and build"
 if [ "${TESSORA_WEB_BUILD:-}" != none ] && command -v emcmake >/dev/null; then
   "$root/scripts/build-web.sh"
@@ -36,7 +37,7 @@ phase_done "tests"
 echo "test: sanitizer build in $asan_build"
 cmake -S "$root" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSORA_SANITIZE=ON -DTESSORA_FUZZ=ON -DTESSORA_BENCH=OFF >/dev/null
+  -DTESSORA_SANITIZE=ON -DTESSORA_FUZZ=ON -DTESSORA_BENCH=OFF -DTESSORA_WERROR=ON >/dev/null
 cmake --build "$asan_build"
 phase_done "sanitizer build"
 
