@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t CURSOR_DRAWN = 31;
 constexpr uint8_t CURSOR_ERASED = 0;
 constexpr int CURSOR_REACH = 4; // the 9 x 9 outline lies in the gaps between blocks
-constexpr int16_t LAST_POSITION = 255;
+constexpr int16_t LAST_POSITION = GENE_COUNT - 1; // one table position a gene
 constexpr int16_t BEHAVIOUR_ROW = 16;
 // Every behaviour text is this long, so each covers the one before it.
 constexpr int BEHAVIOUR_TEXT_LENGTH = 18;
