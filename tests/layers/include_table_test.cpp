@@ -113,6 +113,46 @@ std::vector<std::string> check_tree(const fs::path& root, const IncludeTable& ta
   return faults;
 }
 
+// A cycle among the table's modules, as "a -> b -> a"; empty when there is
+// none. The platform's folders count as one module: they are one layer,
+// whose libraries need each other only one way. A named header stands for
+// its module.
+std::string table_cycle(const IncludeTable& table) {
+  const auto node = [&](const std::string& name) {
+    const std::string module = table.allowed.count(name) ? name : module_of(table, name);
+    return module.starts_with("platform") ? std::string("platform") : module;
+  };
+  std::map<std::string, std::set<std::string>> edges;
+  for (const auto& [module, targets] : table.allowed)
+    for (const std::string& target : targets)
+      if (target != "*" && !node(target).empty() && node(target) != node(module))
+        edges[node(module)].insert(node(target));
+  std::map<std::string, int> state; // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::string cycle;
+  const auto visit = [&](const auto& self, const std::string& at) -> void {
+    state[at] = 1;
+    path.push_back(at);
+    for (const std::string& next : edges[at]) {
+      if (!cycle.empty())
+        break;
+      if (state[next] == 1) {
+        for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+          cycle += *it + " -> ";
+        cycle += next;
+      } else if (state[next] == 0) {
+        self(self, next);
+      }
+    }
+    path.pop_back();
+    state[at] = 2;
+  };
+  for (const auto& [module, targets] : edges)
+    if (cycle.empty() && state[module] == 0)
+      visit(visit, module);
+  return cycle;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines)
@@ -126,6 +166,24 @@ TEST(IncludeTable, EveryIncludeOfTheTreeIsAllowed) {
   ASSERT_TRUE(table.problems.empty()) << joined(table.problems);
   const std::vector<std::string> faults = check_tree(root, table);
   EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(IncludeTable, TheModulesBuildOnEachOtherWithoutACycle) {
+  const IncludeTable table = read_table(fs::path(TESSORA_SOURCE_DIR) / "include_table.txt");
+  EXPECT_EQ(table_cycle(table), "");
+
+  TempDir tree;
+  tree.write("include_table.txt", "platform: platform/front\n"
+                                  "platform/front: platform\n"
+                                  "engine: platform\n"
+                                  "screen: engine\n"
+                                  "app: screen\n"
+                                  "tests: *\n");
+  EXPECT_EQ(table_cycle(read_table(tree.path() / "include_table.txt")), "");
+  tree.write("include_table.txt", "engine: platform screen/view.h\n"
+                                  "screen: engine\n"
+                                  "platform:\n");
+  EXPECT_EQ(table_cycle(read_table(tree.path() / "include_table.txt")), "engine -> screen -> engine");
 }
 
 // The check itself, on a small tree: it must name the file and line of an
