@@ -91,35 +91,29 @@ bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& prob
 } // namespace
 
 bool family_parse(std::string_view text, Family& family, std::string& problem) {
-  constexpr std::string_view MUTATE = "mutate:";
-  if (text == "random") {
-    family.kind = FamilyKind::RANDOM;
-  } else if (text == "isotropic") {
-    family.kind = FamilyKind::ISOTROPIC;
-  } else if (text == "totalistic") {
-    family.kind = FamilyKind::TOTALISTIC;
-  } else if (text.starts_with(MUTATE) && text.size() > MUTATE.size()) {
-    family.kind = FamilyKind::MUTATE;
-    return read_rule_file(std::string(text.substr(MUTATE.size())), family.base, problem);
-  } else {
-    problem = "unknown family '" + std::string(text) + "' (random, isotropic, totalistic or mutate:RULEFILE)";
-    return false;
+  for (const FamilyName& named : FAMILY_NAMES) {
+    if (text == named.name) {
+      family.kind = named.kind;
+      return true;
+    }
   }
-  return true;
+  const std::string_view mutate = FAMILY_MUTATE_PREFIX;
+  if (text.starts_with(mutate) && text.size() > mutate.size()) {
+    family.kind = FamilyKind::MUTATE;
+    return read_rule_file(std::string(text.substr(mutate.size())), family.base, problem);
+  }
+  std::string names;
+  for (const FamilyName& named : FAMILY_NAMES)
+    names += (names.empty() ? "" : ", ") + std::string(named.name);
+  problem = "unknown family '" + std::string(text) + "' (" + names + " or " + FAMILY_MUTATE_PREFIX + "RULEFILE)";
+  return false;
 }
 
 std::string family_describe(const Family& family) {
-  switch (family.kind) {
-  case FamilyKind::RANDOM:
-    return "random";
-  case FamilyKind::ISOTROPIC:
-    return "isotropic";
-  case FamilyKind::TOTALISTIC:
-    return "totalistic";
-  case FamilyKind::MUTATE:
-    break;
-  }
-  std::string text = "mutate:";
+  for (const FamilyName& named : FAMILY_NAMES)
+    if (family.kind == named.kind)
+      return named.name;
+  std::string text = FAMILY_MUTATE_PREFIX;
   for (const int16_t code : family.base) {
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(code & 0xFF));

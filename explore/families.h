@@ -17,6 +17,16 @@ enum class FamilyKind {
 
 constexpr int MUTATE_MAX_GENES = 4;
 
+// The families by the names --family gives them; MUTATE is "mutate:" and the
+// path of its base rule.
+struct FamilyName {
+  FamilyKind kind;
+  const char* name;
+};
+constexpr FamilyName FAMILY_NAMES[] = {
+    {FamilyKind::RANDOM, "random"}, {FamilyKind::ISOTROPIC, "isotropic"}, {FamilyKind::TOTALISTIC, "totalistic"}};
+constexpr const char* FAMILY_MUTATE_PREFIX = "mutate:";
+
 // Nearly every rule of the random family fills the grid with chaos; the
 // isotropic ones behave like the rules people watch far more often.
 constexpr const char* DEFAULT_FAMILY = "isotropic";

@@ -224,10 +224,11 @@ var Module = (function () {
   // them) and dump=text or dump=frame.
   var query = new URLSearchParams(location.search);
   var args = ['--dir', WORK_DIR];
+  // As --name=value, so that no value is taken for an option of its own.
   if (query.has('keys'))
-    args.push('--keys', query.get('keys'));
+    args.push('--keys=' + query.get('keys'));
   if (query.has('dump'))
-    args.push('--dump', query.get('dump'));
+    args.push('--dump=' + query.get('dump'));
 
   return {
     arguments: args,
