@@ -14,6 +14,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +29,9 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome run(const std::string& program, const std::vector<std::string>& args) {
+// env: NAME=value settings for the child on top of the test's own.
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& env = {}) {
   TempDir dir;
   const std::string out = dir.file("out"), err = dir.file("err");
   std::vector<const char*> argv = {program.c_str()};
@@ -38,6 +45,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& args) {
     const int no_input = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || no_input < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 || dup2(no_input, 0) < 0)
       _exit(127);
+    for (const std::string& setting : env)
+      putenv(const_cast<char*>(setting.c_str()));
     execv(program.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
@@ -146,6 +155,39 @@ TEST(CommandLines, ControlBytesOfArgumentsAreShownEscaped) {
     EXPECT_NE(refused.err.find(HOSTILE_ESCAPED), std::string::npos) << refused.err;
     EXPECT_FALSE(has_control_bytes(refused.err)) << refused.err;
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
+}
+
+// The script that starts TESSORA from the source tree answers --help
+// itself, before it installs or builds anything, and names every
+// variable it and the web build read.
+TEST(CommandLines, RunScriptHelpBuildsNothing) {
+  Watchdog watchdog;
+  TempDir dir;
+  const std::string scripts = std::string(TESSORA_SOURCE_DIR) + "/scripts/";
+  const std::vector<std::string> env = {"TESSORA_BUILD=" + dir.file("build"), "TESSORA_WEB_BUILD=" + dir.file("web"),
+                                        "TESSORA_DIR=" + dir.file("run")};
+  for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"--web", "-h"}}) {
+    args.insert(args.begin(), scripts + "run.sh");
+    const Outcome help = run("/bin/bash", args, env);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("usage: scripts/run.sh [--web]")) << help.out;
+    EXPECT_NE(help.out.find("\n  --web "), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    std::set<std::string> variables;
+    for (const char* script : {"run.sh", "build-web.sh"}) {
+      std::stringstream text;
+      text << std::ifstream(scripts + script).rdbuf();
+      const std::string source = text.str();
+      const std::regex variable("TESSORA_[A-Z_]+");
+      for (auto it = std::sregex_iterator(source.begin(), source.end(), variable); it != std::sregex_iterator(); ++it)
+        variables.insert(it->str());
+    }
+    EXPECT_GE(variables.size(), 4u);
+    for (const std::string& variable : variables)
+      EXPECT_NE(help.out.find("\n  " + variable + " "), std::string::npos) << variable;
+    for (const char* made : {"build", "web", "run"})
+      EXPECT_FALSE(std::filesystem::exists(dir.file(made))) << made;
   }
 }
 
