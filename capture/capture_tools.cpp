@@ -109,16 +109,18 @@ void CaptureTools::presented(int64_t now_ms) {
     say("recording stopped: " + why);
 }
 
-void CaptureTools::key(FrontEndKey key, int64_t now_ms) {
+void CaptureTools::key(Hotkey key, int64_t now_ms) {
   switch (key) {
-  case FrontEndKey::RECORD:
+  case Hotkey::RECORD:
     toggle_recording(now_ms);
     break;
-  case FrontEndKey::SNAPSHOT:
+  case Hotkey::SNAPSHOT:
     snapshot();
     break;
-  case FrontEndKey::PLOT:
+  case Hotkey::PLOT:
     plot();
+    break;
+  default:
     break;
   }
 }

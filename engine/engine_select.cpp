@@ -6,23 +6,17 @@ namespace {
 
 EngineKind in_use = ENGINE_DEFAULT;
 
-struct Named {
-  EngineKind kind;
-  const char* name;
-};
-constexpr Named NAMES[] = {{EngineKind::BITS, "bits"}, {EngineKind::LISTS, "lists"}};
-
 } // namespace
 
 std::optional<EngineKind> engine_kind_named(std::string_view name) {
-  for (const Named& named : NAMES)
+  for (const EngineName& named : ENGINE_NAMES)
     if (name == named.name)
       return named.kind;
   return std::nullopt;
 }
 
 const char* engine_name(EngineKind kind) {
-  for (const Named& named : NAMES)
+  for (const EngineName& named : ENGINE_NAMES)
     if (kind == named.kind)
       return named.name;
   return "";

@@ -11,6 +11,13 @@ enum class EngineKind { BITS, LISTS };
 
 constexpr EngineKind ENGINE_DEFAULT = EngineKind::BITS;
 
+// Every engine by the name the command lines give it, the default first.
+struct EngineName {
+  EngineKind kind;
+  const char* name;
+};
+constexpr EngineName ENGINE_NAMES[] = {{EngineKind::BITS, "bits"}, {EngineKind::LISTS, "lists"}};
+
 // "bits" or "lists"; nothing for any other name.
 std::optional<EngineKind> engine_kind_named(std::string_view name);
 const char* engine_name(EngineKind kind);

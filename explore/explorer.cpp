@@ -25,6 +25,7 @@
 #include "explore/seeds.h"
 #include "explore/soup_gif.h"
 #include "ruletools/rule_files.h"
+#include "platform/front/tool_message.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ const char* const SHEET_FILE = "contact.png";
 constexpr std::size_t PARAMETERS_LIMIT = 4096;
 
 int bad(const std::string& problem) {
-  std::fprintf(stderr, "tessora-explore: %s\n", problem.c_str());
+  tool_message("tessora-explore", problem);
   return STATUS_BAD;
 }
 

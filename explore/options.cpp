@@ -1,27 +1,17 @@
 #include "explore/options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
-const char* const EXPLORE_USAGE =
-    "usage: tessora-explore [--family F] [--count N] [--seed S] [--soups K] [--density P]\n"
-    "                       [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR\n"
-    "       tessora-explore merge --out DIR SHARD_DIR...\n"
-    "\n"
-    "Tries rules on random soups, classifies and scores them, and keeps the best.\n"
-    "  --family F       isotropic (default), random, totalistic or mutate:RULEFILE\n"
-    "  --count N        rules to try (default 1000)\n"
-    "  --seed S         the run's seed (default 1)\n"
-    "  --soups K        soups a rule (default 4)\n"
-    "  --density P      the fraction of a soup's cells alive (default 0.5)\n"
-    "  --generations G  the most a soup runs (default 500)\n"
-    "  --top T          rules kept in DIR/rules, DIR/gifs and the sheet (default 20)\n"
-    "  --jobs J         threads (default: one a core)\n"
-    "  --shard I/N      only the I-th of N slices of the rules\n"
-    "  --resume         go on with the run already in DIR\n"
-    "merge puts finished shards 1 to N together into what one run writes.\n";
+#include "platform/front/command_line.h"
 
 namespace {
+
+constexpr const char* SYNOPSIS =
+    "tessora-explore [--family F] [--count N] [--seed S] [--soups K] [--density P]\n"
+    "                       [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR\n"
+    "       tessora-explore merge --out DIR SHARD_DIR...";
 
 template <typename Number>
 bool number_in(std::string_view text, Number low, Number high, Number& value) {
@@ -35,89 +25,107 @@ bool shard_in(std::string_view text, Shard& shard) {
          number_in<uint64_t>(text.substr(0, slash), 1, shard.of, shard.number);
 }
 
+// An option whose value `read` takes, refused as a bad value when it cannot.
+template <typename Read>
+CommandOption valued(const char* name, const char* value, std::string help, Read read) {
+  return {name, value, std::move(help), [name, read](std::string_view given) -> std::optional<std::string> {
+            if (read(given))
+              return std::nullopt;
+            return "bad value '" + std::string(given) + "' for " + name;
+          }};
+}
+
+std::string shortest(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
+
+std::string families_help() {
+  std::vector<std::string> names;
+  for (const FamilyName& named : FAMILY_NAMES) {
+    const std::string name(named.name);
+    if (named.kind == FamilyKind::MUTATE)
+      names.push_back(name + ":RULEFILE");
+    else
+      names.push_back(name + (named.name == DEFAULT_FAMILY ? " (default)" : ""));
+  }
+  return command_line_choices(names);
+}
+
+CommandLine explore_command_line(ExploreOptions& options, std::string& family) {
+  CommandLine line;
+  line.tool = "tessora-explore";
+  line.synopsis = SYNOPSIS;
+  line.about = "Tries rules on random soups, classifies and scores them, and keeps the best.\n";
+  line.epilogue = "merge puts finished shards 1 to N together into what one run writes.\n";
+  RunParameters& p = options.parameters;
+  const RunParameters defaults;
+  CommandOption out = valued("--out", "DIR", "where the run's files go (required)", [&options](std::string_view v) {
+    options.out = v;
+    return !v.empty();
+  });
+  if (options.merge) {
+    line.options = {out};
+    line.operand = [&options](std::string_view shard) -> std::optional<std::string> {
+      options.shards.emplace_back(shard);
+      return std::nullopt;
+    };
+    return line;
+  }
+  line.options = {
+      valued("--family", "F", families_help(), [&family](std::string_view v) {
+        family = v;
+        return true;
+      }),
+      valued("--count", "N", "rules to try (default " + std::to_string(defaults.count) + ")",
+             [&p](std::string_view v) { return number_in<uint64_t>(v, 1, MAX_COUNT, p.count); }),
+      valued("--seed", "S", "the run's seed (default " + std::to_string(defaults.seed) + ")",
+             [&p](std::string_view v) { return number_in<uint64_t>(v, 0, UINT64_MAX, p.seed); }),
+      valued("--soups", "K", "soups a rule (default " + std::to_string(defaults.trial.soups) + ")",
+             [&p](std::string_view v) { return number_in(v, 1, MAX_SOUPS, p.trial.soups); }),
+      valued("--density", "P", "the fraction of a soup's cells alive (default " + shortest(defaults.trial.density) + ")",
+             [&p](std::string_view v) { return number_in(v, MIN_DENSITY, 1.0, p.trial.density); }),
+      valued("--generations", "G", "the most a soup runs (default " + std::to_string(defaults.trial.generations) + ")",
+             [&p](std::string_view v) { return number_in(v, 1, MAX_GENERATIONS, p.trial.generations); }),
+      valued("--top", "T",
+             "rules kept in DIR/rules, DIR/gifs and the sheet (default " + std::to_string(defaults.top) + ")",
+             [&p](std::string_view v) { return number_in(v, 0, MAX_TOP, p.top); }),
+      valued("--jobs", "J", "threads (default: one a core)",
+             [&options](std::string_view v) { return number_in(v, 1, MAX_JOBS, options.jobs); }),
+      valued("--shard", "I/N", "only the I-th of N slices of the rules",
+             [&p](std::string_view v) { return shard_in(v, p.shard); }),
+      {"--resume", "", "go on with the run already in DIR",
+       [&options](std::string_view) -> std::optional<std::string> {
+         options.resume = true;
+         return std::nullopt;
+       }},
+      out,
+  };
+  return line;
+}
+
 } // namespace
 
-bool explore_options_parse(int argc, const char* const* argv, ExploreOptions& options, std::string& problem) {
-  int first = 1;
-  if (argc > 1 && std::string_view(argv[1]) == "merge") {
-    options.merge = true;
-    first = 2;
-  }
+std::optional<int> explore_options_read(int argc, const char* const* argv, ExploreOptions& options) {
+  options.merge = argc > 1 && std::string_view(argv[1]) == "merge";
   std::string family = DEFAULT_FAMILY;
-  for (int i = first; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      options.help = true;
-      return true;
-    }
-    if (options.merge && !arg.starts_with("--")) {
-      options.shards.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--resume" && !options.merge) {
-      options.resume = true;
-      continue;
-    }
-    const bool takes_value = arg == "--out" || (!options.merge && (arg == "--family" || arg == "--count" ||
-                                                                   arg == "--seed" || arg == "--soups" ||
-                                                                   arg == "--density" || arg == "--generations" ||
-                                                                   arg == "--top" || arg == "--jobs" ||
-                                                                   arg == "--shard"));
-    if (!takes_value) {
-      problem = "unknown option '" + std::string(arg) + "'";
-      return false;
-    }
-    if (i + 1 == argc) {
-      problem = std::string(arg) + " needs a value";
-      return false;
-    }
-    const std::string_view value = argv[++i];
-    RunParameters& p = options.parameters;
-    bool good = true;
-    if (arg == "--out") {
-      options.out = value;
-      good = !value.empty();
-    } else if (arg == "--family") {
-      family = value;
-    } else if (arg == "--count") {
-      good = number_in<uint64_t>(value, 1, MAX_COUNT, p.count);
-    } else if (arg == "--seed") {
-      good = number_in<uint64_t>(value, 0, UINT64_MAX, p.seed);
-    } else if (arg == "--soups") {
-      good = number_in(value, 1, MAX_SOUPS, p.trial.soups);
-    } else if (arg == "--density") {
-      good = number_in(value, MIN_DENSITY, 1.0, p.trial.density);
-    } else if (arg == "--generations") {
-      good = number_in(value, 1, MAX_GENERATIONS, p.trial.generations);
-    } else if (arg == "--top") {
-      good = number_in(value, 0, MAX_TOP, p.top);
-    } else if (arg == "--jobs") {
-      good = number_in(value, 1, MAX_JOBS, options.jobs);
-    } else if (arg == "--shard") {
-      good = shard_in(value, p.shard);
-    }
-    if (!good) {
-      problem = "bad value '" + std::string(value) + "' for " + std::string(arg);
-      return false;
-    }
-  }
-  if (options.out.empty()) {
-    problem = "--out DIR is required";
-    return false;
-  }
+  const CommandLine line = explore_command_line(options, family);
+  // merge is the first argument, not an operand.
+  if (const auto status = command_line_read(line, options.merge ? argc - 1 : argc, options.merge ? argv + 1 : argv))
+    return status;
+  if (options.out.empty())
+    return command_line_refuse(line, "--out DIR is required");
   if (options.merge) {
-    if (options.shards.empty()) {
-      problem = "merge needs the directories of the shards";
-      return false;
-    }
-    return true;
+    if (options.shards.empty())
+      return command_line_refuse(line, "merge needs the directories of the shards");
+    return std::nullopt;
   }
-  if (options.parameters.shard.of > options.parameters.count) {
-    problem = "more shards than rules";
-    return false;
-  }
+  if (options.parameters.shard.of > options.parameters.count)
+    return command_line_refuse(line, "more shards than rules");
+  std::string problem;
   if (!family_parse(family, options.family, problem))
-    return false;
+    return command_line_refuse(line, problem);
   options.parameters.family = family_describe(options.family);
-  return true;
+  return std::nullopt;
 }

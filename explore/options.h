@@ -4,6 +4,7 @@
 //   tessora-explore merge --out DIR SHARD_DIR...
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,7 @@
 
 constexpr int MAX_JOBS = 1024;
 
-// The command line above with a line on each option, for --help.
-extern const char* const EXPLORE_USAGE;
-
 struct ExploreOptions {
-  bool help = false; // --help: nothing else is read
   bool merge = false;
   RunParameters parameters;
   Family family;
@@ -26,6 +23,7 @@ struct ExploreOptions {
   std::vector<std::string> shards; // merge: the shards' directories
 };
 
-// False, with a one-line reason in `problem`, for anything but a command
-// line of the form above with every value in range.
-bool explore_options_parse(int argc, const char* const* argv, ExploreOptions& options, std::string& problem);
+// Reads a command line of the form above with every value in range: none
+// to go on, or the status to end with once the usage (--help), the version
+// or the one-line refusal has been written.
+std::optional<int> explore_options_read(int argc, const char* const* argv, ExploreOptions& options);

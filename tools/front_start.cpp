@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
-
-constexpr int STATUS_USAGE = 2;
 
 constexpr const char* SUMMARY =
     "TESSORA is an interactive simulator of two-dimensional cellular automata with\n"
@@ -32,20 +29,6 @@ constexpr const char* SHARED_KEYS =
     "  F8                saves the grid as a pattern file in patterns/\n"
     "  F4                plots the population of the run so far\n";
 
-void print_help(const FrontEnd& front) {
-  std::printf("usage: %s [--speed N|max] [--engine NAME] [--help] [--version] [DIR]\n\n%s\n%s\n"
-              "Keys of the %s (they never reach TESSORA):\n%s%s",
-              front.name, SUMMARY, FRONT_OPTIONS_HELP, front.keys.where, SHARED_KEYS,
-              front.keys.keys);
-  if (front.note)
-    std::printf("\n%s", front.note);
-}
-
-int refuse(const FrontEnd& front, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", front.name, message.c_str());
-  return STATUS_USAGE;
-}
-
 } // namespace
 
 const FrontKeys FRONT_WINDOW_KEYS = {
@@ -61,24 +44,20 @@ const FrontKeys FRONT_TERMINAL_KEYS = {
 
 std::optional<int> front_start(int argc, char** argv, const FrontEnd& front, int& speed) {
   FrontOptions options;
-  if (auto error = front_options_parse(argc, argv, options))
-    return refuse(front, *error);
-  if (options.help) {
-    print_help(front);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("TESSORA %s\n", TESSORA_VERSION);
-    return 0;
-  }
+  CommandLine line = front_command_line(front.name, options);
+  line.about = SUMMARY;
+  line.epilogue = std::string("Keys of the ") + front.keys.where + " (they never reach TESSORA):\n" + SHARED_KEYS +
+                  front.keys.keys + (front.note ? std::string("\n") + front.note : "");
+  if (const auto status = command_line_read(line, argc, argv))
+    return status;
   if (!options.dir.empty()) {
     struct stat info;
     if (stat(options.dir.c_str(), &info) != 0)
-      return refuse(front, "cannot start in '" + options.dir + "': " + std::strerror(errno));
+      return command_line_refuse(line, "cannot start in '" + options.dir + "': " + std::strerror(errno));
     if (!S_ISDIR(info.st_mode))
-      return refuse(front, "cannot start in '" + options.dir + "': not a directory");
+      return command_line_refuse(line, "cannot start in '" + options.dir + "': not a directory");
     if (chdir(options.dir.c_str()) != 0)
-      return refuse(front, "cannot start in '" + options.dir + "': " + std::strerror(errno));
+      return command_line_refuse(line, "cannot start in '" + options.dir + "': " + std::strerror(errno));
   }
   speed = options.speed;
   engine_use(options.engine);

@@ -5,13 +5,13 @@
 #include "capture/capture_tools.h"
 #include "platform/front/backend.h"
 #include "platform/window/window_backend.h"
+#include "platform/front/tool_message.h"
 #include "tools/front_start.h"
 
 #if TESSORA_HAVE_TERMINAL
 #include "platform/terminal/terminal_backend.h"
 #endif
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,11 +23,10 @@ int run(int speed) {
 #if TESSORA_HAVE_TERMINAL
   if (std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why))
     return platform_run(*terminal, tessora_main);
-  std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
+  tool_message("TESSORA", why);
   return 1;
 #else
-  std::fprintf(stderr, "tessora: no display could be opened (%s) and this build has no terminal\n",
-               why.c_str());
+  tool_message("tessora", "no display could be opened (" + why + ") and this build has no terminal");
   return 1;
 #endif
 }
@@ -47,6 +46,6 @@ int main(int argc, char** argv) {
   platform_set_front_end(nullptr, nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
-    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
+    tool_message("TESSORA", failure);
   return status;
 }

@@ -7,13 +7,16 @@
 // Bad input gives one line naming the file (and line) and status 2; an
 // output file is written whole or not at all.
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "patternui/pattern_cells.h"
+#include "platform/front/command_line.h"
 #include "platform/dos.h"
+#include "platform/front/tool_message.h"
 #include "ruletools/rule_files.h"
 #include "ruletools/rule_text.h"
 
@@ -21,13 +24,39 @@ namespace {
 
 constexpr int BAD_INPUT = 2;
 
-const char* const USAGE =
-    "usage: tessora-convert rule SOURCE [-o FILE]\n"
-    "       tessora-convert pattern IN [-o OUT] [--to rle|lif|cells|lif106] [--rule RULE]\n";
+constexpr const char* TOOL = "tessora-convert";
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "tessora-convert: %s\n", message.c_str());
+  tool_message(TOOL, message);
   return BAD_INPUT;
+}
+
+using Cells = std::vector<PatternCell>;
+
+// The formats --to writes, by the names it gives them, the default first.
+struct OutputFormat {
+  const char* name;
+  std::string (*write)(const Cells&, const PatternText&, const std::string& rule);
+};
+constexpr OutputFormat FORMATS[] = {
+    {"rle", pattern_write_rle},
+    {"lif", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_life_105(cells, text); }},
+    {"cells", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_plaintext(cells, text); }},
+    {"lif106", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_life_106(cells, text); }},
+};
+
+const OutputFormat* format_named(std::string_view name) {
+  for (const OutputFormat& format : FORMATS)
+    if (name == format.name)
+      return &format;
+  return nullptr;
+}
+
+std::vector<std::string> format_names() {
+  std::vector<std::string> names;
+  for (const OutputFormat& format : FORMATS)
+    names.emplace_back(format.name);
+  return names;
 }
 
 // The file's first `limit` bytes; false when it cannot be opened or read.
@@ -83,7 +112,7 @@ int convert_rule(const std::string& source, const std::string& output) {
   return write_output(output, rule_file_encode(genes));
 }
 
-int convert_pattern(const std::string& input, const std::string& output, const std::string& to,
+int convert_pattern(const std::string& input, const std::string& output, const OutputFormat& to,
                     const std::string& rule_source) {
   std::string rule;
   if (!rule_source.empty()) {
@@ -100,19 +129,9 @@ int convert_pattern(const std::string& input, const std::string& output, const s
   if (content.reading.bad_line != 0)
     return fail(input + ":" + std::to_string(content.reading.bad_line) + ": not " + content.reading.format_name);
   if (content.reading.cut)
-    std::fprintf(stderr, "tessora-convert: %s: cells outside the grid left out\n", input.c_str());
+    tool_message(TOOL, input + ": cells outside the grid left out");
 
-  std::string text;
-  if (to == "rle")
-    text = pattern_write_rle(content.cells, content.text, rule);
-  else if (to == "lif")
-    text = pattern_write_life_105(content.cells, content.text);
-  else if (to == "cells")
-    text = pattern_write_plaintext(content.cells, content.text);
-  else if (to == "lif106")
-    text = pattern_write_life_106(content.cells, content.text);
-  else
-    return fail("unknown format " + to + " (rle, lif, cells or lif106)");
+  const std::string text = to.write(content.cells, content.text, rule);
   if (output.empty()) {
     std::fputs(text.c_str(), stdout);
     return 0;
@@ -120,24 +139,79 @@ int convert_pattern(const std::string& input, const std::string& output, const s
   return write_output(output, text);
 }
 
+struct Request {
+  std::string command; // rule or pattern
+  std::optional<std::string> source;
+  std::string output;
+  const OutputFormat* to = &FORMATS[0];
+  bool to_given = false;
+  std::string rule;
+};
+
+CommandLine convert_command_line(Request& request) {
+  CommandLine line;
+  line.tool = TOOL;
+  std::string formats;
+  for (const std::string& name : format_names())
+    formats += (formats.empty() ? "" : "|") + name;
+  line.synopsis = "tessora-convert rule SOURCE [-o FILE]\n"
+                  "       tessora-convert pattern IN [-o OUT] [--to " + formats + "] [--rule RULE]";
+  line.about = "Converts a rule (a rule file, or rule text) to its notations, or a pattern\n"
+               "between the formats TESSORA reads.\n";
+  line.operands = {{"SOURCE", "a rule file, or rule text (B3/S23, B2-a/S12, MAP...)"},
+                   {"IN", "a pattern file of any format TESSORA reads"}};
+  line.options = {
+      {"-o", "FILE", "writes the rule file or the pattern there (a pattern goes to standard output without it)",
+       [&request](std::string_view value) -> std::optional<std::string> {
+         if (value.empty())
+           return std::string("-o needs a value");
+         request.output = value;
+         return std::nullopt;
+       }},
+      {"--to", "FORMAT", "the pattern's format: " + command_line_choices(format_names()) + " (default " + FORMATS[0].name + ")",
+       [&request](std::string_view value) -> std::optional<std::string> {
+         request.to = format_named(value);
+         request.to_given = true;
+         if (!request.to)
+           return "unknown format '" + std::string(value) + "' (" + command_line_choices(format_names()) + ")";
+         return std::nullopt;
+       }},
+      {"--rule", "RULE", "the rule an RLE pattern names in its header",
+       [&request](std::string_view value) -> std::optional<std::string> {
+         request.rule = value;
+         return std::nullopt;
+       }},
+  };
+  line.operand = [&request](std::string_view arg) -> std::optional<std::string> {
+    if (request.command.empty()) {
+      if (arg != "rule" && arg != "pattern")
+        return "unknown command '" + std::string(arg) + "' (rule or pattern)";
+      request.command = arg;
+    } else if (!request.source) {
+      request.source = arg;
+    } else {
+      return "unexpected argument '" + std::string(arg) + "' (see --help)";
+    }
+    return std::nullopt;
+  };
+  return line;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() < 2 || (args[0] != "rule" && args[0] != "pattern")) {
-    std::fputs(USAGE, stderr);
-    return BAD_INPUT;
+  Request request;
+  const CommandLine line = convert_command_line(request);
+  if (const auto status = command_line_read(line, argc, argv))
+    return *status;
+  if (request.command.empty())
+    return command_line_refuse(line, "no command: rule or pattern (see --help)");
+  if (!request.source)
+    return command_line_refuse(line, request.command + (request.command == "rule" ? " needs SOURCE" : " needs IN"));
+  if (request.command == "rule") {
+    if (request.to_given || !request.rule.empty())
+      return command_line_refuse(line, std::string(request.to_given ? "--to" : "--rule") + " is for patterns only");
+    return convert_rule(*request.source, request.output);
   }
-  std::string output;
-  std::string to = "rle";
-  std::string rule;
-  for (std::size_t i = 2; i < args.size(); i += 2) {
-    const bool for_patterns = args[i] == "--to" || args[i] == "--rule";
-    if ((args[i] != "-o" && !for_patterns) || (for_patterns && args[0] != "pattern") || i + 1 >= args.size()) {
-      std::fputs(USAGE, stderr);
-      return BAD_INPUT;
-    }
-    (args[i] == "-o" ? output : args[i] == "--to" ? to : rule) = args[i + 1];
-  }
-  return args[0] == "rule" ? convert_rule(args[1], output) : convert_pattern(args[1], output, to, rule);
+  return convert_pattern(*request.source, request.output, *request.to, request.rule);
 }

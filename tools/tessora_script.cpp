@@ -6,9 +6,11 @@
 #include "capture/capture_tools.h"
 #include "engine/engine_select.h"
 #include "platform/front/backend.h"
+#include "platform/front/command_line.h"
 #include "platform/dos.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script_message.h"
+#include "platform/front/tool_message.h"
+#include "tools/tool_options.h"
 
 #include <unistd.h>
 
@@ -24,36 +26,25 @@
 
 namespace {
 
-constexpr int STATUS_USAGE = 2;
+// A dump or a recording that could not be written, as a bad command line.
+constexpr int STATUS_NOT_WRITTEN = 2;
 
-constexpr const char* USAGE =
-    "usage: tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
+constexpr const char* SYNOPSIS =
+    "tessora-script [--dir DIR] [--keys FILE] [--text FILE] [--frame FILE.png]\n"
     "                      [--frame-raw FILE] [--screen FILE.png] [--gif FILE.gif]\n"
     "                      [--gif-every K] [--gif-delay CS] [--stats FILE.csv]\n"
-    "                      [--plot FILE.png] [--engine NAME] [KEY ...]\n"
-    "\n"
+    "                      [--plot FILE.png] [--engine NAME] [KEY ...]";
+
+constexpr const char* ABOUT =
     "Runs TESSORA without a display. Keys are the KEY arguments, then the tokens\n"
     "of the keys file ('#' starts a comment there). Tokens, in any case:\n"
     "  ENTER ESC UP DOWN LEFT RIGHT PGUP PGDN SPACE BKSP TAB HOME END INS DEL\n"
     "  F1..F12 CTRL-A..CTRL-Z   named keys\n"
     "  \"text\" or 'text'          types each character\n"
     "  c                         a single character types itself\n"
-    "  IDLE:N                    the next N keyboard polls find no key\n"
-    "\n"
-    "  --dir DIR         run in DIR (other paths stay relative to where you are)\n"
-    "  --keys FILE       more key tokens\n"
-    "  --text FILE       the text screen as 25 lines of UTF-8\n"
-    "  --frame FILE      the 320 x 200 frame as a PNG\n"
-    "  --frame-raw FILE  all 65,536 frame bytes\n"
-    "  --screen FILE     a PNG of the 640 x 400 picture a window would show\n"
-    "  --gif FILE        an animated GIF of the generations on the graphics screen\n"
-    "  --gif-every K     only every K-th generation (default 1)\n"
-    "  --gif-delay CS    each shown for CS hundredths of a second (default 4)\n"
-    "  --stats FILE      generation,cells,births,deaths of every generation (CSV)\n"
-    "  --plot FILE       a PNG plot of cells, births and deaths over the generations\n"
-    "  --engine NAME     bits (the default) or lists: the engine that computes the\n"
-    "                    generations; both give the same results\n"
-    "\n"
+    "  IDLE:N                    the next N keyboard polls find no key\n";
+
+constexpr const char* EXIT_STATUS =
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
     "one; 2 for a bad command line or a dump that could not be written.\n";
 
@@ -64,53 +55,45 @@ struct Options {
   CaptureOptions capture;
   std::string gif_every;
   std::string gif_delay;
-  std::string engine;
+  EngineKind engine = ENGINE_DEFAULT;
   std::vector<std::string> keys;
 };
 
-// One line on standard error, as for every refusal before the program runs.
-int refuse(const std::string& message) {
-  script_message(message);
-  return STATUS_USAGE;
-}
-
-std::string* option_value(Options& options, std::string_view name) {
-  if (name == "--dir") return &options.dir;
-  if (name == "--keys") return &options.keys_file;
-  if (name == "--text") return &options.dumps.text;
-  if (name == "--frame") return &options.dumps.frame;
-  if (name == "--frame-raw") return &options.dumps.frame_raw;
-  if (name == "--screen") return &options.dumps.screen;
-  if (name == "--gif") return &options.capture.gif;
-  if (name == "--gif-every") return &options.gif_every;
-  if (name == "--gif-delay") return &options.gif_delay;
-  if (name == "--stats") return &options.capture.stats;
-  if (name == "--plot") return &options.capture.plot;
-  if (name == "--engine") return &options.engine;
-  return nullptr;
-}
-
-// An argument longer than one character that begins with '-' is an option;
-// a lone "-" is the key that types it.
-bool is_option(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }
-
-std::optional<std::string> parse_arguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!is_option(arg)) {
-      options.keys.emplace_back(arg);
-      continue;
-    }
-    std::string* value = option_value(options, arg);
-    if (!value)
-      return "unknown option " + std::string(arg) + " (see --help)";
-    if (i + 1 == argc || argv[i + 1][0] == '\0')
-      return std::string(arg) + " needs a value";
-    if (!value->empty())
-      return std::string(arg) + " given twice";
-    *value = argv[++i];
-  }
-  return std::nullopt;
+CommandLine script_command_line(Options& options) {
+  CommandLine line;
+  line.tool = "tessora-script";
+  line.synopsis = SYNOPSIS;
+  line.about = ABOUT;
+  line.epilogue = EXIT_STATUS;
+  const auto path = [](const char* name, const char* value, std::string& into, const char* help) {
+    return CommandOption{name, value, help,
+                         [name, &into](std::string_view given) -> std::optional<std::string> {
+                           if (given.empty())
+                             return std::string(name) + " needs a value";
+                           into = given;
+                           return std::nullopt;
+                         },
+                         true};
+  };
+  line.options = {
+      path("--dir", "DIR", options.dir, "run in DIR (other paths stay relative to where you are)"),
+      path("--keys", "FILE", options.keys_file, "more key tokens"),
+      path("--text", "FILE", options.dumps.text, "the text screen as 25 lines of UTF-8"),
+      path("--frame", "FILE", options.dumps.frame, "the 320 x 200 frame as a PNG"),
+      path("--frame-raw", "FILE", options.dumps.frame_raw, "all 65,536 frame bytes"),
+      path("--screen", "FILE", options.dumps.screen, "a PNG of the 640 x 400 picture a window would show"),
+      path("--gif", "FILE", options.capture.gif, "an animated GIF of the generations on the graphics screen"),
+      path("--gif-every", "K", options.gif_every, "only every K-th generation (default 1)"),
+      path("--gif-delay", "CS", options.gif_delay, "each shown for CS hundredths of a second (default 4)"),
+      path("--stats", "FILE", options.capture.stats, "generation,cells,births,deaths of every generation (CSV)"),
+      path("--plot", "FILE", options.capture.plot, "a PNG plot of cells, births and deaths over the generations"),
+      engine_option(options.engine, true),
+  };
+  line.operand = [&options](std::string_view key) -> std::optional<std::string> {
+    options.keys.emplace_back(key);
+    return std::nullopt;
+  };
+  return line;
 }
 
 // A whole number from 1 to max, or the default when not given.
@@ -205,21 +188,12 @@ std::optional<std::string> create_dumps(const DumpPaths& dumps) {
 int main(int argc, char** argv) {
   // Even a refusal of the command line must not die on a closed stderr.
   platform_ignore_write_signals();
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help") {
-      std::fputs(USAGE, stdout);
-      return 0;
-    }
-  }
-
   Options options;
+  const CommandLine line = script_command_line(options);
+  if (const auto status = command_line_read(line, argc, argv))
+    return *status;
+  const auto refuse = [&line](const std::string& message) { return command_line_refuse(line, message); };
   std::vector<ScriptStep> steps;
-  if (auto error = parse_arguments(argc, argv, options))
-    return refuse(*error);
-  const std::optional<EngineKind> engine =
-      options.engine.empty() ? ENGINE_DEFAULT : engine_kind_named(options.engine);
-  if (!engine)
-    return refuse("unknown engine " + options.engine + " (bits or lists)");
   if (auto error = read_keys(options, steps))
     return refuse(*error);
   if (auto error = parse_counts(options))
@@ -235,7 +209,7 @@ int main(int argc, char** argv) {
   if (!capture.begin(options.capture, why))
     return refuse(why);
 
-  engine_use(*engine);
+  engine_use(options.engine);
   HeadlessBackend backend(std::move(steps), options.dumps);
   const CaptureOptions& wanted = options.capture;
   if (!wanted.gif.empty() || !wanted.stats.empty() || !wanted.plot.empty())
@@ -244,6 +218,6 @@ int main(int argc, char** argv) {
   platform_set_front_end(nullptr, nullptr);
   const std::vector<std::string> failures = capture.finish();
   for (const std::string& failure : failures)
-    script_message(failure);
-  return backend.dumps_written() && failures.empty() ? status : STATUS_USAGE;
+    tool_message(line.tool, failure);
+  return backend.dumps_written() && failures.empty() ? status : STATUS_NOT_WRITTEN;
 }

@@ -5,9 +5,9 @@
 #include "capture/capture_tools.h"
 #include "platform/front/backend.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/front/tool_message.h"
 #include "tools/front_start.h"
 
-#include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why);
   if (!terminal) {
-    std::fprintf(stderr, "TESSORA: %s\n", why.c_str());
+    tool_message("TESSORA", why);
     return 1;
   }
   CaptureTools capture;
@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
   platform_set_front_end(nullptr, nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
-    std::fprintf(stderr, "TESSORA: %s\n", failure.c_str());
+    tool_message("TESSORA", failure);
   return status;
 }

@@ -5,6 +5,8 @@
 
 #include "app/main_program.h"
 #include "platform/front/backend.h"
+#include "platform/front/command_line.h"
+#include "platform/front/tool_message.h"
 #include "platform/headless/key_script.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
@@ -13,7 +15,6 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,35 +32,36 @@ struct Options {
   std::optional<WebScript> script;
 };
 
-std::optional<std::string> parse_arguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
-    if (i + 1 == argc)
-      return std::string(name) + " needs a value";
-    const std::string_view value = argv[++i];
-    if (name == "--dir") {
-      options.dir = value;
-    } else if (name == "--keys") {
-      if (!options.script)
-        options.script.emplace();
-      if (auto error = key_script_parse(value, KeyScriptComments::NONE, options.script->steps))
-        return error;
-    } else if (name == "--dump") {
-      if (!options.script)
-        options.script.emplace();
-      if (value == "text")
-        options.script->dump = WebDump::TEXT;
-      else if (value == "frame")
-        options.script->dump = WebDump::FRAME;
-      else
-        return "dump must be text or frame, not " + std::string(value);
-    } else {
-      return "unknown argument " + std::string(name);
-    }
-  }
-  if (options.dir.empty())
-    return "no working directory";
-  return std::nullopt;
+CommandLine web_command_line(Options& options) {
+  CommandLine line;
+  line.tool = "tessora";
+  line.synopsis = "tessora --dir DIR [--keys TOKENS] [--dump text|frame]";
+  line.about = "TESSORA in the browser, as its page starts it.\n";
+  const auto script = [&options]() -> WebScript& {
+    if (!options.script)
+      options.script.emplace();
+    return *options.script;
+  };
+  line.options = {
+      {"--dir", "DIR", "the working directory, seeded with the demo files that are missing",
+       [&options](std::string_view value) -> std::optional<std::string> {
+         options.dir = value;
+         return std::nullopt;
+       }},
+      {"--keys", "TOKENS", "key tokens as tessora-script reads them, fed before the page's keys",
+       [script](std::string_view value) { return key_script_parse(value, KeyScriptComments::NONE, script().steps); }},
+      {"--dump", "WHAT", "text (the screen as 25 lines) or frame (the frame's bytes in hexadecimal), once the keys are used up",
+       [script](std::string_view value) -> std::optional<std::string> {
+         if (value == "text")
+           script().dump = WebDump::TEXT;
+         else if (value == "frame")
+           script().dump = WebDump::FRAME;
+         else
+           return "dump must be text or frame, not " + std::string(value);
+         return std::nullopt;
+       }},
+  };
+  return line;
 }
 
 // Adds the demo files that are missing; keeps what the user saved or added.
@@ -77,11 +79,10 @@ std::optional<std::string> seed(const std::string& dir) {
 }
 
 // One line on the page and its console, as the runner refuses a bad start.
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "tessora: %s\n", message.c_str());
-  web_write_dump(("tessora: " + message + "\n").c_str());
-  web_ended(2);
-  return 2;
+int refuse(const CommandLine& line, const std::string& message) {
+  web_write_dump((line.tool + ": " + tool_escaped(message) + "\n").c_str());
+  web_ended(COMMAND_LINE_REFUSED);
+  return command_line_refuse(line, message);
 }
 
 } // namespace
@@ -94,11 +95,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_dropped_file_is_rule(const char* bytes, 
 
 int main(int argc, char** argv) {
   Options options;
-  if (auto error = parse_arguments(argc, argv, options))
-    return refuse(*error);
+  const CommandLine line = web_command_line(options);
+  const CommandReading reading = command_line_parse(line, argc, argv);
+  if (reading.kind == CommandReading::REFUSED)
+    return refuse(line, reading.refusal);
+  if (const auto status = command_line_answer(line, reading)) {
+    web_ended(*status);
+    return *status;
+  }
+  if (options.dir.empty())
+    return refuse(line, "no working directory");
   if (auto error = seed(options.dir))
-    return refuse(*error);
+    return refuse(line, *error);
   if (chdir(options.dir.c_str()) != 0)
-    return refuse("cannot run in " + options.dir);
+    return refuse(line, "cannot run in " + options.dir);
   return platform_run(*web_backend_open(std::move(options.script)), tessora_main);
 }

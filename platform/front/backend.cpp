@@ -2,7 +2,6 @@
 
 #include <csignal>
 
-#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/front/file_seal.h"
@@ -23,25 +22,6 @@ void platform_set_front_end(FrontEndTools* tools, ProgramGeneration generation) 
 FrontEndTools* platform_front_end() { return current_front_end; }
 
 int32_t front_end_program_generation() { return program_generation ? program_generation() : 0; }
-
-bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms) {
-  static constexpr struct {
-    Keystroke stroke;
-    FrontEndKey key;
-  } KEYS[] = {{bios_function_key(4), FrontEndKey::PLOT},
-              {bios_function_key(8), FrontEndKey::SNAPSHOT},
-              {bios_function_key(9), FrontEndKey::RECORD}};
-  if (!current_front_end)
-    return false;
-  for (const auto& entry : KEYS) {
-    if (entry.stroke.ch == key.ch && entry.stroke.scan == key.scan) {
-      if (!repeat)
-        current_front_end->key(entry.key, now_ms);
-      return true;
-    }
-  }
-  return false;
-}
 
 void platform_set_backend(Backend* backend) { current_backend = backend; }
 

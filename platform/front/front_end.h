@@ -5,13 +5,10 @@
 // picture they present.
 #pragma once
 
-#include "platform/keyboard.h"
+#include "platform/front/hotkeys.h"
 
 #include <cstdint>
 #include <string>
-
-// The front-end keys of the window and the terminal (F4, F8, F9).
-enum class FrontEndKey { PLOT, SNAPSHOT, RECORD };
 
 class FrontEndTools {
 public:
@@ -23,8 +20,9 @@ public:
   // An interactive backend has just presented the display (now_ms on a
   // monotonic clock).
   virtual void presented(int64_t now_ms) = 0;
-  // A front-end key: does its job.
-  virtual void key(FrontEndKey key, int64_t now_ms) = 0;
+  // A press of one of the tools' hotkeys (PLOT, SNAPSHOT, RECORD): does its
+  // job.
+  virtual void key(Hotkey key, int64_t now_ms) = 0;
   // The line for the window's title and the terminal's notice line: what is
   // on (a recording) and what the last front-end key did; empty when there
   // is nothing to say.
@@ -42,9 +40,3 @@ void platform_set_front_end(FrontEndTools* tools, ProgramGeneration generation);
 FrontEndTools* platform_front_end();
 // 0 while no query was handed over.
 int32_t front_end_program_generation();
-
-// An interactive backend's keystroke: when it is a front-end key and tools
-// are in force, they take it (it never reaches the program, where the
-// function keys do nothing) and this returns true. The repeat of a held
-// key is taken too, but does nothing.
-bool front_end_take_key(Keystroke key, bool repeat, int64_t now_ms);

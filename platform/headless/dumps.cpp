@@ -5,7 +5,7 @@
 #include "platform/display/render.h"
 #include "platform/display/text_dump.h"
 #include "platform/frame.h"
-#include "platform/headless/script_message.h"
+#include "platform/front/tool_message.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +15,7 @@
 namespace {
 
 bool report_failure(const std::string& path, const char* why) {
-  script_message("cannot write " + path + ": " + why);
+  tool_message("tessora-script", "cannot write " + path + ": " + why);
   return false;
 }
 

@@ -21,7 +21,6 @@
 #include "platform/front/pace.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
-#include "platform/terminal/term_hotkeys.h"
 #include "platform/terminal/term_render.h"
 #include "platform/terminal/term_session.h"
 
@@ -87,7 +86,6 @@ private:
   void take_redraw();
   void read_input(int64_t now);
   void deliver_keys();
-  void act(TermHotkey hotkey);
   void compose_pace_fact();
   void write_title(std::string_view tools_notice);
   bool picture_changed() const {
@@ -171,29 +169,13 @@ void TerminalBackend::take_redraw() {
 void TerminalBackend::deliver_keys() {
   while (parser_.pending() && !keyboard_full()) {
     const Keystroke key = parser_.take();
-    const TermHotkey hotkey = term_hotkey(key);
-    if (hotkey != TermHotkey::NONE)
-      act(hotkey);
-    else if (!front_end_take_key(key, false, platform_clock_ms()))
+    // A terminal sends a held key's repeats as presses.
+    const HotkeyPress press = hotkey_press(key, false, TERMINAL_HOTKEYS, pacer_.choice(), platform_clock_ms());
+    if (press.hotkey == Hotkey::NONE)
       keyboard_push(key);
+    else if (HOTKEYS_PACE & hotkey_bit(press.hotkey))
+      compose_pace_fact();
   }
-}
-
-void TerminalBackend::act(TermHotkey hotkey) {
-  switch (hotkey) {
-  case TermHotkey::PACE_SLOWER:
-    pacer_.choice().slower();
-    break;
-  case TermHotkey::PACE_FASTER:
-    pacer_.choice().faster();
-    break;
-  case TermHotkey::PACE_UNLIMITED:
-    pacer_.choice().toggle_unlimited();
-    break;
-  case TermHotkey::NONE:
-    break;
-  }
-  compose_pace_fact();
 }
 
 void TerminalBackend::compose_pace_fact() {

@@ -5,6 +5,7 @@
 #include "platform/display/text_dump.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front/hotkeys.h"
 #include "platform/front/front_title.h"
 #include "platform/headless/script_feed.h"
 #include "platform/keyboard.h"
@@ -102,41 +103,43 @@ public:
     web_ended(status);
   }
 
-  // A key pressed on the page: its keystroke goes to the keyboard, or the
-  // pace acts on its hotkey. Returns the hotkey (NONE for a keystroke), or
-  // none when the key is neither and the browser may have it.
-  std::optional<WebHotkey> key(const char* dom_key, bool ctrl, bool alt) {
-    const WebHotkey hotkey = web_hotkey(dom_key, alt);
-    if (hotkey != WebHotkey::NONE) {
-      action(hotkey);
-      return hotkey;
-    }
+  // A key pressed on the page (repeat: the browser's repeat of a held key):
+  // its keystroke goes to the keyboard, or it is one of the page's hotkeys
+  // and the pace has acted on it. Returns the hotkey for the page to act on
+  // (NONE for a keystroke and a repeat), or none when the key is neither
+  // and the browser may have it.
+  std::optional<Hotkey> key(const char* dom_key, bool ctrl, bool alt, bool repeat) {
     const auto stroke = web_key_stroke(dom_key, ctrl, alt);
     if (!stroke)
       return std::nullopt;
-    keyboard_push(*stroke); // a full queue drops it, as the BIOS does
-    return WebHotkey::NONE;
+    const HotkeyPress press = hotkey_press(*stroke, repeat, PAGE_HOTKEYS, pacer_.choice(), 0);
+    if (press.hotkey == Hotkey::NONE) {
+      keyboard_push(*stroke); // a full queue drops it, as the BIOS does
+      return Hotkey::NONE;
+    }
+    if (!press.acts)
+      return Hotkey::NONE;
+    if (HOTKEYS_PACE & hotkey_bit(press.hotkey))
+      show_title();
+    return press.hotkey;
   }
 
-  // A hotkey or its button; the page itself does what is not the pace's.
-  void action(WebHotkey hotkey) {
-    switch (hotkey) {
-    case WebHotkey::SLOWER:
-      pacer_.choice().slower();
-      break;
-    case WebHotkey::FASTER:
-      pacer_.choice().faster();
-      break;
-    case WebHotkey::UNLIMITED:
-      pacer_.choice().toggle_unlimited();
-      break;
-    default:
-      return;
+  // A button of the page: a press of its hotkey's key.
+  void button(Hotkey hotkey) {
+    for (const HotkeyKey& entry : HOTKEY_KEYS) {
+      if (entry.hotkey == hotkey) {
+        key_press(entry.key);
+        return;
+      }
     }
-    show_title();
   }
 
 private:
+  void key_press(Keystroke key) {
+    if (HOTKEYS_PACE & hotkey_bit(hotkey_press(key, false, PAGE_HOTKEYS, pacer_.choice(), 0).hotkey))
+      show_title();
+  }
+
   // The title names the pace, as the window's does.
   void show_title() {
     char title[FRONT_TITLE_SIZE];
@@ -237,18 +240,18 @@ std::unique_ptr<Backend> web_backend_open(std::optional<WebScript> script) {
 extern "C" {
 
 // A key pressed while the canvas has focus: -1 when the browser may have
-// it, else the page keeps it from the browser and this is its WebHotkey's
-// number (NONE: it went to the program), for the page to act on the
-// hotkeys that are its own.
-EMSCRIPTEN_KEEPALIVE int web_key(const char* dom_key, int ctrl, int alt) {
-  const auto hotkey = active ? active->key(dom_key, ctrl != 0, alt != 0) : std::nullopt;
+// it, else the page keeps it from the browser and this is its Hotkey's
+// number (NONE: it went to the program, or it repeats a held key), for the
+// page to act on the hotkeys that are its own.
+EMSCRIPTEN_KEEPALIVE int web_key(const char* dom_key, int ctrl, int alt, int repeat) {
+  const auto hotkey = active ? active->key(dom_key, ctrl != 0, alt != 0, repeat != 0) : std::nullopt;
   return hotkey ? static_cast<int>(*hotkey) : -1;
 }
 
-// A button of the page: a WebHotkey's number.
+// A button of the page: a Hotkey's number.
 EMSCRIPTEN_KEEPALIVE void web_button(int hotkey) {
   if (active)
-    active->action(static_cast<WebHotkey>(hotkey));
+    active->button(static_cast<Hotkey>(hotkey));
 }
 
 // Where the picture goes in an area of the page: scale, x, y, width, height.

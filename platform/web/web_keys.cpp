@@ -3,6 +3,7 @@
 #include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
+#include "platform/front/hotkeys.h"
 
 namespace {
 
@@ -20,28 +21,16 @@ constexpr NamedDomKey NAMED_DOM_KEYS[] = {
     {"PageUp", bios_key::PGUP},      {"PageDown", bios_key::PGDN},    {"Home", bios_key::HOME},
     {"End", bios_key::END},          {"Insert", bios_key::INS},       {"Delete", bios_key::DEL},
     {"F1", bios_function_key(1)},    {"F2", bios_function_key(2)},    {"F3", bios_function_key(3)},
-    {"F4", bios_function_key(4)},    {"F8", bios_function_key(8)},    {"F9", bios_function_key(9)},
+    {"F4", bios_function_key(4)},    {"F5", bios_function_key(5)},    {"F6", bios_function_key(6)},
+    {"F7", bios_function_key(7)},    {"F8", bios_function_key(8)},    {"F9", bios_function_key(9)},
+    {"F10", bios_function_key(10)},  {"F11", bios_function_key(11)},  {"F12", bios_function_key(12)},
 };
 
 } // namespace
 
-WebHotkey web_hotkey(std::string_view key, bool alt) {
-  if (key == "F5")
-    return WebHotkey::SLOWER;
-  if (key == "F6")
-    return WebHotkey::FASTER;
-  if (key == "F7")
-    return WebHotkey::UNLIMITED;
-  if (key == "F10")
-    return WebHotkey::ASPECT_CORRECTION;
-  if (key == "F11" || (key == "Enter" && alt))
-    return WebHotkey::FULL_SCREEN;
-  if (key == "F12")
-    return WebHotkey::SCREENSHOT;
-  return WebHotkey::NONE;
-}
-
 std::optional<Keystroke> web_key_stroke(std::string_view key, bool ctrl, bool alt) {
+  if (key == "Enter" && alt)
+    return HOTKEY_ALT_ENTER;
   for (const NamedDomKey& named : NAMED_DOM_KEYS)
     if (key == named.dom)
       return named.key;

@@ -204,20 +204,17 @@ private:
 
   void key_down(const SDL_KeyboardEvent& event) {
     swallow_text_ = false;
-    const WindowHotkey hotkey = window_hotkey(event.keysym.sym, event.keysym.mod);
-    if (hotkey != WindowHotkey::NONE) {
-      if (!event.repeat)
-        act(hotkey);
-      return;
-    }
     const KeydownStroke stroke = window_keydown_stroke(event.keysym.sym, event.keysym.mod);
-    if (stroke.present &&
-        front_end_take_key(stroke.key, event.repeat != 0, static_cast<int64_t>(coarse_ms()))) {
-      show_title();
+    if (!stroke.present)
+      return;
+    const HotkeyPress press = hotkey_press(stroke.key, event.repeat != 0, WINDOW_HOTKEYS, pacer_.choice(),
+                                           static_cast<int64_t>(coarse_ms()));
+    if (press.hotkey != Hotkey::NONE) {
+      if (press.acts)
+        act(press.hotkey);
       return;
     }
-    if (stroke.present)
-      keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
+    keyboard_push(stroke.key); // a full queue drops it, as the BIOS does
     swallow_text_ = stroke.eats_text;
   }
 
@@ -232,32 +229,23 @@ private:
       keyboard_push(keys[i]);
   }
 
-  void act(WindowHotkey hotkey) {
+  // The rest of a hotkey's press: the pace has stepped and the tools have
+  // done their part.
+  void act(Hotkey hotkey) {
     switch (hotkey) {
-    case WindowHotkey::FULL_SCREEN:
+    case Hotkey::FULL_SCREEN:
       window_video_toggle_full_screen();
       stale_ = true;
       break;
-    case WindowHotkey::ASPECT_CORRECTION:
+    case Hotkey::ASPECT_CORRECTION:
       window_video_toggle_aspect_correction();
       stale_ = true;
       break;
-    case WindowHotkey::SCREENSHOT:
+    case Hotkey::SCREENSHOT:
       screenshot();
       break;
-    case WindowHotkey::PACE_SLOWER:
-      pacer_.choice().slower();
+    default:
       show_title();
-      break;
-    case WindowHotkey::PACE_FASTER:
-      pacer_.choice().faster();
-      show_title();
-      break;
-    case WindowHotkey::PACE_UNLIMITED:
-      pacer_.choice().toggle_unlimited();
-      show_title();
-      break;
-    case WindowHotkey::NONE:
       break;
     }
   }

@@ -3,6 +3,7 @@
 #include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
+#include "platform/front/hotkeys.h"
 
 #include <cstring>
 #include <string_view>
@@ -33,32 +34,16 @@ bool navigation_stroke(SDL_Keycode sym, bool num_lock, Keystroke& key) {
 
 } // namespace
 
-WindowHotkey window_hotkey(SDL_Keycode sym, uint16_t mod) {
-  if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)))
-    return WindowHotkey::FULL_SCREEN;
-  if (sym == SDLK_F10)
-    return WindowHotkey::ASPECT_CORRECTION;
-  if (sym == SDLK_F12)
-    return WindowHotkey::SCREENSHOT;
-  if (sym == SDLK_F5)
-    return WindowHotkey::PACE_SLOWER;
-  if (sym == SDLK_F6)
-    return WindowHotkey::PACE_FASTER;
-  if (sym == SDLK_F7)
-    return WindowHotkey::PACE_UNLIMITED;
-  return WindowHotkey::NONE;
-}
-
 KeydownStroke window_keydown_stroke(SDL_Keycode sym, uint16_t mod) {
   Keystroke key{};
   if (navigation_stroke(sym, (mod & KMOD_NUM) != 0, key))
     return {true, key, false};
-  if (sym >= SDLK_F1 && sym <= SDLK_F9)
+  if (sym >= SDLK_F1 && sym <= SDLK_F12)
     return {true, bios_function_key(1 + (sym - SDLK_F1)), false};
   switch (sym) {
   case SDLK_RETURN:
   case SDLK_KP_ENTER:
-    return {true, bios_key::ENTER, false};
+    return {true, (mod & KMOD_ALT) ? HOTKEY_ALT_ENTER : bios_key::ENTER, false};
   case SDLK_ESCAPE:
     return {true, bios_key::ESC, false};
   case SDLK_BACKSPACE:

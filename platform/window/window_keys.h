@@ -1,5 +1,6 @@
-// From SDL's key events to what the PC's BIOS reports, and the window's own
-// hotkeys. Pure functions of the event's fields, so they are table-tested.
+// From SDL's key events to what the PC's BIOS reports (the window's own
+// keys among them, as platform/front/hotkeys.h looks them up). Pure
+// functions of the event's fields, so they are table-tested.
 #pragma once
 
 #include "platform/keyboard.h"
@@ -7,19 +8,6 @@
 #include <SDL_keyboard.h>
 
 #include <cstdint>
-
-// The keys the window keeps for itself; they never reach the program.
-enum class WindowHotkey {
-  NONE,
-  FULL_SCREEN,
-  ASPECT_CORRECTION,
-  SCREENSHOT,
-  PACE_SLOWER,    // F5
-  PACE_FASTER,    // F6
-  PACE_UNLIMITED, // F7: unlimited and back
-};
-
-WindowHotkey window_hotkey(SDL_Keycode sym, uint16_t mod);
 
 struct KeydownStroke {
   bool present;   // false: the key gives nothing, or only its text input

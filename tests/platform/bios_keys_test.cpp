@@ -36,18 +36,15 @@ std::vector<Keystroke> term_keys(const char* bytes) {
 struct WindowKey {
   int sym; // an SDL_Keycode; 0 when the window is not built
   uint16_t mod;
-  bool hotkey; // the window keeps the key for itself
 };
 
 // A browser's key event: its key value, with or without Ctrl.
 struct WebKey {
   const char* key;
   bool ctrl;
-  bool hotkey; // the page keeps the key for itself
 };
-#define WEB(key) WebKey{key, false, false}
-#define WEB_CTRL(key) WebKey{key, true, false}
-#define WEB_HOTKEY(key) WebKey{key, false, true}
+#define WEB(key) WebKey{key, false}
+#define WEB_CTRL(key) WebKey{key, true}
 
 struct KeyCase {
   const char* token;        // the key script's name
@@ -58,11 +55,9 @@ struct KeyCase {
 };
 
 #ifdef TESSORA_WINDOW_KEYS
-#define WINDOW(sym, mod) WindowKey{sym, mod, false}
-#define WINDOW_HOTKEY(sym) WindowKey{sym, 0, true}
+#define WINDOW(sym, mod) WindowKey{sym, mod}
 #else
-#define WINDOW(sym, mod) WindowKey{0, 0, false}
-#define WINDOW_HOTKEY(sym) WindowKey{0, 0, true}
+#define WINDOW(sym, mod) WindowKey{0, 0}
 #endif
 
 const std::vector<KeyCase> KEYS = {
@@ -85,14 +80,14 @@ const std::vector<KeyCase> KEYS = {
     {"F2", 0, 60, "\x1bOQ", WINDOW(SDLK_F2, 0), WEB("F2")},
     {"F3", 0, 61, "\x1bOR", WINDOW(SDLK_F3, 0), WEB("F3")},
     {"F4", 0, 62, "\x1bOS", WINDOW(SDLK_F4, 0), WEB("F4")},
-    {"F5", 0, 63, "\x1b[15~", WINDOW(SDLK_F5, 0), WEB_HOTKEY("F5")},
-    {"F6", 0, 64, "\x1b[17~", WINDOW(SDLK_F6, 0), WEB_HOTKEY("F6")},
-    {"F7", 0, 65, "\x1b[18~", WINDOW(SDLK_F7, 0), WEB_HOTKEY("F7")},
+    {"F5", 0, 63, "\x1b[15~", WINDOW(SDLK_F5, 0), WEB("F5")},
+    {"F6", 0, 64, "\x1b[17~", WINDOW(SDLK_F6, 0), WEB("F6")},
+    {"F7", 0, 65, "\x1b[18~", WINDOW(SDLK_F7, 0), WEB("F7")},
     {"F8", 0, 66, "\x1b[19~", WINDOW(SDLK_F8, 0), WEB("F8")},
     {"F9", 0, 67, "\x1b[20~", WINDOW(SDLK_F9, 0), WEB("F9")},
-    {"F10", 0, 68, "\x1b[21~", WINDOW_HOTKEY(SDLK_F10), WEB_HOTKEY("F10")},
-    {"F11", 0, 133, "\x1b[23~", WINDOW_HOTKEY(SDLK_F11), WEB_HOTKEY("F11")},
-    {"F12", 0, 134, "\x1b[24~", WINDOW_HOTKEY(SDLK_F12), WEB_HOTKEY("F12")},
+    {"F10", 0, 68, "\x1b[21~", WINDOW(SDLK_F10, 0), WEB("F10")},
+    {"F11", 0, 133, "\x1b[23~", WINDOW(SDLK_F11, 0), WEB("F11")},
+    {"F12", 0, 134, "\x1b[24~", WINDOW(SDLK_F12, 0), WEB("F12")},
     // Ctrl with a letter: the control character with the letter key's scan
     // code. A terminal sends Ctrl+H, I, J and M as Backspace, Tab and Enter.
     {"CTRL-A", 1, 30, "\x01", WINDOW(SDLK_a, KMOD_LCTRL), WEB_CTRL("a")},
@@ -151,10 +146,6 @@ TEST(BiosKeys, TheTerminalGivesWhatThePcGives) {
 #ifdef TESSORA_WINDOW_KEYS
 TEST(BiosKeys, TheWindowGivesWhatThePcGives) {
   for (const KeyCase& c : KEYS) {
-    if (c.window.hotkey) {
-      EXPECT_NE(window_hotkey(c.window.sym, c.window.mod), WindowHotkey::NONE) << c.token;
-      continue;
-    }
     const KeydownStroke stroke = window_keydown_stroke(c.window.sym, c.window.mod);
     ASSERT_TRUE(stroke.present) << c.token;
     EXPECT_EQ(describe(stroke.key), describe({c.ch, c.scan})) << c.token;
@@ -164,11 +155,6 @@ TEST(BiosKeys, TheWindowGivesWhatThePcGives) {
 
 TEST(BiosKeys, ThePageGivesWhatThePcGives) {
   for (const KeyCase& c : KEYS) {
-    if (c.web.hotkey) {
-      EXPECT_NE(web_hotkey(c.web.key, false), WebHotkey::NONE) << c.token;
-      continue;
-    }
-    EXPECT_EQ(web_hotkey(c.web.key, false), WebHotkey::NONE) << c.token;
     const auto stroke = web_key_stroke(c.web.key, c.web.ctrl, false);
     ASSERT_TRUE(stroke) << c.token;
     EXPECT_EQ(describe(*stroke), describe({c.ch, c.scan})) << c.token;

@@ -80,19 +80,21 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
       {"rule B3/Sx" + out, "tessora-convert: B3/Sx: unexpected x\n"},
       {"pattern " + dir.file("BAD.rle") + out, "tessora-convert: " + dir.file("BAD.rle") + ":3: not RLE\n"},
       {"pattern " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open\n"},
-      {"pattern " + dir.file("OLD") + " --to gif" + out, "tessora-convert: unknown format gif (rle, lif, cells or lif106)\n"},
+      {"pattern " + dir.file("OLD") + " --to gif" + out, "tessora-convert: unknown format 'gif' (rle, lif, cells or lif106)\n"},
       {"pattern " + dir.file("OLD") + " --rule B0/S" + out, "tessora-convert: B0/S: B0 cannot be held\n"},
-      {"rule B3/S23 --to rle", ""},
-      {"pattern", ""},
-      {"cells x", ""},
+      // A command line that is not one of the two forms.
+      {"rule B3/S23 --to rle" + out, "tessora-convert: --to is for patterns only\n"},
+      {"rule B3/S23 --rule B3/S23" + out, "tessora-convert: --rule is for patterns only\n"},
+      {"pattern" + out, "tessora-convert: pattern needs IN\n"},
+      {"-o " + dir.file("OLD"), "tessora-convert: no command: rule or pattern (see --help)\n"},
+      {"cells x" + out, "tessora-convert: unknown command 'cells' (rule or pattern)\n"},
+      {"rule B3/S23 B2/S" + out, "tessora-convert: unexpected argument 'B2/S' (see --help)\n"},
+      {"rule B3/S23 -o", "tessora-convert: -o needs a value\n"},
   };
   for (const Case& c : cases) {
     const CommandResult result = run_convert(c.arguments);
     EXPECT_EQ(result.status, 2) << c.arguments;
-    if (c.message.empty())
-      EXPECT_EQ(result.out.substr(0, 22), "usage: tessora-convert") << c.arguments;
-    else
-      EXPECT_EQ(result.out, c.message) << c.arguments;
+    EXPECT_EQ(result.out, c.message) << c.arguments;
     EXPECT_EQ(dir.read("OLD"), "old content") << c.arguments;
   }
   EXPECT_EQ(dir.names_in("").size(), 3u);

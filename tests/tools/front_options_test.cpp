@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,12 @@ Outcome parse(std::vector<const char*> args) {
   args.insert(args.begin(), "tessora");
   FrontOptions options;
   Outcome outcome;
-  if (auto error = front_options_parse(static_cast<int>(args.size()), args.data(), options))
-    outcome.error = *error;
+  const CommandReading reading =
+      command_line_parse(front_command_line("tessora", options), static_cast<int>(args.size()), args.data());
+  outcome.error = reading.refusal;
   outcome.speed = options.speed;
-  outcome.help = options.help;
-  outcome.version = options.version;
+  outcome.help = reading.kind == CommandReading::HELP;
+  outcome.version = reading.kind == CommandReading::VERSION;
   outcome.dir = options.dir;
   outcome.engine = options.engine;
   return outcome;
@@ -45,12 +47,18 @@ TEST(FrontOptions, ArgumentsToOutcome) {
       {{"--speed", "3"}, {"", 2, false, false, ""}},
       {{"--speed", "99999999999999999999999"}, {"", 10000, false, false, ""}},
       {{"--speed", "1", "--speed", "5"}, {"", 5, false, false, ""}}, // the last one counts
-      {{"--help", "--bogus"}, {"", PACE_DEFAULT, true, false, ""}}, // --help ends the reading
-      {{"--version"}, {"", PACE_DEFAULT, false, true, ""}},
+      // --help, -h and --version are answered wherever they are, and then
+      // nothing else is read.
+      {{"--help", "--bogus"}, {"", PACE_DEFAULT, true, false, ""}},
+      {{"--bogus", "--speed", "0", "-h"}, {"", PACE_DEFAULT, true, false, ""}},
+      {{"--speed", "10", "--version", "x", "y"}, {"", PACE_DEFAULT, false, true, ""}},
+      {{"--", "--help"}, {"", PACE_DEFAULT, false, false, "--help"}},
+      {{"--version=2"}, {"--version takes no value", PACE_DEFAULT, false, false, ""}},
       {{"--", "--speed"}, {"", PACE_DEFAULT, false, false, "--speed"}}, // after --, a directory
       {{"-"}, {"", PACE_DEFAULT, false, false, "-"}},
       {{"--bogus"}, {"unknown option '--bogus' (see --help)", PACE_DEFAULT, false, false, ""}},
-      {{"-h"}, {"unknown option '-h' (see --help)", PACE_DEFAULT, false, false, ""}},
+      {{"-s"}, {"unknown option '-s' (see --help)", PACE_DEFAULT, false, false, ""}},
+      {{"--speed10"}, {"unknown option '--speed10' (see --help)", PACE_DEFAULT, false, false, ""}},
       {{"--speed"}, {"--speed needs a value", PACE_DEFAULT, false, false, ""}},
       {{"--help=yes"}, {"--help takes no value", PACE_DEFAULT, false, false, ""}},
       {{"a", "b"}, {"more than one directory given: 'b'", PACE_DEFAULT, false, false, ""}},
@@ -84,6 +92,31 @@ TEST(FrontOptions, ArgumentsToOutcome) {
               std::string("bad speed '") + speed +
                   "': give a whole number of generations a second (at least 1) or max");
   }
+}
+
+// The usage is made from the tables that hold the facts: every step of the
+// pace ladder and every engine is named, and no line is wider than a
+// terminal of 80 columns shows without wrapping.
+TEST(FrontOptions, TheUsageNamesTheLadderAndTheEngines) {
+  FrontOptions options;
+  const std::string usage = command_line_usage(front_command_line("tessora-term", options));
+  EXPECT_TRUE(usage.starts_with("usage: tessora-term [--speed N|max]")) << usage;
+  std::string ladder;
+  for (const int step : PACE_LADDER)
+    ladder += " " + std::to_string(step);
+  std::string words; // the usage with its line breaks and indents as single spaces
+  std::istringstream in(usage);
+  for (std::string word; in >> word;)
+    words += " " + word;
+  EXPECT_NE(words.find(ladder + "; max: unlimited (default " + std::to_string(PACE_DEFAULT) + ")"), std::string::npos)
+      << usage;
+  for (const EngineName& engine : ENGINE_NAMES)
+    EXPECT_NE(usage.find(engine.name), std::string::npos) << engine.name;
+  for (const char* option : {"DIR", "--speed N", "--engine NAME", "-h, --help", "--version"})
+    EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), 79u) << line;
 }
 
 // The engine the command line names is the one in use once the front end

@@ -146,8 +146,9 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--dir", "no-such-dir"}, "no-such-dir"},
       {{"--text"}, "--text"},
       {{"--dir", "a", "--dir", "b"}, "--dir"},
-      {{"--engine", "fast"}, "unknown engine fast"},
-      {{"--engine", "Bits"}, "unknown engine Bits"},
+      {{"--engine", "fast"}, "unknown engine 'fast' (bits or lists)"},
+      {{"--engine=Bits"}, "unknown engine 'Bits' (bits or lists)"},
+      {{"--text="}, "--text needs a value"},
       {{"--engine"}, "--engine"},
       {{"--engine", "bits", "--engine", "lists"}, "--engine"},
   };

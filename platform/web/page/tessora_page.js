@@ -8,9 +8,8 @@
 var Module = (function () {
   var WORK_DIR = '/tessora';  // the working directory, kept in IndexedDB
   var WIDTH = 640, HEIGHT = 400;
-  // The numbers of the page's WebHotkey values (platform/web/web_keys.h).
-  var HOTKEY = { NONE: 0, SLOWER: 1, FASTER: 2, UNLIMITED: 3, ASPECT_CORRECTION: 4,
-                 FULL_SCREEN: 5, SCREENSHOT: 6 };
+  // The hotkeys' numbers (platform/front/hotkeys.h), filled in by the build.
+  var HOTKEY = @HOTKEYS@;
   var MAX_DROPPED_BYTES = 16 * 1024 * 1024;
 
   var screen = document.getElementById('screen');
@@ -100,13 +99,14 @@ var Module = (function () {
   canvas.addEventListener('keydown', function (event) {
     if (event.isComposing || !Module.calledRun)
       return;
-    var hotkey = Module.ccall('web_key', 'number', ['string', 'number', 'number'],
-                              [event.key, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0]);
+    // The program side decides what a held key's repeat does (nothing).
+    var hotkey = Module.ccall('web_key', 'number', ['string', 'number', 'number', 'number'],
+                              [event.key, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0,
+                               event.repeat ? 1 : 0]);
     if (hotkey < 0)
       return;
     event.preventDefault();
-    if (!event.repeat)
-      pageHotkey(hotkey);
+    pageHotkey(hotkey);
     wakeProgram();
   });
 
@@ -224,10 +224,11 @@ var Module = (function () {
   // them) and dump=text or dump=frame.
   var query = new URLSearchParams(location.search);
   var args = ['--dir', WORK_DIR];
+  // As --name=value, so that no value is taken for an option of its own.
   if (query.has('keys'))
-    args.push('--keys', query.get('keys'));
+    args.push('--keys=' + query.get('keys'));
   if (query.has('dump'))
-    args.push('--dump', query.get('dump'));
+    args.push('--dump=' + query.get('dump'));
 
   return {
     arguments: args,

@@ -100,15 +100,21 @@ public:
   }
 
   // Presses and releases a key on the page, as a keyboard would: `key` is
-  // the event's key value, `code` its Windows key code.
-  bool press(const std::string& key, int code) {
-    for (const char* type : {"keyDown", "keyUp"}) {
+  // the event's key value, `code` its Windows key code; held for `repeats`
+  // auto-repeats before it is released.
+  bool press(const std::string& key, int code, int repeats = 0) {
+    const auto send = [&](const char* type, bool repeat) {
       const std::string params = std::string("{\"type\":\"") + type + "\",\"key\":" + quote(key) +
-                                 ",\"windowsVirtualKeyCode\":" + std::to_string(code) + "}";
-      if (!call("Input.dispatchKeyEvent", params, true))
+                                 ",\"windowsVirtualKeyCode\":" + std::to_string(code) +
+                                 (repeat ? ",\"autoRepeat\":true" : "") + "}";
+      return call("Input.dispatchKeyEvent", params, true).has_value();
+    };
+    if (!send("keyDown", false))
+      return false;
+    for (int i = 0; i < repeats; ++i)
+      if (!send("keyDown", true))
         return false;
-    }
-    return true;
+    return send("keyUp", false);
   }
 
   // Drags these files onto the page and drops them there.

@@ -1,7 +1,9 @@
 // What the page's key mapping does beyond the key table every backend
 // shares (tests/platform/bios_keys_test.cpp): modifiers, keys the PC lacks,
-// and the page's hotkeys.
+// and the page's hotkeys as keystrokes.
 #include "platform/web/web_keys.h"
+
+#include "platform/front/hotkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +42,25 @@ TEST(WebKeys, ModifiersAndKeysThePcLacks) {
     EXPECT_TRUE(same(web_key_stroke(c.key, c.ctrl, c.alt), c.stroke)) << "key \"" << c.key << "\"";
 }
 
-TEST(WebKeys, HotkeysStayWithThePage) {
+// The page's own keys are the keystrokes the hotkey table knows.
+TEST(WebKeys, HotkeysAreTheTablesKeystrokes) {
   struct HotkeyCase {
     const char* key;
     bool alt;
-    WebHotkey hotkey;
+    Hotkey hotkey;
   };
   const HotkeyCase cases[] = {
-      {"F5", false, WebHotkey::SLOWER},        {"F6", false, WebHotkey::FASTER},
-      {"F7", false, WebHotkey::UNLIMITED},     {"F10", false, WebHotkey::ASPECT_CORRECTION},
-      {"F11", false, WebHotkey::FULL_SCREEN},  {"Enter", true, WebHotkey::FULL_SCREEN},
-      {"F12", false, WebHotkey::SCREENSHOT},   {"Enter", false, WebHotkey::NONE},
-      {"F4", false, WebHotkey::NONE},          {"a", false, WebHotkey::NONE},
+      {"F5", false, Hotkey::PACE_SLOWER},      {"F6", false, Hotkey::PACE_FASTER},
+      {"F7", false, Hotkey::PACE_UNLIMITED},   {"F10", false, Hotkey::ASPECT_CORRECTION},
+      {"F11", false, Hotkey::FULL_SCREEN},     {"Enter", true, Hotkey::FULL_SCREEN},
+      {"F12", false, Hotkey::SCREENSHOT},      {"Enter", false, Hotkey::NONE},
+      {"F4", false, Hotkey::PLOT},             {"a", false, Hotkey::NONE},
   };
-  for (const HotkeyCase& c : cases)
-    EXPECT_EQ(web_hotkey(c.key, c.alt), c.hotkey) << c.key << (c.alt ? " with Alt" : "");
+  for (const HotkeyCase& c : cases) {
+    const auto stroke = web_key_stroke(c.key, false, c.alt);
+    ASSERT_TRUE(stroke) << c.key;
+    EXPECT_EQ(hotkey_of(*stroke), c.hotkey) << c.key << (c.alt ? " with Alt" : "");
+  }
 }
 
 } // namespace

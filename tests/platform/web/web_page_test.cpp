@@ -192,11 +192,11 @@ TEST_F(WebPage, TitleShowsThePaceAndTheButtonsChangeIt) {
     return browser.evaluate("document.querySelector('button[data-hotkey=" + hotkey +
                             "]').click(), document.title");
   };
-  EXPECT_EQ(click("FASTER"), "TESSORA - 120 generations/s");
-  EXPECT_EQ(click("SLOWER"), "TESSORA - 60 generations/s");
-  EXPECT_EQ(click("SLOWER"), "TESSORA - 30 generations/s");
-  EXPECT_EQ(click("UNLIMITED"), "TESSORA - unlimited");
-  EXPECT_EQ(click("UNLIMITED"), "TESSORA - 30 generations/s");
+  EXPECT_EQ(click("PACE_FASTER"), "TESSORA - 120 generations/s");
+  EXPECT_EQ(click("PACE_SLOWER"), "TESSORA - 60 generations/s");
+  EXPECT_EQ(click("PACE_SLOWER"), "TESSORA - 30 generations/s");
+  EXPECT_EQ(click("PACE_UNLIMITED"), "TESSORA - unlimited");
+  EXPECT_EQ(click("PACE_UNLIMITED"), "TESSORA - 30 generations/s");
 }
 
 TEST_F(WebPage, QuitSaysTheProgramHasEnded) {
@@ -256,6 +256,12 @@ TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
   EXPECT_EQ(browser.evaluate(title), "TESSORA - 30 generations/s");
   ASSERT_TRUE(browser.press("F7", 118));
   EXPECT_EQ(browser.evaluate(title), "TESSORA - unlimited");
+  ASSERT_TRUE(browser.press("F7", 118));
+  // A held key steps once, whatever its repeats.
+  ASSERT_TRUE(browser.press("F6", 117, 5));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA - 60 generations/s");
+  ASSERT_TRUE(browser.press("F5", 116, 3));
+  EXPECT_EQ(browser.evaluate(title), "TESSORA - 30 generations/s");
 
   for (const auto& [key, code] : {std::pair{"Enter", 13}, {"Enter", 13}, {"ArrowUp", 38}, {"Enter", 13}})
     ASSERT_TRUE(browser.press(key, code));

@@ -1,5 +1,7 @@
 #include "platform/window/window_keys.h"
 
+#include "platform/front/hotkeys.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,33 +82,36 @@ TEST(WindowKeys, KeydownTable) {
   }
 }
 
-TEST(WindowKeys, HotkeysAreTheWindowsOwn) {
+// The window's own keys are the keystrokes the hotkey table knows, with
+// any modifier but Alt+Enter's.
+TEST(WindowKeys, HotkeysAreTheTablesKeystrokes) {
   struct Case {
     SDL_Keycode sym;
     uint16_t mod;
-    WindowHotkey hotkey;
+    Hotkey hotkey;
   };
   const Case cases[] = {
-      {SDLK_F11, 0, WindowHotkey::FULL_SCREEN},
-      {SDLK_RETURN, KMOD_LALT, WindowHotkey::FULL_SCREEN},
-      {SDLK_KP_ENTER, KMOD_RALT, WindowHotkey::FULL_SCREEN},
-      {SDLK_F10, 0, WindowHotkey::ASPECT_CORRECTION},
-      {SDLK_F12, KMOD_LSHIFT, WindowHotkey::SCREENSHOT},
-      {SDLK_F5, 0, WindowHotkey::PACE_SLOWER},
-      {SDLK_F6, KMOD_LCTRL, WindowHotkey::PACE_FASTER},
-      {SDLK_F7, 0, WindowHotkey::PACE_UNLIMITED},
-      {SDLK_RETURN, 0, WindowHotkey::NONE},
-      {SDLK_RETURN, KMOD_LCTRL, WindowHotkey::NONE},
-      {SDLK_F9, 0, WindowHotkey::NONE},
-      {SDLK_a, KMOD_LALT, WindowHotkey::NONE},
+      {SDLK_F11, 0, Hotkey::FULL_SCREEN},
+      {SDLK_RETURN, KMOD_LALT, Hotkey::FULL_SCREEN},
+      {SDLK_KP_ENTER, KMOD_RALT, Hotkey::FULL_SCREEN},
+      {SDLK_F10, 0, Hotkey::ASPECT_CORRECTION},
+      {SDLK_F12, KMOD_LSHIFT, Hotkey::SCREENSHOT},
+      {SDLK_F4, 0, Hotkey::PLOT},
+      {SDLK_F5, 0, Hotkey::PACE_SLOWER},
+      {SDLK_F6, KMOD_LCTRL, Hotkey::PACE_FASTER},
+      {SDLK_F7, 0, Hotkey::PACE_UNLIMITED},
+      {SDLK_F8, 0, Hotkey::SNAPSHOT},
+      {SDLK_F9, 0, Hotkey::RECORD},
+      {SDLK_RETURN, 0, Hotkey::NONE},
+      {SDLK_RETURN, KMOD_LCTRL, Hotkey::NONE},
+      {SDLK_F3, 0, Hotkey::NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << SDL_GetKeyName(c.sym) << " mod " << c.mod);
-    EXPECT_EQ(window_hotkey(c.sym, c.mod), c.hotkey);
+    const KeydownStroke stroke = window_keydown_stroke(c.sym, c.mod);
+    ASSERT_TRUE(stroke.present);
+    EXPECT_EQ(hotkey_of(stroke.key), c.hotkey);
   }
-  // None of them is also a keystroke for the program.
-  for (SDL_Keycode sym : {SDLK_F10, SDLK_F11, SDLK_F12})
-    EXPECT_FALSE(window_keydown_stroke(sym, 0).present) << SDL_GetKeyName(sym);
 }
 
 TEST(WindowKeys, TextBecomesCodePage437) {

@@ -1,0 +1,32 @@
+#include "platform/front/hotkeys.h"
+
+#include "platform/front/front_end.h"
+#include "platform/front/pace.h"
+
+HotkeyPress hotkey_press(Keystroke key, bool repeat, HotkeySet keeps, PaceChoice& pace, int64_t now_ms) {
+  const Hotkey hotkey = hotkey_of(key);
+  FrontEndTools* const tools = platform_front_end();
+  if (hotkey == Hotkey::NONE || !(keeps & hotkey_bit(hotkey)) || ((HOTKEYS_TOOLS & hotkey_bit(hotkey)) && !tools))
+    return {};
+  if (repeat)
+    return {hotkey, false};
+  switch (hotkey) {
+  case Hotkey::PACE_SLOWER:
+    pace.slower();
+    break;
+  case Hotkey::PACE_FASTER:
+    pace.faster();
+    break;
+  case Hotkey::PACE_UNLIMITED:
+    pace.toggle_unlimited();
+    break;
+  case Hotkey::PLOT:
+  case Hotkey::SNAPSHOT:
+  case Hotkey::RECORD:
+    tools->key(hotkey, now_ms);
+    break;
+  default:
+    break;
+  }
+  return {hotkey, true};
+}
