@@ -111,6 +111,27 @@ TEST_F(Scenario, EscapeReturnsToTheMenuAfterOneMoreGeneration) {
   EXPECT_EQ(counted.at(1, 34, 5), "    3");
 }
 
+// Continue shows the grid as it was left, the cells that have lived in blue
+// among the live ones, before any key moves it on; it redraws the live
+// cells in 15 where a generation draws them in 31, both white.
+TEST_F(Scenario, ContinueShowsTheGridAsItWasLeft) {
+  const std::string glider = "ENTER DOWN ENTER ENTER IDLE:1 ";
+  // The Escape runs generation 3 before the menu.
+  const ScriptRun resumed = run(START + glider + "UP UP ESC DOWN ENTER");
+  const ScriptRun shown = run(START + glider + "UP UP UP");
+  ASSERT_EQ(shown.at(1, 34, 5), "    3");
+  EXPECT_EQ(resumed.at(1, 33, 7), "       ");
+  int live = 0, lived = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 256; ++x) {
+      ASSERT_EQ(resumed.pixel(x, y), shown.pixel(x, y) == 31 ? 15u : shown.pixel(x, y)) << x << ", " << y;
+      live += shown.pixel(x, y) == 31;
+      lived += shown.pixel(x, y) == 1;
+    }
+  EXPECT_EQ(live, 5);
+  EXPECT_GT(lived, 0);
+}
+
 TEST_F(Scenario, ZoomTogglesTheEntryAndDropsTheBorder) {
   const std::string zoom = "DOWN DOWN DOWN DOWN DOWN ENTER ";
   EXPECT_EQ(run(START + zoom).at(10, 27, 26), "Zoom out                  ");
