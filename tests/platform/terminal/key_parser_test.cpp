@@ -110,6 +110,9 @@ const std::vector<Case> CASES = {
     {"emoji has no byte", "\xf0\x9f\x98\x80", {}},
     {"overlong slash", "\xc0\xaf", {}},
     {"overlong three bytes", "\xe0\x80\x80", {}},
+    {"e acute overlong in three bytes", "\xe0\x83\xa9", {}},
+    {"e acute overlong in four bytes", "\xf0\x80\x83\xa9", {}},
+    {"light shade overlong in four bytes", "\xf0\x82\x96\x91", {}},
     {"surrogate", "\xed\xa0\x80", {}},
     {"cut short by ascii", "\xc3" "a", {chr('a')}},
     // unknown sequences, dropped whole
