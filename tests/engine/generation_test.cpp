@@ -42,7 +42,10 @@ TEST_P(GenerationTest, ALoneCellUnderLifeDiesAndIsDrawnBlue) {
   EXPECT_EQ(list_end(CANDIDATE_LIST), 9);
   EXPECT_EQ(list_end(UPDATE_LIST), 1); // the cell, to die
   EXPECT_EQ(used_genes(chromosome), (std::set<int>{0, 1, 2, 4, 8, 16, 32, 64, 128}));
+  // The death alone changes the picture, so the backends show it.
+  const uint32_t before = display_version();
   EXPECT_EQ(generation_step(chromosome), 0);
+  EXPECT_NE(display_version(), before);
   EXPECT_EQ(frame_load(40 * 320 + 50), 1);
   EXPECT_TRUE(live_cells().empty());
   EXPECT_EQ(grid_cell_byte(40, 50), CELL_HAS_LIVED);
