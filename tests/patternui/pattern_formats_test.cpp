@@ -54,6 +54,8 @@ std::vector<FormatCase> cases() {
        {{99, 125}, {99, 126}, {99, 127}, {99, 128}, {99, 129}, {101, 128}}, {}},
       {"RLE states above one shown alive", "G", "x = 4, y = 1, rule = Gens\nA.pBb!\n", F, {{100, 125}, {100, 127}},
        {"more than two states: every state but 0 shown alive"}},
+      {"RLE states yA to yO are two letters, shown alive", "G", "x = 4, y = 1, rule = Gens\nyA.yOA!\n", F,
+       {{100, 125}, {100, 127}, {100, 128}}, {"more than two states: every state but 0 shown alive"}},
       {"RLE wider than the grid is cut", "G", "x = 300, y = 1\n300o!\n", F, wide,
        {"pattern 300 x 1: cut to the grid"}},
       {"RLE with an enormous run is cut, not walked", "G", "x = 1, y = 1\n999999999999999999999999o!\n", F,
@@ -74,6 +76,7 @@ std::vector<FormatCase> cases() {
       // Plaintext
       {"plaintext by its ! line", "G", "!Name: Glider\n!\n.O.\n..O\nOOO\n", P, glider, {"Name: Glider", ""}},
       {"plaintext by its name", "S.cells", ".O\nO.\n", P, {{99, 127}, {100, 126}}, {}},
+      {"plaintext by its name in capitals", "U.CELLS", ".O\nO.\n", P, {{99, 127}, {100, 126}}, {}},
       {"plaintext with a bad line", "S", "!x\nO.\nOxO\n", P, {{100, 126}, {101, 126}},
        {"x", "line 3: not plaintext, rest ignored"}},
       {"plaintext with a * is Life 1.05", "S.cells", "!\n*\n", D, {{101, 127}}, {}},
@@ -83,6 +86,8 @@ std::vector<FormatCase> cases() {
        {{96, 130}, {100, 127}, {102, 126}}, {}},
       {"Life 1.06 stops at a bad line", "P", "#Life 1.06\n#D a puffer\n0 0\nfoo\n1 1\n", L, {{100, 127}},
        {" a puffer", "line 4: not Life 1.06, rest ignored"}},
+      {"Life 1.06 with text after a cell is a bad line", "P", "#Life 1.06\n0 0\n1 1 junk\n2 2\n", L, {{100, 127}},
+       {"line 3: not Life 1.06, rest ignored"}},
       {"Life 1.06 off the grid is cut", "P", "#Life 1.06\n500 0\n0 0\n99999999999999999999999 5\n", L,
        {{100, 127}}, {"pattern 1099511627777 x 6: cut to the grid"}},
       // Everything else stays Life 1.05.
