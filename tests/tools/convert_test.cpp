@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,19 @@ struct PatternCase {
   std::string text;
 };
 
+// Runs of 1 to 12 cells, alive and dead by turns, over several rows: RLE
+// tokens of every length, that fill many lines.
+std::string runs_of_every_length() {
+  std::string text = "#P -120 -2\n";
+  for (int row = 0; row < 4; ++row) {
+    std::string line;
+    bool alive = true;
+    for (std::size_t run = 1; line.size() + run <= 240; run = run % 12 + 1, alive = !alive) line += std::string(run, alive ? '*' : '.');
+    text += line.substr(static_cast<std::size_t>(row)) + "\n";
+  }
+  return text;
+}
+
 std::vector<PatternCase> pattern_cases() {
   return {
       {"Life 1.05, two blocks far apart", "TWO.LIF", "#D two\n#D  blocks\n#P -120 -90\n**\n**\n#P 110 80\n.*\n*.*\n"},
@@ -118,6 +132,7 @@ std::vector<PatternCase> pattern_cases() {
       {"plaintext", "S.cells", "!Name: spaceship\n.O..O\nO\nO...O\nOOOO\n"},
       {"Life 1.06", "P.lif", "#Life 1.06\n0 0\n1 0\n-60 40\n5 -7\n"},
       {"Life 1.05 over the whole width", "WIDE.LIF", "#P -126 0\n" + std::string(253, '*') + "\n"},
+      {"Life 1.05 with runs of every length", "RUNS.LIF", runs_of_every_length()},
   };
 }
 
@@ -140,6 +155,48 @@ std::vector<std::string> all_text(const PatternText& text) {
   return lines;
 }
 
+// The live cells a written file names, counted in its text: a cell written
+// twice counts twice, though reading it back would set it once.
+std::size_t cells_written(const std::string& format, const std::string& text) {
+  std::size_t cells = 0, run = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#' || line[0] == '!' || (format == "rle" && line[0] == 'x'))
+      continue;
+    if (format == "lif106") {
+      ++cells;
+      continue;
+    }
+    for (const char ch : line) {
+      if (format == "rle" && ch >= '0' && ch <= '9') {
+        run = run * 10 + static_cast<std::size_t>(ch - '0');
+        continue;
+      }
+      if (ch == (format == "rle" ? 'o' : format == "lif" ? '*' : 'O'))
+        cells += run == 0 ? 1 : run;
+      run = 0;
+    }
+  }
+  return cells;
+}
+
+// Each line of an RLE body holds at most 70 characters, and as many whole
+// tokens as fit: the next line's first token would not.
+void expect_rle_lines_filled(const std::string& text, const std::string& what) {
+  std::vector<std::string> body;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != '#' && line[0] != 'x')
+      body.push_back(line);
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    EXPECT_LE(body[i].size(), 70u) << what << ", line " << i;
+    if (i + 1 < body.size()) {
+      const std::size_t token = body[i + 1].find_first_not_of("0123456789") + 1;
+      EXPECT_GT(body[i].size() + token, 70u) << what << ", line " << i;
+    }
+  }
+}
+
 TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
   TempDir dir;
   for (const PatternCase& c : pattern_cases()) {
@@ -151,6 +208,10 @@ TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
       const CommandResult result = run_convert("pattern " + dir.file(c.file) + " --to " + to + " -o " + out);
       ASSERT_EQ(result.status, 0) << c.what << " to " << to << ": " << result.out;
       const PatternContent converted = pattern_content(out);
+      const std::string written = dir.read(std::string("OUT.") + (to == "lif106" ? "lif" : to));
+      EXPECT_EQ(cells_written(to, written), original.cells.size()) << c.what << " to " << to << ":\n" << written;
+      if (to == "rle")
+        expect_rle_lines_filled(written, c.what);
       // Plaintext has no position: its reader centres the rows.
       if (to == "cells")
         EXPECT_EQ(normalised(converted.cells), normalised(original.cells)) << c.what << " to " << to;
