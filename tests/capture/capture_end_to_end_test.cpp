@@ -51,6 +51,7 @@ TEST_F(CaptureEndToEnd, AScriptedRunGivesItsGifAndItsPopulation) {
   const int last = std::stoi(last_generation);
   const GifRead read = gif_read(gif);
   ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.loops, 0);
   ASSERT_EQ(read.frames.size(), size_t(last / 3 + 1));
   for (const GifFrame& frame : read.frames)
     EXPECT_EQ(frame.delay_cs, 7);

@@ -83,6 +83,7 @@ TEST_F(GifWriterTest, ReadsBackAsExactlyThePicturesRecorded) {
 
   const GifRead read = gif_read(path_);
   ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.loops, 0); // viewers play it for ever
   EXPECT_EQ(read.width, FRAME_WIDTH);
   EXPECT_EQ(read.height, FRAME_HEIGHT);
   ASSERT_EQ(read.palette.size(), 256u);

@@ -19,7 +19,21 @@ struct GifRead {
   int width = 0, height = 0;
   std::vector<uint32_t> palette; // 0xRRGGBB
   std::vector<GifFrame> frames;
+  int loops = -1; // the NETSCAPE2.0 extension's loop count (0: for ever); -1 without one
 };
+
+// The loop count of a NETSCAPE2.0 application block among these, if any.
+inline int gif_loops(const ExtensionBlock* blocks, int count) {
+  for (int i = 0; i + 1 < count; ++i) {
+    const ExtensionBlock& app = blocks[i];
+    const ExtensionBlock& data = blocks[i + 1];
+    if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+        std::string(reinterpret_cast<const char*>(app.Bytes), 11) == "NETSCAPE2.0" &&
+        data.Function == CONTINUE_EXT_FUNC_CODE && data.ByteCount == 3 && data.Bytes[0] == 1)
+      return data.Bytes[1] | data.Bytes[2] << 8;
+  }
+  return -1;
+}
 
 inline GifRead gif_read(const std::string& path) {
   GifRead read;
@@ -44,6 +58,8 @@ inline GifRead gif_read(const std::string& path) {
     for (int y = 0; y < d.Height; ++y)
       for (int x = 0; x < d.Width; ++x)
         screen[(d.Top + y) * read.width + d.Left + x] = image.RasterBits[y * d.Width + x];
+    if (read.loops < 0)
+      read.loops = gif_loops(image.ExtensionBlocks, image.ExtensionBlockCount);
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(gif, i, &control);
     read.frames.push_back({screen, d.Left, d.Top, d.Width, d.Height, control.DelayTime});
