@@ -51,6 +51,31 @@ TEST_F(GifRecorderTest, EachPictureLastsTheTimeItWasShownLeavingOutTextScreens) 
   }
 }
 
+// Two visits to the menus, each presenting its text screens more than once:
+// every picture stays, each for its own time on the graphics screen.
+TEST_F(GifRecorderTest, EveryPauseLeavesItsTimeOutAndKeepsEveryPicture) {
+  const Picture a = filled(1), b = filled(2), c = filled(3);
+  ASSERT_TRUE(recorder_.start(vga_default_palette(), 1000, name_, why_)) << why_;
+  ASSERT_TRUE(recorder_.picture(a.data(), 1000, why_));
+  recorder_.pause(1300);                                // a: 30 cs
+  recorder_.pause(1400);
+  ASSERT_TRUE(recorder_.picture(b.data(), 5000, why_));
+  recorder_.pause(5200);                                // b: 20 cs
+  recorder_.pause(8000);
+  ASSERT_TRUE(recorder_.picture(c.data(), 9000, why_));
+  ASSERT_TRUE(recorder_.stop(9500, why_)) << why_;      // c: 50 cs
+
+  const GifRead read = gif_read(name_);
+  ASSERT_TRUE(read.ok) << name_;
+  const std::vector<Picture> pictures = {a, b, c};
+  const int delays[] = {30, 20, 50};
+  ASSERT_EQ(read.frames.size(), pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(read.frames[i].picture, pictures[i]) << "frame " << i;
+    EXPECT_EQ(read.frames[i].delay_cs, delays[i]) << "frame " << i;
+  }
+}
+
 TEST_F(GifRecorderTest, ARecordingOfTextScreensOnlyLeavesNoFile) {
   ASSERT_TRUE(recorder_.start(vga_default_palette(), 0, name_, why_)) << why_;
   recorder_.pause(100);
