@@ -3,6 +3,7 @@
 #include "capture/gif_recorder.h"
 
 #include "platform/display/palette.h"
+#include "platform/file_seal.h"
 #include "platform/frame.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,25 @@ TEST_F(GifRecorderTest, ARecordingOfTextScreensOnlyLeavesNoFile) {
   EXPECT_FALSE(recorder_.stop(5000, why_));
   EXPECT_NE(why_.find("nothing recorded"), std::string::npos) << why_;
   EXPECT_FALSE(std::filesystem::exists(name_));
+}
+
+// A signal that ends the program seals the open recording. One ended
+// before its first frame is written leaves no file, even where the
+// recording before it, since closed, had reached a whole length.
+TEST_F(GifRecorderTest, ARecordingEndedBeforeItsFirstFrameLeavesNoFile) {
+  const Picture a = filled(1), b = filled(2);
+  ASSERT_TRUE(recorder_.start(vga_default_palette(), 0, name_, why_)) << why_;
+  const std::string first = name_;
+  ASSERT_TRUE(recorder_.picture(a.data(), 0, why_));
+  ASSERT_TRUE(recorder_.picture(b.data(), 500, why_));
+  ASSERT_TRUE(recorder_.stop(1000, why_)) << why_;
+
+  ASSERT_TRUE(recorder_.start(vga_default_palette(), 2000, name_, why_)) << why_;
+  ASSERT_NE(name_, first);
+  ASSERT_TRUE(recorder_.picture(a.data(), 2000, why_)); // shown, its time not yet known
+  file_seal_all();
+  EXPECT_FALSE(std::filesystem::exists(name_));
+  EXPECT_EQ(gif_read(first).frames.size(), 2u);
 }
 
 TEST_F(GifRecorderTest, ANameAlreadyTakenIsSteppedOverNeverReplaced) {
