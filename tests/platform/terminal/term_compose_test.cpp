@@ -230,6 +230,9 @@ TEST(TermCompose, TextStaysTextAtItsPlace) {
       {25, 80, TermPictureStyle::braille, 0, 0, {0, 66}, {1, 68}, {15, 64}, {24, 64}},
       {50, 160, TermPictureStyle::braille, 0, 0, {0, 132}, {2, 136}, {30, 128}, {48, 128}},
       {60, 200, TermPictureStyle::braille, 4, 20, {4, 152}, {6, 156}, {34, 148}, {52, 148}},
+      // 37 picture rows under the notice: text row r at the first row whose
+      // pixels begin inside it, ceil(37 r / 25).
+      {40, 120, TermPictureStyle::braille, 1, 0, {1, 99}, {3, 102}, {24, 96}, {37, 96}},
   };
   TermGraphicsScreen run = run_screen_like();
   for (const Case& k : cases) {
