@@ -7,11 +7,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/held_state.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/engine_targets.h"
 #include "platform/frame.h"
 
 namespace {
@@ -197,5 +200,132 @@ TEST_P(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
 }
 
 TESSORA_ON_EACH_ENGINE(OracleTest);
+
+// The bit engine's sweep on each instruction set it was built for, against
+// the reference: every one of the 512 arrangements of a 3 x 3 block centred
+// on every column (so on each bit of each word, at each edge of a vector's
+// lanes, and through each table a block can choose), under a rule and its
+// opposite, so that each block's decision is seen both ways.
+class KernelTargetsTest : public EngineTest {
+protected:
+  void SetUp() override {
+    engine_use(EngineKind::BITS);
+    EngineTest::SetUp();
+  }
+  void TearDown() override { engine_use(ENGINE_DEFAULT); }
+};
+
+TEST_F(KernelTargetsTest, EveryBlockOnEveryColumnIsDecidedByItsGene) {
+  // Blocks tile the grid three rows and three columns apart; the centres'
+  // columns step by three from `phase`, so three phases centre a block on
+  // every column, and eight layouts bring each of the 512 blocks to each
+  // centre.
+  constexpr int BLOCK_ROWS = (GRID_ROWS - 2) / 3, LAYOUTS = 8, GENERATIONS = 3;
+  static_assert(BLOCK_ROWS * LAYOUTS >= 512);
+  std::mt19937 random(20270104);
+  const std::array<int16_t, GENE_COUNT> rule = random_rule(random, 0);
+  std::array<int16_t, GENE_COUNT> opposite;
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    opposite[gene] = rule[gene] == BEHAVIOUR_ON ? BEHAVIOUR_OFF : rule[gene] == BEHAVIOUR_OFF ? BEHAVIOUR_ON
+                   : rule[gene] == BEHAVIOUR_KEEP ? BEHAVIOUR_FLIP : BEHAVIOUR_KEEP;
+  const int ran = for_each_kernel_target([&] {
+    for (int phase = 1; phase <= 3; ++phase)
+      for (int layout = 0; layout < LAYOUTS; ++layout)
+        for (const std::array<int16_t, GENE_COUNT>* chosen : {&rule, &std::as_const(opposite)}) {
+          SCOPED_TRACE(testing::Message() << "phase " << phase << ", layout " << layout
+                                          << (chosen == &rule ? "" : ", opposite rule"));
+          SetUp();
+          std::vector<uint8_t> seed(GRID_CELLS);
+          for (int i = 0; i < BLOCK_ROWS; ++i)
+            for (int j = 0; phase + 3 * j < GRID_COLS - 1; ++j) {
+              const int block = (i + BLOCK_ROWS * layout + 7 * j) % 512, row = 2 + 3 * i, col = phase + 3 * j;
+              for (int bit = 0; bit < 9; ++bit) {
+                const int r = row - 1 + bit / 3, c = col - 1 + bit % 3;
+                if ((block >> bit & 1) && r > 0 && r < GRID_ROWS - 1 && c > 0 && c < GRID_COLS - 1) {
+                  seed[r * GRID_COLS + c] = 1;
+                  grid_schedule_update(static_cast<int16_t>(r), static_cast<int16_t>(c), CELL_NEXT);
+                }
+              }
+            }
+          list_set_list_end(UPDATE_LIST);
+          ReferenceStepper reference(seed);
+          load_rule(chromosome, reference, *chosen);
+          for (int generation = 0; generation < GENERATIONS; ++generation) {
+            const uint16_t count = generation_step(chromosome);
+            ASSERT_TRUE(held_detail::bits_hold) << "the lists ran generation " << generation;
+            reference.evaluate();
+            const std::string diff = difference(reference, chromosome, count);
+            // The first difference on a target is enough; the next target
+            // is tried still, so that each one at fault is named.
+            if (!diff.empty()) {
+              ADD_FAILURE() << "generation " << generation << ": " << diff;
+              return;
+            }
+            reference.advance();
+          }
+        }
+  });
+  EXPECT_GT(ran, 0);
+}
+
+// A lone cell's block is nine cells with nine genes, each marked used by
+// its first generation wherever the cell lies in its word.
+TEST_F(KernelTargetsTest, ALoneCellOnAnyColumnMarksItsNineGenes) {
+  std::array<bool, GENE_COUNT> nine{};
+  for (int gene : {0, 1, 2, 4, 8, 16, 32, 64, 128})
+    nine[gene] = true;
+  const int ran = for_each_kernel_target([&] {
+    for (int16_t col = 1; col < GRID_COLS - 1; ++col) {
+      SetUp();
+      set_life(chromosome);
+      seed({{100, col}});
+      generation_step(chromosome);
+      std::array<bool, GENE_COUNT> used{};
+      for (int gene = 0; gene < GENE_COUNT; ++gene)
+        used[gene] = chromosome_gene_used(chromosome, gene);
+      if (used != nine) {
+        ADD_FAILURE() << "a lone cell in column " << col;
+        return;
+      }
+    }
+  });
+  EXPECT_GT(ran, 0);
+}
+
+// Under a rule of all on genes each live cell grows a square, a column a
+// generation; each front here crosses a word's edge, eastward from the word
+// before and westward from the word after, into a word with no live cell:
+// a word whose only change is its edge cell must have the word beside it
+// decided again.
+TEST_F(KernelTargetsTest, AFrontCrossesEachWordEdgeFromEitherSide) {
+  constexpr int GENERATIONS = 8;
+  const int ran = for_each_kernel_target([&] {
+    SetUp();
+    std::vector<uint8_t> seed(GRID_CELLS);
+    int16_t row = 15;
+    for (int16_t edge : {64, 128, 192})
+      for (int16_t from : {-3, 2}) {
+        seed[row * GRID_COLS + edge + from] = 1;
+        grid_schedule_update(row, static_cast<int16_t>(edge + from), CELL_NEXT);
+        row = static_cast<int16_t>(row + 30);
+      }
+    list_set_list_end(UPDATE_LIST);
+    ReferenceStepper reference(seed);
+    std::array<int16_t, GENE_COUNT> all_on;
+    all_on.fill(BEHAVIOUR_ON);
+    load_rule(chromosome, reference, all_on);
+    for (int generation = 0; generation < GENERATIONS; ++generation) {
+      const uint16_t count = generation_step(chromosome);
+      reference.evaluate();
+      const std::string diff = difference(reference, chromosome, count);
+      if (!diff.empty()) {
+        ADD_FAILURE() << "generation " << generation << ": " << diff;
+        return;
+      }
+      reference.advance();
+    }
+  });
+  EXPECT_GT(ran, 0);
+}
 
 } // namespace
