@@ -1,5 +1,6 @@
 // A working directory of a test's own, removed with everything in it when
-// the test is done, and a guard that makes a directory the working one.
+// the test is done (by the cleanup guard when the test process ends before
+// that), and a guard that makes a directory the working one.
 #pragma once
 
 #include <stdlib.h>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/cleanup_guard.h"
+
 class TempDir {
 public:
   TempDir() {
@@ -18,10 +21,12 @@ public:
     if (!mkdtemp(pattern.data()))
       throw std::runtime_error("cannot make a temporary directory in " + pattern);
     path_ = pattern;
+    guard_ = cleanup_guard::directory(path_);
   }
   ~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    cleanup_guard::release(guard_);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -48,6 +53,7 @@ public:
 
 private:
   std::filesystem::path path_;
+  int guard_ = -1;
 };
 
 // Makes the directory the working directory for the life of the object.

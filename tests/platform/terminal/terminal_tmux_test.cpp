@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/display/utf8.h"
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
@@ -94,6 +95,7 @@ protected:
   void TearDown() override {
     if (!socket_.empty())
       tmux("kill-server");
+    cleanup_guard::release(server_guard_);
   }
 
   std::pair<std::string, int> tmux(const std::string& args) {
@@ -115,6 +117,12 @@ protected:
                       : tmux("new-session -d -s t -n " + name + " -x " + std::to_string(cols) + " -y " +
                              std::to_string(rows) + " -c " + quote(dir.string()) + " " + shell);
     ASSERT_EQ(status, 0) << out;
+    if (!session_open_) {
+      // The server runs detached: only the guard ends it, and with it the
+      // programs in its panes, when the test process is killed.
+      const std::string pid = tmux("display-message -p '#{pid}'").first;
+      server_guard_ = cleanup_guard::process(static_cast<pid_t>(std::atol(pid.c_str())));
+    }
     session_open_ = true;
     select(name, dir);
     ASSERT_TRUE(wait_for({"$"}));
@@ -292,6 +300,7 @@ protected:
   std::string socket_;
   std::string last_;
   bool session_open_ = false;
+  int server_guard_ = -1;
   std::string target_; // the pane the helpers act on
   fs::path pane_dir_;
 };

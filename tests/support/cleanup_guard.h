@@ -1,0 +1,163 @@
+// What a test starts or makes outside its own process (a child process, a
+// server that runs detached, a directory) is named to a guardian, which
+// ends those processes and removes those directories once the test process
+// is gone, however it went: a failed assertion, a crash, or the SIGTERM or
+// SIGKILL of a timeout. What the test cleans up itself it takes back.
+//
+// The guardian is a process of its own session, not a child of the test:
+// a kill of the test's whole process tree, as ctest's timeout makes, leaves
+// it running. It learns that the test has gone when the pipe it reads from
+// closes, which happens on every exit of the test process.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace cleanup_guard {
+
+namespace detail {
+
+// How long the guardian lets a process end on SIGTERM (closing its files,
+// its own children) before it sends SIGKILL.
+constexpr auto GRACE = std::chrono::seconds(3);
+
+inline bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// The guardian's signal: the whole group where the process leads one.
+inline void signal_process(pid_t pid, int sig) {
+  if (getpgid(pid) == pid)
+    kill(-pid, sig);
+  kill(pid, sig);
+}
+
+// Entries arrive as lines: "+id p pid", "+id d path", "-id".
+[[noreturn]] inline void guardian(int from_test) {
+  std::map<int, std::string> processes, directories;
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(from_test, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    pending.append(buffer, static_cast<size_t>(got));
+    for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+      const std::string line = pending.substr(0, end);
+      const int id = std::atoi(line.c_str() + 1);
+      if (line[0] == '-') {
+        processes.erase(id);
+        directories.erase(id);
+        continue;
+      }
+      const size_t kind = line.find(' ');
+      if (kind == std::string::npos || kind + 3 > line.size())
+        continue;
+      (line[kind + 1] == 'p' ? processes : directories)[id] = line.substr(kind + 3);
+    }
+  }
+  // The test has gone: its processes first, as they may hold files in the
+  // directories.
+  for (const auto& [id, pid] : processes)
+    signal_process(static_cast<pid_t>(std::atol(pid.c_str())), SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + GRACE;
+  for (const auto& [id, text] : processes) {
+    const pid_t pid = static_cast<pid_t>(std::atol(text.c_str()));
+    while (!gone(pid) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!gone(pid))
+      signal_process(pid, SIGKILL);
+  }
+  for (const auto& [id, path] : directories) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  _exit(0);
+}
+
+struct Link {
+  int to_guardian = -1;
+  int next_id = 0;
+};
+
+inline Link& link() {
+  static Link l;
+  return l;
+}
+
+// Starts the guardian the first time, twice forked so that it is no
+// child of the test, with none of the test's descriptors but its pipe
+// (ctest waits for the test's output to close).
+inline bool started() {
+  Link& l = link();
+  if (l.to_guardian >= 0)
+    return true;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    return false;
+  const pid_t middle = fork();
+  if (middle == 0) {
+    setsid();
+    if (fork() != 0)
+      _exit(0);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM})
+      signal(sig, SIG_IGN);
+    const int max_fd = static_cast<int>(std::min<long>(sysconf(_SC_OPEN_MAX), 65536));
+    for (int fd = 0; fd < max_fd; ++fd)
+      if (fd != fds[0])
+        close(fd);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    guardian(fds[0]);
+  }
+  close(fds[0]);
+  if (middle < 0) {
+    close(fds[1]);
+    return false;
+  }
+  waitpid(middle, nullptr, 0);
+  l.to_guardian = fds[1];
+  return true;
+}
+
+inline int add(char kind, const std::string& what) {
+  if (!started())
+    return -1;
+  Link& l = link();
+  const int id = l.next_id++;
+  const std::string line = "+" + std::to_string(id) + " " + kind + " " + what + "\n";
+  return write(l.to_guardian, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? id : -1;
+}
+
+} // namespace detail
+
+// The process, and its process group when it leads one, is ended with the
+// test: an entry to release once the test has reaped it.
+inline int process(pid_t pid) { return detail::add('p', std::to_string(pid)); }
+
+// The directory is removed with the test, whatever is in it.
+inline int directory(const std::filesystem::path& path) { return detail::add('d', path.string()); }
+
+// The test has ended the process or removed the directory itself. An entry
+// of -1 (none was made) is passed over.
+inline void release(int entry) {
+  if (entry < 0 || detail::link().to_guardian < 0)
+    return;
+  const std::string line = "-" + std::to_string(entry) + "\n";
+  (void)!write(detail::link().to_guardian, line.data(), line.size());
+}
+
+} // namespace cleanup_guard
