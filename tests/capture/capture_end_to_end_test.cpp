@@ -1,5 +1,6 @@
 // tessora-script's recordings of a whole scripted run: the GIF of the
 // generations, the population CSV and the plot.
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/menu_keys.h"
 #include "tests/support/script_runner.h"
 #include "tests/support/gif_read.h"
@@ -90,8 +91,9 @@ TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGif) {
     const std::string program = TESSORA_SCRIPT_PATH, dir = work_.path().string();
     const char* argv[] = {program.c_str(), "--dir", dir.c_str(), "--keys", keys_file.c_str(), "--gif", gif.c_str(),
                           nullptr};
-    const pid_t child = fork();
+    const pid_t test = getpid(), child = fork();
     if (child == 0) {
+      cleanup_guard::end_with_test(test);
       execv(program.c_str(), const_cast<char* const*>(argv));
       _exit(127);
     }

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,12 +33,14 @@ namespace detail {
 // its own children) before it sends SIGKILL.
 constexpr auto GRACE = std::chrono::seconds(3);
 
-inline bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+// A process and the group it led, if it did: the group lives on in the
+// processes it started when the leader has gone.
+inline bool gone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH && kill(-pid, 0) != 0 && errno == ESRCH;
+}
 
-// The guardian's signal: the whole group where the process leads one.
 inline void signal_process(pid_t pid, int sig) {
-  if (getpgid(pid) == pid)
-    kill(-pid, sig);
+  kill(-pid, sig);
   kill(pid, sig);
 }
 
@@ -144,8 +147,19 @@ inline int add(char kind, const std::string& what) {
 
 } // namespace detail
 
+// Called in the child of a fork, before its exec: the child is sent `sig`
+// when the test process ends (a child the test waits for, which stays its
+// child). A test that has ended already ends it at once.
+inline void end_with_test(pid_t test, int sig = SIGKILL) {
+  prctl(PR_SET_PDEATHSIG, sig);
+  if (getppid() != test)
+    raise(sig);
+}
+
 // The process, and its process group when it leads one, is ended with the
-// test: an entry to release once the test has reaped it.
+// test: an entry to release once the test has reaped it. For a process
+// that leaves the test's tree (a server that detaches) or that must end
+// with its group.
 inline int process(pid_t pid) { return detail::add('p', std::to_string(pid)); }
 
 // The directory is removed with the test, whatever is in it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/temp_dir.h"
 
 struct ScriptRun {
@@ -45,8 +46,9 @@ inline ScriptRun run_script(const std::filesystem::path& dir, const std::string&
     argv.push_back(option);
   argv.push_back(nullptr);
   ScriptRun result;
-  const pid_t child = fork();
+  const pid_t test = getpid(), child = fork();
   if (child == 0) {
+    cleanup_guard::end_with_test(test);
     execv(program.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -140,8 +141,9 @@ TEST(TessoraExplore, AnInterruptedRunKeepsEveryFinishedLineAndResumesToTheSameRe
   ASSERT_EQ(explore(dir.path(), run + " --out whole").status, 0);
 
   // Ctrl+C once the first lines are written.
-  const pid_t child = fork();
+  const pid_t test = getpid(), child = fork();
   if (child == 0) {
+    cleanup_guard::end_with_test(test);
     if (chdir(dir.path().c_str()) != 0)
       _exit(127);
     std::freopen("/dev/null", "w", stderr);

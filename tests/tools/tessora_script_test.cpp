@@ -1,4 +1,5 @@
 // The tessora-script binary, run as a user runs it, on the whole program.
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/watchdog.h"
 
@@ -62,8 +63,9 @@ struct ScriptRun {
 ScriptRun run_script(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
   TempDir scratch;
   const std::string out = scratch.file("stdout"), err = scratch.file("stderr");
-  const pid_t child = fork();
+  const pid_t test = getpid(), child = fork();
   if (child == 0) {
+    cleanup_guard::end_with_test(test);
     std::vector<char*> argv = {const_cast<char*>(TESSORA_SCRIPT_PATH)};
     for (const std::string& arg : args)
       argv.push_back(const_cast<char*>(arg.c_str()));
@@ -178,8 +180,9 @@ TEST(TessoraScript, AClosedStandardErrorDoesNotEndItBySignal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   close(fds[0]);
-  const pid_t child = fork();
+  const pid_t test = getpid(), child = fork();
   if (child == 0) {
+    cleanup_guard::end_with_test(test);
     if (dup2(fds[1], 2) < 0)
       _exit(127);
     const char* argv[] = {TESSORA_SCRIPT_PATH, "--bogus", nullptr};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/display/utf8.h"
+#include "tests/support/cleanup_guard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,9 +30,11 @@ public:
     int commands[2], replies[2];
     if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(replies, O_CLOEXEC) != 0)
       return;
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0); // its helper processes go with it
+      cleanup_guard::end_with_test(test);
       // The DevTools pipe: commands on descriptor 3, replies on 4.
       dup2(commands[0], 3);
       dup2(replies[1], 4);
@@ -49,6 +52,10 @@ public:
     }
     close(commands[0]);
     close(replies[1]);
+    // Its helper processes are no children of the test: the whole group
+    // is ended with the test.
+    if (pid_ > 0)
+      guard_ = cleanup_guard::process(pid_);
     to_browser_ = commands[1];
     from_browser_ = replies[0];
   }
@@ -68,6 +75,7 @@ public:
       kill(-pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    cleanup_guard::release(guard_);
     close(to_browser_);
     close(from_browser_);
   }
@@ -239,6 +247,7 @@ private:
   }
 
   pid_t pid_ = -1;
+  int guard_ = -1;
   int to_browser_ = -1, from_browser_ = -1;
   int next_id_ = 1;
   std::string session_;

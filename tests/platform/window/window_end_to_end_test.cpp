@@ -4,6 +4,7 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "tests/support/cleanup_guard.h"
 #include "tests/support/find_program.h"
 #include "tests/support/graphics_text.h"
 #include "tests/support/temp_dir.h"
@@ -32,14 +33,18 @@ namespace {
 
 constexpr auto PROCESS_WAIT = std::chrono::seconds(10);
 
-// A child process; killed if still running when it goes out of scope.
+// A child process; killed if still running when it goes out of scope, and
+// sent SIGTERM when the test process ends first (Xvfb then removes its
+// lock file and socket).
 class Child {
 public:
   Child(const std::vector<std::string>& argv, const std::string& display, const fs::path& dir,
         int keep_fd = -1) {
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ != 0)
       return;
+    cleanup_guard::end_with_test(test, SIGTERM);
     if (!display.empty())
       setenv("DISPLAY", display.c_str(), 1);
     if (!dir.empty() && chdir(dir.c_str()) != 0)
