@@ -21,7 +21,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,10 +35,40 @@ namespace detail {
 // its own children) before it sends SIGKILL.
 constexpr auto GRACE = std::chrono::seconds(3);
 
-// A process and the group it led, if it did: the group lives on in the
-// processes it started when the leader has gone.
+// The state letter and process group of a process from /proc; false when
+// there is none.
+inline bool process_state(const std::string& pid, char& state, long& group) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+    return false;
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  long parent = 0;
+  return static_cast<bool>(fields >> state >> parent >> group);
+}
+
+// Ended, if not yet reaped by the parent it was left to.
+inline bool zombie_or_gone(pid_t pid) {
+  char state = 0;
+  long group = 0;
+  return !process_state(std::to_string(pid), state, group) || state == 'Z';
+}
+
+// Neither the process nor any of the group it led, if it did, runs still:
+// the group lives on in the processes it started when the leader has gone.
 inline bool gone(pid_t pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH && kill(-pid, 0) != 0 && errno == ESRCH;
+  if (!zombie_or_gone(pid))
+    return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    char state = 0;
+    long group = 0;
+    if (name.find_first_not_of("0123456789") == std::string::npos && process_state(name, state, group) &&
+        group == pid && state != 'Z')
+      return false;
+  }
+  return true;
 }
 
 inline void signal_process(pid_t pid, int sig) {
