@@ -30,11 +30,17 @@ public:
     int commands[2], replies[2];
     if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(replies, O_CLOEXEC) != 0)
       return;
+    // Chromium's own temporary files in the profile, which the test
+    // removes: a browser that is killed leaves them.
+    const std::filesystem::path temporary = profile / "tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(temporary, ignored);
     const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0); // its helper processes go with it
       cleanup_guard::end_with_test(test);
+      setenv("TMPDIR", temporary.c_str(), 1);
       // The DevTools pipe: commands on descriptor 3, replies on 4.
       dup2(commands[0], 3);
       dup2(replies[1], 4);
