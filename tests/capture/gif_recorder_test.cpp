@@ -3,7 +3,7 @@
 #include "capture/gif_recorder.h"
 
 #include "platform/display/palette.h"
-#include "platform/file_seal.h"
+#include "platform/front/file_seal.h"
 #include "platform/frame.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
