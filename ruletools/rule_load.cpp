@@ -22,7 +22,7 @@ constexpr int16_t CHOOSER_WIDTH = 16;
 } // namespace
 
 std::string rule_file_choose() {
-  // Sorted by the names' own bytes and shown in code page 437; the file is
+  // Sorted by the names themselves and shown in code page 437; the file is
   // opened by its own name, whatever its length.
   SortedItemArray items;
   const std::vector<std::string> names = file_names_list(RULES_DIRECTORY, items);

@@ -7,12 +7,12 @@
 #include "platform/host_text.h"
 
 std::vector<std::string> file_names_list(const std::string& directory, SortedItemArray& shown) {
-  // Sorted as Strings by the real bytes first; only then does each item take
-  // its shown text, which may sort differently. Sorted beforehand in the
-  // same unsigned byte order, so that each add lands at the end instead of
-  // moving the items after it.
+  // Sorted by the real names first; only then does each item take its shown
+  // text, which may sort differently. Sorted beforehand in the same order,
+  // so that each add lands at the end instead of moving the items after it.
   std::vector<std::string> found = dos_find_files(directory);
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin(), found.end(),
+            [](const std::string& a, const std::string& b) { return item_text_before(a, b); });
   for (const std::string& name : found) shown.add(ListItem(name.c_str()));
   shown.keep_first(FILE_NAMES_MAX);
   std::vector<std::string> names;

@@ -16,7 +16,7 @@ inline const std::string PATTERNS_DIRECTORY = "./patterns";
 constexpr int FILE_NAMES_MAX = INT16_MAX;
 
 // Fills `shown` (empty before) with one item for each ordinary file of the
-// directory, in ascending order of the names' own bytes, the first
+// directory, in item_text_before order of the names themselves, the first
 // FILE_NAMES_MAX of them, each item showing
 // its name in code page 437 (cp437_from_host_text: '?' for what it lacks).
 // Returns the names themselves in the same order, for opening the files:

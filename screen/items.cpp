@@ -39,9 +39,35 @@ void ListItem::display(int16_t line, int16_t column, int16_t foreground, int16_t
   }
 }
 
+unsigned item_fold(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
+
+bool item_text_before(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned x = item_fold(static_cast<unsigned char>(a[i]));
+    const unsigned y = item_fold(static_cast<unsigned char>(b[i]));
+    if (x != y)
+      return x < y;
+  }
+  if (a.size() != b.size())
+    return a.size() < b.size();
+  // The same letters: the bytes decide, capitals first.
+  return a < b;
+}
+
+namespace {
+
+std::string_view view_of(const ListItem& item) { return {item.text(), item.length()}; }
+
+} // namespace
+
 void SortedItemArray::add(const ListItem& item) {
-  // After the last item that the new one is not less than.
-  items_.insert(std::upper_bound(items_.begin(), items_.end(), item), item);
+  // After the last item that the new one is not before.
+  items_.insert(std::upper_bound(items_.begin(), items_.end(), item,
+                                 [](const ListItem& a, const ListItem& b) {
+                                   return item_text_before(view_of(a), view_of(b));
+                                 }),
+                item);
 }
 
 void SortedItemArray::keep_first(int count) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "OBJECTS/STRNG/strng.h"
@@ -41,8 +42,15 @@ public:
   void flush() { items_.clear(); }
 };
 
-// Items kept in ascending String order; an item equal to some already held
-// goes after them.
+// The order of a list of names, in which typing a name's start finds it:
+// small letters taken as capitals, then the bytes, unsigned, for names that
+// differ only there. Names without small letters keep the order of their
+// bytes.
+unsigned item_fold(unsigned char ch);
+bool item_text_before(std::string_view a, std::string_view b);
+
+// Items kept in ascending item_text_before order; an item equal to some
+// already held goes after them.
 class SortedItemArray : public ItemStore {
 public:
   void add(const ListItem& item);

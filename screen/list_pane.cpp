@@ -9,18 +9,16 @@ bool is_type_ahead_key(int16_t key) {
   return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
 
-unsigned fold(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
-
 // True when the item's first characters, small letters counted as capitals,
 // are not less than the typed prefix; a text that ends within the prefix is
-// less. In a sorted list the first item to pass is the first name not less
+// less. In a list in item_text_before order the first item to pass is the first name not less
 // than what has been typed.
 bool not_less_than_prefix(const ListItem& item, const void* argument) {
   const auto* prefix = static_cast<const unsigned char*>(argument);
   const auto* text = reinterpret_cast<const unsigned char*>(item.text());
   for (int i = 0; prefix[i] != '\0'; ++i) {
     if (text[i] == '\0') return false;
-    if (fold(text[i]) != fold(prefix[i])) return fold(text[i]) > fold(prefix[i]);
+    if (item_fold(text[i]) != item_fold(prefix[i])) return item_fold(text[i]) > item_fold(prefix[i]);
   }
   return true;
 }

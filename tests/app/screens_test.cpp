@@ -188,8 +188,9 @@ TEST_F(SavePrompt, ATypedNameIsAUtf8FileNameShownAsTyped) {
   ASSERT_EQ(run(save_from_menu, "'café-Ωµ±ÄÖÜßé' ENTER"), 0);
   EXPECT_EQ(dir_.read("rules/café-Ωµ±ÄÖÜß").size(), 256u);
   ASSERT_EQ(run(choose_rule, ""), KEYS_EXHAUSTED);
-  // After LIFE, as it sorts by bytes.
-  EXPECT_EQ(screen_text(2, 1, 12), cp437_from_host_text("café-Ωµ±ÄÖÜß"));
+  // Before LIFE: small letters sort among the capitals.
+  EXPECT_EQ(screen_text(1, 1, 12), cp437_from_host_text("café-Ωµ±ÄÖÜß"));
+  EXPECT_EQ(screen_text(2, 1, 12), "LIFE        ");
 }
 
 // A blinker seeded with one cell listed twice, run under Conway's Life.

@@ -1,8 +1,10 @@
 // The pattern file browser, driven by key scripts on the headless backend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/patternui/browser_fixture.h"
 
@@ -124,6 +126,41 @@ TEST_F(Browser, TypingSelectsByPrefixAndThePreviewFollows) {
   EXPECT_TRUE(list_highlighted(2));
   EXPECT_EQ(preview_line(0), " GUN 0");
   EXPECT_EQ(run("g u ENTER").path, "./patterns/GUN.LIF");
+}
+
+// The list is in the order the type-ahead searches: small letters among the
+// capitals, so that every name can be reached by typing its start. A
+// folder of capitals lists and searches as it always has, by bytes.
+TEST_F(Browser, TypeAheadReachesEveryNameInTheOrderShown) {
+  struct Search {
+    const char* keys;
+    int highlighted;
+  };
+  struct Folder {
+    std::vector<const char*> names; // in the order listed
+    std::vector<Search> searches;
+  };
+  const std::vector<Folder> folders = {
+      {{"ACORN.LIF", "BA", "B[2", "B_1", "GUN.LIF", "Z"},
+       {{"b", 1}, {"b a", 1}, {"b b", 2}, {"g", 4}, {"z", 5}, {"z z", 5}, {"0", 0}}},
+      {{"abc", "gosperglider.rle", "hwss.cells", "HWSS.LIF", "Hwss.lif", "LWSS.LIF", "LWSS105.LIF", "puffer.lif",
+        "PULSAR.LIF", "_tmp"},
+       {{"p u f", 7}, {"P U L", 8}, {"h w s s", 2}, {"h w s s l", 5}, {"g o s p e r", 1}, {"l w s s 1", 6},
+        {"A", 0}, {"z", 9}}},
+  };
+  for (const Folder& folder : folders) {
+    std::filesystem::remove_all(dir_.path() / "patterns");
+    dir_.make_dir("patterns");
+    // Written backwards, so the directory does not list them sorted.
+    for (auto name = folder.names.rbegin(); name != folder.names.rend(); ++name) add(*name, "#D x\n");
+    run("");
+    for (std::size_t i = 0; i < folder.names.size(); ++i)
+      EXPECT_EQ(list_line(static_cast<int>(i)), folder.names[i]) << i;
+    for (const Search& search : folder.searches) {
+      run(search.keys);
+      EXPECT_TRUE(list_highlighted(search.highlighted)) << folder.names[0] << ": " << search.keys;
+    }
+  }
 }
 
 TEST_F(Browser, EscapeAndOtherKeysDoNothing) {

@@ -154,6 +154,16 @@ TEST_F(RuleChooser, SortedByTheNamesOwnBytesNotByHowTheyAreShown) {
   EXPECT_EQ(screen_text(3, 1, 1), "?");
 }
 
+// Small letters sort among the capitals, where the type-ahead looks for
+// them (the order and the search themselves are the pattern browser's).
+TEST_F(RuleChooser, TypeAheadReachesSmallLetterNames) {
+  for (const char* name : {"LIFE", "puffer", "PULSAR", "highlife"}) rule(name, 2);
+  EXPECT_EQ(choose_with("p u f ENTER"), "puffer");
+  EXPECT_EQ(choose_with("h ENTER"), "highlife");
+  EXPECT_EQ(screen_text(1, 1, 8), "highlife");
+  EXPECT_EQ(screen_text(4, 1, 6), "PULSAR");
+}
+
 TEST_F(RuleChooser, NoRuleFileLeftIsAFileThatCannotBeOpened) {
   dir_.make_dir("rules/ONLY_A_DIRECTORY");
   EXPECT_EQ(run(choose, "ENTER"), 1);

@@ -78,12 +78,13 @@ TEST_F(BrowserStress, NamesAtTheLengthLimitOrNotInUtf8AreListedShownAndLoaded) {
     std::string shown; // the first 16 characters, in code page 437
     int cells;
   };
-  // In the order of their bytes, which is the list's order.
+  // In the list's order: small letters sort among the capitals, the
+  // other bytes by their values.
   const std::vector<Name> names = {
+      {"caf\xE9.LIF", "caf?.LIF", 4},                            // Latin-1
       {std::string(251, 'L') + ".LIF", std::string(16, 'L'), 1}, // 255 bytes, the limit
       {"OVER\xC0\xAF.LIF", "OVER?.LIF", 2},                      // an overlong '/'
       {"SHORT\xE2\x96.LIF", "SHORT?.LIF", 3},                    // a sequence cut short
-      {"caf\xE9.LIF", "caf?.LIF", 4},                            // Latin-1
       {"\xED\xA0\x80.LIF", "?.LIF", 5},                          // a surrogate
       {"\xFF\xFE" + std::string(253, 'Z'), "??" + std::string(14, 'Z'), 6},
   };
