@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_readers.h"
@@ -30,6 +31,30 @@ bool named_cells(const std::string& path) {
   return true;
 }
 
+// Formats read elsewhere whose files always begin the same way.
+struct ForeignFormat {
+  std::string_view start;
+  const char* name;
+};
+constexpr ForeignFormat FOREIGN_FORMATS[] = {
+    {"[M2]", "Golly macrocell"},  {"@RULE", "Golly rule file"}, {"#MCell", "MCell pattern"},
+    {"\x89PNG", "PNG picture"}, {"GIF8", "GIF picture"},
+};
+
+const char* foreign_name_of(const PatternLineReader& first) {
+  const std::string_view text(first.text(), static_cast<std::size_t>(first.length()));
+  for (const ForeignFormat& format : FOREIGN_FORMATS)
+    if (text.substr(0, format.start.size()) == format.start)
+      return format.name;
+  return nullptr;
+}
+
+// The Life 1.05 reader seeds a cell from a piece that does not begin with
+// "#" and holds a "*".
+bool seeds_a_cell(const PatternLineReader& line) {
+  return line.text()[0] != '#' && std::memchr(line.text(), '*', static_cast<std::size_t>(line.length())) != nullptr;
+}
+
 // The format by content and name, in one pass over the file that ends as
 // soon as a "*" on a cell line makes it Life 1.05. Takes the file over.
 PatternFormat scanned_format(std::FILE* file, bool cells_name) {
@@ -43,9 +68,20 @@ PatternFormat scanned_format(std::FILE* file, bool cells_name) {
     format = PatternFormat::LIFE_106;
   } else if (line.text()[0] == '!') {
     format = PatternFormat::PLAINTEXT;
+  } else if (foreign_name_of(line) != nullptr) {
+    format = PatternFormat::FOREIGN;
   } else {
+    // Whole "#" lines are passed over, however long: a piece that goes on
+    // a "#" line is no header, though the Life 1.05 reader takes it for a
+    // row of cells.
     bool more = true;
-    while (more && line.text()[0] == '#') more = line.next();
+    bool starts_line = true;
+    while (more && (!starts_line || line.text()[0] == '#')) {
+      if (seeds_a_cell(line))
+        return PatternFormat::LIFE_105;
+      starts_line = line.ends_line();
+      more = line.next();
+    }
     long long width = 0;
     long long height = 0;
     if (more && pattern_rle_header(line.text(), width, height))
@@ -53,10 +89,9 @@ PatternFormat scanned_format(std::FILE* file, bool cells_name) {
   }
   if (format == PatternFormat::LIFE_105)
     return format;
-  // Every piece before this one begins with "#". The Life 1.05 reader would
-  // seed a cell from a piece that does not and holds a "*".
+  // Every piece before this one was looked at.
   do {
-    if (line.text()[0] != '#' && std::memchr(line.text(), '*', static_cast<std::size_t>(line.length())) != nullptr)
+    if (seeds_a_cell(line))
       return PatternFormat::LIFE_105;
   } while (line.next());
   return format;
@@ -134,8 +169,18 @@ PatternFormat pattern_format_of(const std::string& path) {
   return format;
 }
 
+const char* pattern_foreign_name(const std::string& path) {
+  PatternLineReader line(dos_open_read(path));
+  return line.next() ? foreign_name_of(line) : nullptr;
+}
+
 PatternReading pattern_read(PatternFormat format, const std::string& path, PatternCellSink& sink) {
   switch (format) {
+  case PatternFormat::FOREIGN: {
+    PatternReading reading;
+    reading.foreign = pattern_foreign_name(path);
+    return reading;
+  }
   case PatternFormat::RLE: return pattern_read_rle(path, sink);
   case PatternFormat::PLAINTEXT: return pattern_read_plaintext(path, sink);
   case PatternFormat::LIFE_106: return pattern_read_life_106(path, sink);
@@ -146,6 +191,8 @@ PatternReading pattern_read(PatternFormat format, const std::string& path, Patte
 
 std::vector<std::string> pattern_preview_lines(const PatternReading& reading) {
   std::vector<std::string> notes;
+  if (reading.foreign != nullptr)
+    notes.push_back(std::string(reading.foreign) + ": not read here");
   if (reading.multi_state)
     notes.emplace_back("more than two states: every state but 0 shown alive");
   if (reading.cut)

@@ -8,16 +8,24 @@
 #include <string>
 #include <vector>
 
-enum class PatternFormat { LIFE_105, RLE, PLAINTEXT, LIFE_106 };
+// FOREIGN: a format TESSORA does not read, known by its first line; it
+// loads as nothing, and the preview says what it is.
+enum class PatternFormat { LIFE_105, RLE, PLAINTEXT, LIFE_106, FOREIGN };
 
 // RLE when the first line that is not a "#" line is an RLE header
 // ("x = W, y = H"); plaintext when the first line begins with "!" or the
 // name ends in ".cells"; Life 1.06 when the first line is "#Life 1.06";
-// otherwise, and whenever a cell line holds a "*", Life 1.05. The answer for
+// foreign when the first line begins as one of a few formats read elsewhere
+// (pattern_foreign_name); otherwise, and whenever a cell line holds a "*",
+// Life 1.05. The answer for
 // a file is remembered while the file stays as it was (the same file, size
 // and times), so the preview at every key and the load after it scan the
 // file once.
 PatternFormat pattern_format_of(const std::string& path);
+
+// What the file is when its first line is that of a format TESSORA does not
+// read ("Golly macrocell"), whatever its cells; nullptr for any other file.
+const char* pattern_foreign_name(const std::string& path);
 
 // Receives the live cells that land in the grid's interior, as grid rows
 // and columns, repeats included.
@@ -41,6 +49,7 @@ struct PatternReading {
   std::vector<std::string> comments; // the first DESCRIPTION_LINES comment lines
   long bad_line = 0;                 // the line where reading stopped, or 0
   const char* format_name = "";      // for the message about that line
+  const char* foreign = nullptr;     // a format not read: what it is
   bool multi_state = false;          // an RLE state above 1 was read as alive
   bool cut = false;                  // a cell lay outside the interior
   // The live cells' extent, relative to the grid's centre.

@@ -36,8 +36,9 @@ public:
 
   enum class Outcome { MORE, END, BAD, FULL };
 
-  Outcome read(const char* text) {
-    for (const char* p = text; *p != '\0'; ++p) {
+  // A zero byte is no RLE character: the line is bad, as in every format.
+  Outcome read(const char* text, int length) {
+    for (const char* p = text; p != text + length; ++p) {
       const char ch = *p;
       if (std::isdigit(static_cast<unsigned char>(ch))) {
         count_ = pattern_clamp(count_ * 10 + (ch - '0'));
@@ -137,7 +138,7 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
       placer.set_origin(x, y);
       continue;
     }
-    const RleCells::Outcome outcome = cells.read(line.text());
+    const RleCells::Outcome outcome = cells.read(line.text(), line.length());
     if (outcome == RleCells::Outcome::BAD)
       reading.bad_line = line.line_number();
     if (outcome != RleCells::Outcome::MORE)

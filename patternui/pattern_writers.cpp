@@ -126,12 +126,27 @@ std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const 
   return out;
 }
 
+namespace {
+
+// A "*" on a line that does not begin with "#" makes a file Life 1.05, so
+// none is written into a plaintext comment; and a file begins with a "!"
+// line even without text, so that it reads as plaintext whatever its name.
+std::string plaintext_comment(const std::string& text) {
+  std::string line = "!" + text;
+  std::replace(line.begin(), line.end(), '*', '+');
+  return line + "\n";
+}
+
+} // namespace
+
 std::string pattern_write_plaintext(const std::vector<PatternCell>& cells, const PatternText& text) {
   std::string out;
   for (const std::string* head : {&text.name, &text.author})
     if (!head->empty())
-      out += "!" + *head + "\n";
-  for (const std::string& comment : text.comments) out += "!" + comment + "\n";
+      out += plaintext_comment(*head);
+  for (const std::string& comment : text.comments) out += plaintext_comment(comment);
+  if (out.empty())
+    out = plaintext_comment("");
   for (const std::string& row : rows_of(cells, box_of(cells), 'O', '.')) out += (row.empty() ? "." : row) + "\n";
   return out;
 }

@@ -28,8 +28,8 @@ std::string pattern_write_rle(const std::vector<PatternCell>& cells, const Patte
 // near the loader's line pieces.
 std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text);
 constexpr int PATTERN_BLOCK_WIDTH = 100;
-// "!" lines, then rows of "O" and "."; plaintext has no position, so a
-// reader centres the rows.
+// "!" lines (at least one; a "*" in the text written as "+"), then rows of
+// "O" and "."; plaintext has no position, so a reader centres the rows.
 std::string pattern_write_plaintext(const std::vector<PatternCell>& cells, const PatternText& text);
 // "#Life 1.06", the text as "#D" lines, then one "X Y" line a cell from the
 // grid's centre.

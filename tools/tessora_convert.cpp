@@ -125,6 +125,10 @@ int convert_pattern(const std::string& input, const std::string& output, const O
   std::string ignored;
   if (!read_start(input, 1, ignored))
     return fail(input + ": cannot open");
+  // A format read elsewhere is refused even where the loader would take
+  // stray cells from it.
+  if (const char* foreign = pattern_foreign_name(input))
+    return fail(input + ": " + foreign + ", not read here");
   const PatternContent content = pattern_content(input);
   if (content.reading.bad_line != 0)
     return fail(input + ":" + std::to_string(content.reading.bad_line) + ": not " + content.reading.format_name);

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct FormatCase {
   const char* what;
   const char* file;
@@ -34,6 +36,7 @@ std::vector<FormatCase> cases() {
   const auto P = PatternFormat::PLAINTEXT;
   const auto L = PatternFormat::LIFE_106;
   const auto D = PatternFormat::LIFE_105;
+  const auto X = PatternFormat::FOREIGN;
   const std::vector<Cell> glider = {{99, 127}, {100, 128}, {101, 126}, {101, 127}, {101, 128}};
   std::vector<Cell> wide;
   for (int16_t col = 1; col <= 253; ++col) wide.emplace_back(100, col);
@@ -73,6 +76,12 @@ std::vector<FormatCase> cases() {
        {{100, 126}, {100, 127}, {100, 128}}, {}},
       {"a * in the second piece of a long # line is Life 1.05", "G",
        "#C" + std::string(147, '-') + "a*\nx = 1, y = 1\no!\n", D, {{100, 128}}, {}},
+      {"RLE after a # line longer than a piece", "G", "#C " + std::string(200, '-') + "\nx = 3, y = 3\nbo$2bo$3o!\n", F,
+       glider, {" " + std::string(146, '-')}},
+      {"RLE after a # line of exactly a piece", "G", "#C" + std::string(147, '-') + "\nx = 3, y = 3\nbo$2bo$3o!\n", F,
+       glider, {std::string(147, '-')}},
+      {"RLE with a zero byte in a row", "G", "x = 3, y = 1\no\0oo!\n"s, F, {{100, 126}},
+       {"line 2: not RLE, rest ignored"}},
       // Plaintext
       {"plaintext by its ! line", "G", "!Name: Glider\n!\n.O.\n..O\nOOO\n", P, glider, {"Name: Glider", ""}},
       {"plaintext by its name", "S.cells", ".O\nO.\n", P, {{99, 127}, {100, 126}}, {}},
@@ -90,6 +99,16 @@ std::vector<FormatCase> cases() {
        {"line 3: not Life 1.06, rest ignored"}},
       {"Life 1.06 off the grid is cut", "P", "#Life 1.06\n500 0\n0 0\n99999999999999999999999 5\n", L,
        {{100, 127}}, {"pattern 1099511627777 x 6: cut to the grid"}},
+      {"Life 1.06 with a zero byte", "P", "#Life 1.06\n0 0\n1 1\0\n2 2\n"s, L, {{100, 127}},
+       {"line 3: not Life 1.06, rest ignored"}},
+      // Formats read elsewhere are named, unless a Life 1.05 reader finds cells.
+      {"Golly macrocell", "M.mc", "[M2] (golly 4.2)\n#R B3/S23\n$$..$$\n4 0 0 0 1\n", X, {},
+       {"Golly macrocell: not read here"}},
+      {"Golly rule file", "R.rule", "@RULE Foo\n@TABLE\nn_states:2\n", X, {}, {"Golly rule file: not read here"}},
+      {"MCell pattern", "M.mcl", "#MCell 4.20\n#GAME Life\n#L 3A\n", X, {}, {"MCell pattern: not read here"}},
+      {"PNG picture", "P.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, X, {}, {"PNG picture: not read here"}},
+      {"a macrocell with a * on a cell line is Life 1.05", "M.mc", "[M2]\n.*$..*$***$\n", D,
+       {{101, 128}, {101, 132}, {101, 134}, {101, 135}, {101, 136}}, {}},
       // Everything else stays Life 1.05.
       {"Life 1.05", "G.LIF", "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n", D, glider, {" Glider"}},
       {"an RLE header below a cell line is Life 1.05", "G", "..\nx = 1, y = 1\no!\n", D, {}, {}},
@@ -134,14 +153,17 @@ TEST_F(PatternFormats, EachFileLoadsAndPreviewsByItsFormat) {
   }
 }
 
-TEST_F(PatternFormats, TheUpdateListsCapacityHolds) {
+// A cell listed again is one cell, as in every other format, so repeats
+// can neither raise the count nor fill the update list before the cells
+// after them.
+TEST_F(PatternFormats, Life106RepeatsAreOneCell) {
   std::string text = "#Life 1.06\n";
   for (int i = 0; i <= LIST_CAPACITY; ++i) text += "0 0\n";
-  text += "1 1\n";
+  text += "1 1\n0 0\n";
   dir_.write("MANY", text);
-  EXPECT_EQ(PatternFile().load((dir_.path() / "MANY").string()), LIST_CAPACITY);
-  EXPECT_EQ(list_index(UPDATE_LIST), LIST_CAPACITY);
-  EXPECT_EQ(grid_cell_byte(101, 128), 0);
+  EXPECT_EQ(PatternFile().load((dir_.path() / "MANY").string()), 2);
+  EXPECT_EQ(list_index(UPDATE_LIST), 2);
+  EXPECT_NE(grid_cell_byte(101, 128), 0);
 }
 
 TEST_F(PatternFormats, ThePreviewKeepsItsNotesWhenCommentsOverflow) {

@@ -69,6 +69,8 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
   dir.write("BAD", "B3/S2x\n");
   dir.write("BAD.rle", "#C three lines\nx = 2, y = 2\no$oz!\n");
   dir.write("OLD", "old content");
+  // A macrocell whose leaves the Life 1.05 reader would take for cells.
+  dir.write("GUN.mc", "[M2] (golly 4.2)\n#R B3/S23\n.*$..*$***$\n");
   const std::string out = " -o " + dir.file("OLD");
   struct Case {
     std::string arguments;
@@ -81,6 +83,7 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
       {"rule B3/Sx" + out, "tessora-convert: B3/Sx: unexpected x\n"},
       {"pattern " + dir.file("BAD.rle") + out, "tessora-convert: " + dir.file("BAD.rle") + ":3: not RLE\n"},
       {"pattern " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open\n"},
+      {"pattern " + dir.file("GUN.mc") + out, "tessora-convert: " + dir.file("GUN.mc") + ": Golly macrocell, not read here\n"},
       {"pattern " + dir.file("OLD") + " --to gif" + out, "tessora-convert: unknown format 'gif' (rle, lif, cells or lif106)\n"},
       {"pattern " + dir.file("OLD") + " --rule B0/S" + out, "tessora-convert: B0/S: B0 cannot be held\n"},
       // A command line that is not one of the two forms.
@@ -98,7 +101,7 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
     EXPECT_EQ(result.out, c.message) << c.arguments;
     EXPECT_EQ(dir.read("OLD"), "old content") << c.arguments;
   }
-  EXPECT_EQ(dir.names_in("").size(), 3u);
+  EXPECT_EQ(dir.names_in("").size(), 4u);
   // An output that cannot be written: its directory is missing.
   const CommandResult result = run_convert("rule B3/S23 -o " + dir.file("no/such/dir/LIFE"));
   EXPECT_EQ(result.status, 2);
@@ -133,6 +136,7 @@ std::vector<PatternCase> pattern_cases() {
       {"Life 1.06", "P.lif", "#Life 1.06\n0 0\n1 0\n-60 40\n5 -7\n"},
       {"Life 1.05 over the whole width", "WIDE.LIF", "#P -126 0\n" + std::string(253, '*') + "\n"},
       {"Life 1.05 with runs of every length", "RUNS.LIF", runs_of_every_length()},
+      {"RLE with a star in its text", "STAR.rle", "#N a*b\n#C * marks the spot\nx = 3, y = 1\n3o!\n"},
   };
 }
 
@@ -204,7 +208,8 @@ TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
     const PatternContent original = pattern_content(dir.file(c.file));
     ASSERT_FALSE(original.cells.empty()) << c.what;
     for (const std::string to : {"rle", "lif", "cells", "lif106"}) {
-      const std::string out = dir.file(std::string("OUT.") + (to == "lif106" ? "lif" : to));
+      // Plaintext is told by its content, whatever the name.
+      const std::string out = dir.file(std::string("OUT.") + (to == "lif106" ? "lif" : to == "cells" ? "txt" : to));
       const CommandResult result = run_convert("pattern " + dir.file(c.file) + " --to " + to + " -o " + out);
       ASSERT_EQ(result.status, 0) << c.what << " to " << to << ": " << result.out;
       const PatternContent converted = pattern_content(out);
@@ -223,6 +228,15 @@ TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
         EXPECT_EQ(converted.text.name, original.text.name) << c.what;
         EXPECT_EQ(converted.text.author, original.text.author) << c.what;
         EXPECT_EQ(converted.text.comments, original.text.comments) << c.what;
+      } else if (to == "cells") {
+        // A "*" in a plaintext line would make the file Life 1.05, and a
+        // file without text still begins with a "!" line.
+        std::vector<std::string> expected = all_text(original.text);
+        for (std::string& line : expected) std::replace(line.begin(), line.end(), '*', '+');
+        if (expected.empty())
+          expected.emplace_back();
+        EXPECT_EQ(converted.format, PatternFormat::PLAINTEXT) << c.what;
+        EXPECT_EQ(all_text(converted.text), expected) << c.what << " to " << to;
       } else {
         EXPECT_EQ(all_text(converted.text), all_text(original.text)) << c.what << " to " << to;
       }

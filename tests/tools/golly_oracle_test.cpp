@@ -156,3 +156,30 @@ TEST_F(GollyOracle, AMapStringGivesGollyTheSameEvolution) {
 }
 
 } // namespace
+
+// Files that TESSORA's readers once took differently from Golly: a "#"
+// line longer than the reader's line pieces before an RLE header, and a
+// Life 1.06 cell listed again. Golly's cells at generation 0 are TESSORA's,
+// and so is their number.
+TEST_F(GollyOracle, GollyReadsTheSameCellsFromLongCommentsAndRepeatedCells) {
+  std::string repeats = "#Life 1.06\n";
+  for (int i = 0; i < 10; ++i) repeats += "0 0\n1 1\n";
+  const struct {
+    const char* file;
+    std::string text;
+    std::size_t cells;
+  } cases[] = {
+      {"LONG.rle", "#C " + std::string(200, '-') + "\nx = 3, y = 3\nbo$2bo$3o!\n", 5},
+      {"EXACT.rle", "#C" + std::string(147, '-') + "\nx = 3, y = 3\nbo$2bo$3o!\n", 5},
+      {"REPEATS.lif", repeats + "2 0\n", 3},
+  };
+  for (const auto& c : cases) {
+    dir_.write(c.file, c.text);
+    generation_begin_seeding(chromosome);
+    const uint16_t count = PatternFile().load(dir_.file(c.file));
+    const std::vector<Cell> ours = tessora_run(rule_totalistic_genes("3", "23"), 0);
+    EXPECT_EQ(count, ours.size()) << c.file;
+    EXPECT_EQ(ours.size(), c.cells) << c.file;
+    EXPECT_EQ(golly_run(dir_.file(c.file), "B3/S23", 0), ours) << c.file;
+  }
+}
