@@ -27,7 +27,10 @@ void tessora_main() {
   screen_about();
   const int16_t chromosome = chromosome_allocate();
   chromosome_fill_off(chromosome);
-  user_if_specify_chromosome(chromosome);
+  // Until a rule is chosen: a refused rule file would leave every gene
+  // off, a rule nobody chose.
+  while (!user_if_specify_chromosome(chromosome)) {
+  }
   view_select_normal();
   main_menu(chromosome);
 }

@@ -18,7 +18,7 @@ namespace {
 
 } // namespace
 
-void user_if_specify_chromosome(int16_t chromosome) {
+bool user_if_specify_chromosome(int16_t chromosome) {
   static const char* const ENTRIES[] = {
       "Conway's Life           ",
       "HighLife                ",
@@ -27,10 +27,10 @@ void user_if_specify_chromosome(int16_t chromosome) {
   };
   static const int16_t ENABLED[] = {1, 1, 1, 1};
   switch (user_if_choose_from_list("   Rule Specification Options", ENTRIES, 4, ENABLED)) {
-  case 0: rule_preset_conway(chromosome); break;
-  case 1: rule_preset_highlife(chromosome); break;
-  case 2: user_if_customise_rule(chromosome); break;
-  case 3: rule_load_from_file(chromosome); break;
+  case 0: rule_preset_conway(chromosome); return true;
+  case 1: rule_preset_highlife(chromosome); return true;
+  case 2: user_if_customise_rule(chromosome); return true;
+  case 3: return rule_load_from_file(chromosome);
   default: invalid_case("user_if_specify_chromosome");
   }
 }

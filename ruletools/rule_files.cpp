@@ -62,7 +62,7 @@ void rule_file_write(int16_t chromosome, const char* name) {
   if (!replacement.put_in_place()) dos_fatal("Error: Cannot Open Rule File");
 }
 
-void rule_file_read(const char* name, int16_t chromosome) {
+bool rule_file_read(const char* name, int16_t chromosome) {
   std::FILE* file = dos_open_read(RULE_PATH_PREFIX + name);
   if (file == nullptr) dos_fatal("Error: Cannot Open Rule File");
   // Read as bytes: a carriage return or a byte 26 is a gene code like any
@@ -79,9 +79,10 @@ void rule_file_read(const char* name, int16_t chromosome) {
   if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,
                         problem)) {
     refuse_rule_text(name, problem);
-    return;
+    return false;
   }
   rule_genes_store(chromosome, genes);
+  return true;
 }
 
 std::string rule_file_encode(const RuleGenes& genes) {

@@ -24,8 +24,9 @@ void rule_file_write(int16_t chromosome, const char* name);
 // 256th are ignored. A failure ends the program with status 1.
 // A file of any other length than 256 bytes that begins as rule text does
 // (rule_text_recognised) is read as that text; when it holds no rule the
-// genes can, a one-line refusal waits for a key and the genes stay.
-void rule_file_read(const char* name, int16_t chromosome);
+// genes can, a one-line refusal waits for a key, the genes stay and the
+// result is false.
+bool rule_file_read(const char* name, int16_t chromosome);
 // A rule file's content: each gene's behaviour code as one byte.
 std::string rule_file_encode(const RuleGenes& genes);
 // The genes of a rule file's content (its first RULE_FILE_SIZE + 1 bytes
@@ -41,5 +42,6 @@ bool rule_file_recognised(std::string_view content);
 // chosen with Enter (the only way out). No rule file at all is fatal
 // (status 1), as a file that cannot be opened is.
 std::string rule_file_choose();
-// Lets the user choose a rule file and reads it into the chromosome.
-void rule_load_from_file(int16_t chromosome);
+// Lets the user choose a rule file and reads it into the chromosome; false
+// when it was refused.
+bool rule_load_from_file(int16_t chromosome);

@@ -41,4 +41,4 @@ std::string rule_file_choose() {
   return names[static_cast<std::size_t>(current)];
 }
 
-void rule_load_from_file(int16_t chromosome) { rule_file_read(rule_file_choose().c_str(), chromosome); }
+bool rule_load_from_file(int16_t chromosome) { return rule_file_read(rule_file_choose().c_str(), chromosome); }

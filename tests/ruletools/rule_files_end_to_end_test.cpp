@@ -86,3 +86,20 @@ TEST_F(RuleFileScenario, RuleTextThatCannotBeHeldIsRefusedAndTheRuleStays) {
 }
 
 } // namespace
+
+namespace {
+
+// At start-up no rule has been chosen yet: a refused file goes back to the
+// rule menu, and the main menu is reached only with a rule the user chose.
+TEST_F(RuleFileScenario, ARefusalBeforeAnyRuleWasChosenGoesBackToTheRuleMenu) {
+  dir_.write("work/rules/B0", "B0/S8\n");
+  const std::string refused = "ENTER DOWN DOWN DOWN ENTER B ENTER X ";
+  const ScriptRun menu = run_script(work(), refused);
+  ASSERT_EQ(menu.status, KEYS_EXHAUSTED);
+  EXPECT_NE(menu.text[2].find("   Rule Specification Options"), std::string::npos) << menu.text[2];
+  const ScriptRun chosen = run_script(work(), refused + "DOWN ENTER " + save_as("CHOSEN"));
+  ASSERT_EQ(chosen.status, KEYS_EXHAUSTED);
+  EXPECT_EQ(rule("CHOSEN")[SIX_NEIGHBOURS], FLIP); // HighLife, chosen after the refusal
+}
+
+} // namespace
