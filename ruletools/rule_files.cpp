@@ -17,16 +17,52 @@ namespace {
 const std::string RULE_PATH_PREFIX = RULES_DIRECTORY + "/";
 
 // The refusal of a rule file that begins as rule text but holds no rule the
-// genes can: the name is cut, never the reason, so the line fits the screen.
-void refuse_rule_text(const char* name, const std::string& problem) {
+// genes can, with the line it lies on: a long name is cut at its end, never
+// the reason, so the line fits the screen, and at least the length of a
+// name Save Rule writes is kept.
+void refuse_rule_text(const char* name, long line, const std::string& problem) {
   constexpr std::size_t ROOM = CONSOLE_TEXT_COLUMNS - 24;
+  constexpr std::size_t NAME_MIN = 12;
   const std::string head = "Not a rule: rules/";
-  const std::string tail = ": " + problem + ". Press a key";
+  const std::string tail = ":" + std::to_string(line) + ": " + problem + ". Press a key";
   std::string shown = cp437_from_host_text(name);
-  const std::size_t name_room = ROOM > head.size() + tail.size() ? ROOM - head.size() - tail.size() : 1;
+  const std::size_t name_room = std::max(ROOM > head.size() + tail.size() ? ROOM - head.size() - tail.size() : 0, NAME_MIN);
   if (shown.size() > name_room)
     shown = shown.substr(0, name_room - 1) + "~";
   screen_refuse((head + shown + tail).c_str());
+}
+
+bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+
+std::string_view without_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Rule text as Golly writes a rule file's: the rule on a line of its own,
+// blank lines before it, blank and "#" lines after.
+bool read_rule_lines(std::string_view content, RuleGenes& genes, std::string& problem, long& line) {
+  long rule_line = 0;
+  std::string_view rule;
+  long number = 0;
+  for (std::size_t start = 0; start <= content.size();) {
+    const std::size_t end = std::min(content.find('\n', start), content.size());
+    const std::string_view text = without_blanks(content.substr(start, end - start));
+    ++number;
+    start = end + 1;
+    if (text.empty() || (rule_line != 0 && text.front() == '#'))
+      continue;
+    if (rule_line != 0) {
+      line = number;
+      problem = "more than one rule";
+      return false;
+    }
+    rule_line = number;
+    rule = text;
+  }
+  line = rule_line;
+  return rule_text_read(rule, genes, problem);
 }
 
 } // namespace
@@ -36,7 +72,7 @@ bool rule_file_recognised(std::string_view content) {
     return std::all_of(content.begin(), content.end(), [](char c) { return behaviour_is_standard(c); });
   RuleGenes genes;
   std::string problem;
-  return rule_text_recognised(content) && rule_text_read(content, genes, problem);
+  return rule_text_recognised(content) && rule_file_decode(content, genes, problem);
 }
 
 bool rule_file_can_replace(const char* name) { return dos_can_replace(RULE_PATH_PREFIX + name); }
@@ -76,9 +112,10 @@ bool rule_file_read(const char* name, int16_t chromosome) {
   if (!dos_close(file)) dos_fatal("Cannot Close Rule File");
   RuleGenes genes;
   std::string problem;
+  long line = 0;
   if (!rule_file_decode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)), genes,
-                        problem)) {
-    refuse_rule_text(name, problem);
+                        problem, &line)) {
+    refuse_rule_text(name, line, problem);
     return false;
   }
   rule_genes_store(chromosome, genes);
@@ -92,13 +129,17 @@ std::string rule_file_encode(const RuleGenes& genes) {
   return bytes;
 }
 
-bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem) {
+bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem, long* line) {
   if (content.size() != RULE_FILE_SIZE && rule_text_recognised(content)) {
-    if (content.size() > RULE_FILE_SIZE) {
+    long at = 1;
+    bool read = false;
+    if (content.size() > RULE_FILE_SIZE)
       problem = "too long";
-      return false;
-    }
-    return rule_text_read(content, genes, problem);
+    else
+      read = read_rule_lines(content, genes, problem, at);
+    if (line != nullptr)
+      *line = at;
+    return read;
   }
   for (std::size_t gene = 0; gene < RULE_FILE_SIZE; ++gene)
     genes[gene] = gene < content.size() ? int16_t{static_cast<signed char>(content[gene])} : BEHAVIOUR_OFF;

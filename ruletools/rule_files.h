@@ -31,8 +31,10 @@ bool rule_file_read(const char* name, int16_t chromosome);
 std::string rule_file_encode(const RuleGenes& genes);
 // The genes of a rule file's content (its first RULE_FILE_SIZE + 1 bytes
 // tell a whole rule from a longer file), as rule_file_read takes them;
-// false, with the reason in a few words, for rule text that holds no rule.
-bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem);
+// false, with the reason in a few words and the number of the line it
+// lies on, for rule text that holds no rule. Rule text is the rule on one
+// line, with blank lines and "#" lines after it allowed.
+bool rule_file_decode(std::string_view content, RuleGenes& genes, std::string& problem, long* line = nullptr);
 // Whether a file of this content is a rule file as TESSORA writes or reads
 // one on purpose: 256 behaviour codes (on, off, keep, flip), or rule text
 // that holds a rule. Files of any other kind (patterns) are not; the

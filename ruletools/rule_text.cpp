@@ -106,15 +106,15 @@ std::string unexpected(char ch) {
 
 bool read_birth_survival(std::string_view text, NeighbourhoodSet& born, NeighbourhoodSet& survives,
                          std::string& problem) {
-  // "B..S.." or "S..B..", a slash between the halves or not; or the older
-  // form, survival, a slash and birth.
+  // "B..S.." or "S..B..", a slash (or Golly's underscore) between the
+  // halves or not; or the older form, survival, a slash and birth.
   const bool birth_first = take(text, 'B');
   const bool lettered = birth_first || take(text, 'S');
   NeighbourhoodSet& first = birth_first ? born : survives;
   NeighbourhoodSet& second = birth_first ? survives : born;
   if (!read_counts(text, first, problem))
     return false;
-  const bool slash = take(text, '/');
+  const bool slash = take(text, '/') || (lettered && take(text, '_'));
   if (lettered && !take(text, birth_first ? 'S' : 'B')) {
     problem = !text.empty() ? unexpected(text.front()) : birth_first ? "no S part" : "no B part";
     return false;

@@ -1,5 +1,8 @@
 #include "screen/console_ops.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/console.h"
 #include "screen/keys.h"
 
@@ -20,7 +23,11 @@ void screen_print_attr(const char* text, uint8_t attr) {
 
 void screen_refuse(const char* text) {
   console_window(1, 1, CONSOLE_TEXT_COLUMNS, CONSOLE_LINES);
-  screen_goto(REFUSAL_ROW, REFUSAL_COL);
+  const auto room = static_cast<std::size_t>(CONSOLE_TEXT_COLUMNS - REFUSAL_COL);
+  const std::size_t length = std::strlen(text);
+  const int16_t col = length <= room ? REFUSAL_COL
+                                     : static_cast<int16_t>(CONSOLE_TEXT_COLUMNS - std::min<std::size_t>(length, CONSOLE_TEXT_COLUMNS));
+  screen_goto(REFUSAL_ROW, col);
   screen_print_attr(text, REFUSAL_ATTR);
   while (read_key() == 0) {
   }

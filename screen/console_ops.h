@@ -11,7 +11,8 @@ void screen_goto(int16_t row, int16_t col);
 // attr: foreground in the low four bits, background (0-7) in the high ones.
 void screen_print_attr(const char* text, uint8_t attr);
 // A one-line refusal in white on red at row 20, column 24 of the whole
-// screen, below a menu's entries; returns once a key has been pressed.
+// screen, below a menu's entries (further left when it would not end on
+// the row there); returns once a key has been pressed.
 void screen_refuse(const char* text);
 // Blanks the window on blue, keeping the foreground.
 void screen_clear();

@@ -97,8 +97,9 @@ int convert_rule(const std::string& source, const std::string& output) {
   std::string problem;
   std::string bytes;
   if (read_start(source, RULE_FILE_SIZE + 1, bytes)) {
-    if (!rule_file_decode(bytes, genes, problem))
-      return fail(source + ":1: " + problem);
+    long line = 0;
+    if (!rule_file_decode(bytes, genes, problem, &line))
+      return fail(source + ":" + std::to_string(line) + ": " + problem);
   } else if (!rule_text_meant(source)) {
     return fail(source + ": cannot open, and not rule text");
   } else if (!rule_text_read(source, genes, problem)) {

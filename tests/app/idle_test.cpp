@@ -89,7 +89,7 @@ const std::vector<Screen> SCREENS = {
     {"rule menu", START + SPECIFY_RULE, "Rule Specification Options"},
     {"customisation editor", ABOUT + CUSTOMISE, "Rule Customisation"},
     {"rule chooser", ABOUT + LOAD_RULE, "LIFE"},
-    {"refusal of rule text that holds no rule", ABOUT + LOAD_RULE + "B ENTER ", "Not a rule: rules/B0: B0 cannot be held"},
+    {"refusal of rule text that holds no rule", ABOUT + LOAD_RULE + "B ENTER ", "Not a rule: rules/B0:1: B0 cannot be held"},
     {"rule display", START + DISPLAY_RULE, "Rule Display"},
     {"used genes display", START + DISPLAY_USED, "Used Genes Display"},
     {"save prompt", START + SAVE_RULE, "Enter filename for rule:"},

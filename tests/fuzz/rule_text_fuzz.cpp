@@ -10,8 +10,9 @@
 
 namespace {
 
-// "Not a rule: rules/" + a name + ": " + the reason + ". Press a key" from
-// column 24, with room for a name of a few characters.
+// "Not a rule: rules/" + a name + ":" + a line + ": " + the reason + ". Press
+// a key" from column 24, or further left to keep twelve characters of the
+// name on the row.
 constexpr std::size_t PROBLEM_MAX = 22;
 
 RuleGenes read_back(const std::string& text) {

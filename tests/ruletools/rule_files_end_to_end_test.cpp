@@ -79,7 +79,7 @@ TEST_F(RuleFileScenario, RuleTextThatCannotBeHeldIsRefusedAndTheRuleStays) {
   const ScriptRun r = run_script(work(), START + HIGHLIFE + LOAD + "B ENTER");
   ASSERT_EQ(r.status, KEYS_EXHAUSTED);
   // Beside the list, which stays on the screen, at column 24.
-  EXPECT_EQ(r.text[20], "\u2551                \u2551      Not a rule: rules/B0: B0 cannot be held. Press a key");
+  EXPECT_EQ(r.text[20], "\u2551                \u2551      Not a rule: rules/B0:1: B0 cannot be held. Press a key");
   const ScriptRun after = run_script(work(), START + HIGHLIFE + LOAD + "B ENTER X " + save_as("KEPT"));
   ASSERT_EQ(after.status, KEYS_EXHAUSTED);
   EXPECT_EQ(rule("KEPT")[SIX_NEIGHBOURS], FLIP); // HighLife is still in force

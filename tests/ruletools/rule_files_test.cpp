@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,8 @@ TEST_F(RuleFiles, RuleTextIsReadAsItsRule) {
       {"B3/S23\n", "3", "23"},           {"b36s23", "36", "23"},        {"23/3\r\n", "3", "23"},
       {"  B3678/S34678 \n", "3678", "34678"}, {"B2/S\n", "2", ""},
       {"MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA\n", "3", "23"},
+      // As Golly writes rule text: comments and blank lines after the rule.
+      {"B3_S23\n# Conway's Life\n\n#C more\r\n", "3", "23"}, {"\n\nB36/S23\n\n", "36", "23"},
   };
   for (const Case& c : cases) {
     dir_.write("rules/TEXT", c.content);
@@ -224,19 +228,26 @@ TEST_F(RuleFiles, RuleTextThatHoldsNoRuleIsRefusedAndTheRuleStays) {
     std::string content;
     const char* message;
   } cases[] = {
-      {"BAD", "B0/S23\n", "Not a rule: rules/BAD: B0 cannot be held. Press a key"},
-      {"BAD", "B3/S2x\n", "Not a rule: rules/BAD: unexpected x. Press a key"},
-      {"BAD", "B3\n\n", "Not a rule: rules/BAD: no S part. Press a key"},
-      {"BAD", "B" + std::string(299, '3'), "Not a rule: rules/BAD: too long. Press a key"},
-      {"LONGNAME", "S/B0", "Not a rule: rules/LONGN~: B0 cannot be held. Press a key"},
+      {"BAD", "B0/S23\n", "Not a rule: rules/BAD:1: B0 cannot be held. Press a key"},
+      {"BAD", "B3/S2x\n", "Not a rule: rules/BAD:1: unexpected x. Press a key"},
+      {"BAD", "B3\n\n", "Not a rule: rules/BAD:1: no S part. Press a key"},
+      {"BAD", "B" + std::string(299, '3'), "Not a rule: rules/BAD:1: too long. Press a key"},
+      {"BAD", "\n \n B3/S2q\n", "Not a rule: rules/BAD:3: no such 2q. Press a key"},
+      {"BAD", "B3/S23\n# Life\nB36/S23\n", "Not a rule: rules/BAD:3: more than one rule. Press a key"},
+      {"BAD", "B3/S23\n\nx\n", "Not a rule: rules/BAD:3: more than one rule. Press a key"},
+      {"LONGNAME", "S/B0", "Not a rule: rules/LONGNAME:1: B0 cannot be held. Press a key"},
+      // The name keeps at least twelve characters; the line then starts
+      // further left, so that it still ends on the row.
+      {"life_with_comments", "B3/S23\x01\n", "Not a rule: rules/life_with_c~:1: unexpected character. Press a key"},
   };
   for (const Case& c : cases) {
     dir_.write(std::string("rules/") + c.name, c.content);
     fill(BEHAVIOUR_FLIP);
     const RunResult result = run_with_keys(read_rule, c.name, "X");
     EXPECT_EQ(result.status, 0) << c.content;
-    EXPECT_EQ(result.message, std::string(24, ' ') + c.message) << c.content;
-    EXPECT_EQ(console_cell(20, 24).attr, 0x4F);
+    const std::size_t col = std::min<std::size_t>(24, 80 - std::strlen(c.message));
+    EXPECT_EQ(result.message, std::string(col, ' ') + c.message) << c.content;
+    EXPECT_EQ(console_cell(20, static_cast<int>(col)).attr, 0x4F);
     for (int gene = 0; gene < RULE_FILE_SIZE; ++gene)
       ASSERT_EQ(chromosome_gene_behaviour(CHROMOSOME, gene), BEHAVIOUR_FLIP) << c.content << " gene " << gene;
   }

@@ -79,6 +79,7 @@ TEST(RuleText, WellKnownRulesMeanWhatTheyArePublishedToMean) {
       {"S23/B3", "3", "23"},         {"b36s23", "36", "23"},         {"B36/S23", "36", "23"},
       {"B3678/S34678", "3678", "34678"}, {" B2/S \r\n", "2", ""},    {"B3/S012345678", "3", "012345678"},
       {"/2", "2", ""},               {"B3/S23:T100,100", "3", "23"}, {LIFE_MAP, "3", "23"},
+      {"B3_S23", "3", "23"},         {"b36_s23", "36", "23"},        {"S23_B3:P253,198", "3", "23"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read(c.text), oracle(c.born, c.survives)) << c.text;
@@ -123,6 +124,8 @@ TEST(RuleText, RefusesWhatIsNotARule) {
       {"B3/S2\x01", "unexpected character"},
       {"B3 / S23", "unexpected blank"},
       {"B3/23", "unexpected 2"},
+      {"B3_/S23", "unexpected /"},
+      {"23_3", "not rule text"},
       {"MAPARYX", "MAP not 86 long"},
       {"MAP!RYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA",
        "MAP not base64"},

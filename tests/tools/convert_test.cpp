@@ -67,6 +67,7 @@ TEST(ConvertRule, WritesTheRuleFileTheProgramReads) {
 TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
   TempDir dir;
   dir.write("BAD", "B3/S2x\n");
+  dir.write("TWO", "B3/S23\n# Life, and then\nB36/S23\n");
   dir.write("BAD.rle", "#C three lines\nx = 2, y = 2\no$oz!\n");
   dir.write("OLD", "old content");
   // A macrocell whose leaves the Life 1.05 reader would take for cells.
@@ -78,6 +79,7 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
   } cases[] = {
       {"rule B0/S23" + out, "tessora-convert: B0/S23: B0 cannot be held\n"},
       {"rule " + dir.file("BAD") + out, "tessora-convert: " + dir.file("BAD") + ":1: unexpected x\n"},
+      {"rule " + dir.file("TWO") + out, "tessora-convert: " + dir.file("TWO") + ":3: more than one rule\n"},
       {"rule " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open, and not rule text\n"},
       {"rule B3/S23/B" + out, "tessora-convert: B3/S23/B: cannot open, and not rule text\n"},
       {"rule B3/Sx" + out, "tessora-convert: B3/Sx: unexpected x\n"},
@@ -101,7 +103,7 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
     EXPECT_EQ(result.out, c.message) << c.arguments;
     EXPECT_EQ(dir.read("OLD"), "old content") << c.arguments;
   }
-  EXPECT_EQ(dir.names_in("").size(), 4u);
+  EXPECT_EQ(dir.names_in("").size(), 5u);
   // An output that cannot be written: its directory is missing.
   const CommandResult result = run_convert("rule B3/S23 -o " + dir.file("no/such/dir/LIFE"));
   EXPECT_EQ(result.status, 2);
