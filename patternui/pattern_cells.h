@@ -12,6 +12,7 @@ struct PatternContent {
   PatternFormat format = PatternFormat::LIFE_105;
   std::vector<PatternCell> cells; // sorted, without repeats
   PatternText text;
+  std::string rule;       // the file's own: RLE "rule =", Life 1.05 "#R"
   PatternReading reading; // for the newer formats: where reading stopped, cuts
 };
 

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/chromosome.h"
 #include "patternui/pattern_file.h"
 #include "patternui/pattern_readers.h"
 #include "platform/dos.h"
 #include "platform/file_stamp.h"
+#include "ruletools/rule_text.h"
 
 namespace {
 
@@ -189,8 +191,21 @@ PatternReading pattern_read(PatternFormat format, const std::string& path, Patte
   return {};
 }
 
+bool pattern_rule_in_force(const std::string& rule) {
+  RuleGenes genes;
+  std::string problem;
+  if (!rule_text_read(rule, genes, problem))
+    return false;
+  RuleGenes in_force;
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
+    in_force[static_cast<std::size_t>(gene)] = chromosome_gene_behaviour(PATTERN_RULE_CHROMOSOME, gene);
+  return rule_births(genes) == rule_births(in_force) && rule_survivals(genes) == rule_survivals(in_force);
+}
+
 std::vector<std::string> pattern_preview_lines(const PatternReading& reading) {
   std::vector<std::string> notes;
+  if (!reading.rule.empty())
+    notes.push_back("rule " + reading.rule + (pattern_rule_in_force(reading.rule) ? "" : ", not the current rule"));
   if (reading.foreign != nullptr)
     notes.push_back(std::string(reading.foreign) + ": not read here");
   if (reading.multi_state)

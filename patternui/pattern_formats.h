@@ -46,6 +46,7 @@ public:
 struct PatternReading {
   std::string name;                  // RLE "#N"
   std::string author;                // RLE "#O"
+  std::string rule;                  // RLE "rule = R", as written
   std::vector<std::string> comments; // the first DESCRIPTION_LINES comment lines
   long bad_line = 0;                 // the line where reading stopped, or 0
   const char* format_name = "";      // for the message about that line
@@ -60,7 +61,17 @@ struct PatternReading {
 // reads as an empty one.
 PatternReading pattern_read(PatternFormat format, const std::string& path, PatternCellSink& sink);
 
+// The chromosome whose rule is in force: the store holds only the
+// program's own.
+constexpr int16_t PATTERN_RULE_CHROMOSOME = 0;
+
+// Whether a pattern's rule, as its file writes it, is the rule in force:
+// the same births and survivals. A rule TESSORA cannot read is not.
+bool pattern_rule_in_force(const std::string& rule);
+
 // The preview of a reading: name and author, the comments, then one line
-// for cells cut to the grid and one for a line where reading stopped, in
-// at most DESCRIPTION_LINES lines.
+// for the file's rule (and whether it is the one in force), one for cells
+// cut to the grid and one for a line where reading stopped, in at most
+// DESCRIPTION_LINES lines. Loading keeps the rule in force: rules are
+// chosen apart from patterns.
 std::vector<std::string> pattern_preview_lines(const PatternReading& reading);

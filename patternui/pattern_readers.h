@@ -56,8 +56,8 @@ long long pattern_clamp(long long value);
 bool pattern_read_number(const char*& p, long long& value);
 
 // An RLE header line, "x = W, y = H" and anything after; false for any
-// other line.
-bool pattern_rle_header(const char* line, long long& width, long long& height);
+// other line. `rest` is left at what follows H.
+bool pattern_rle_header(const char* line, long long& width, long long& height, const char** rest = nullptr);
 
 // A comment of the preview: the text after its two-character directive,
 // its leading blank included, while there is room.

@@ -1,8 +1,10 @@
 // RLE: "#" lines, then the header "x = W, y = H[, rule = R]", then runs of
 // cells ("b" or "." dead, "o" or another state letter alive, "$" ends a
 // row, a number before any of them repeats it) up to "!".
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "patternui/pattern_readers.h"
 
@@ -27,6 +29,29 @@ bool read_position(const char* line, long long& x, long long& y) {
     return false;
   p += 4;
   return pattern_read_number(p, x) && take(p, ',') && pattern_read_number(p, y);
+}
+
+// The start of the rule after a header's height (", rule = R"), or nullptr.
+const char* rule_start(const char* p) {
+  if (!take(p, ','))
+    return nullptr;
+  skip_blanks(p);
+  if (std::strncmp(p, "rule", 4) != 0)
+    return nullptr;
+  p += 4;
+  if (!take(p, '='))
+    return nullptr;
+  skip_blanks(p);
+  return p;
+}
+
+// A header line longer than a line piece goes on in the next pieces; a rule
+// is kept up to this length, far beyond any rule TESSORA can hold.
+constexpr std::size_t RULE_KEPT = 1024;
+
+std::string without_trailing_blanks(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 // The cells of the lines after the header, as one stream of runs.
@@ -87,10 +112,14 @@ private:
 
 } // namespace
 
-bool pattern_rle_header(const char* line, long long& width, long long& height) {
+bool pattern_rle_header(const char* line, long long& width, long long& height, const char** rest) {
   const char* p = line;
-  return take(p, 'x') && take(p, '=') && pattern_read_number(p, width) && take(p, ',') && take(p, 'y') && take(p, '=') &&
-         pattern_read_number(p, height);
+  if (!(take(p, 'x') && take(p, '=') && pattern_read_number(p, width) && take(p, ',') && take(p, 'y') && take(p, '=') &&
+        pattern_read_number(p, height)))
+    return false;
+  if (rest != nullptr)
+    *rest = p;
+  return true;
 }
 
 PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) {
@@ -100,12 +129,14 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
   RleCells cells(placer, reading);
   NumberedPieces line(path);
   bool in_comment = false; // also in the later pieces of a long "#" line
+  bool in_rule = false;    // in the later pieces of a header with a rule
   bool header_read = false;
   bool positioned = false;
   long long x = 0;
   long long y = 0;
   while (line.next()) {
     if (line.starts_line()) {
+      in_rule = false;
       in_comment = line.text()[0] == '#';
       if (in_comment) {
         const char* text = line.text();
@@ -119,18 +150,26 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
           reading.author = text + 2;
       }
     }
-    if (in_comment)
+    if (in_rule && reading.rule.size() < RULE_KEPT)
+      reading.rule.append(line.text(), std::min<std::size_t>(static_cast<std::size_t>(line.length()), RULE_KEPT));
+    if (in_comment || in_rule)
       continue;
     if (!header_read) {
       long long width = 0;
       long long height = 0;
-      if (!pattern_rle_header(line.text(), width, height)) {
+      const char* rest = nullptr;
+      if (!pattern_rle_header(line.text(), width, height, &rest)) {
         reading.bad_line = line.line_number();
         break;
       }
       header_read = true;
-      // The rest of a long header line (a long rule) is passed over.
-      in_comment = true;
+      if (const char* rule = rule_start(rest)) {
+        reading.rule = rule;
+        in_rule = true;
+      } else {
+        // The rest of a long header line is passed over.
+        in_comment = true;
+      }
       if (!positioned) {
         x = -(width / 2);
         y = -(height / 2);
@@ -144,5 +183,6 @@ PatternReading pattern_read_rle(const std::string& path, PatternCellSink& sink) 
     if (outcome != RleCells::Outcome::MORE)
       break;
   }
+  reading.rule = without_trailing_blanks(reading.rule.substr(0, RULE_KEPT));
   return reading;
 }

@@ -107,8 +107,12 @@ std::string pattern_write_rle(const std::vector<PatternCell>& cells, const Patte
   return out + lines.finish();
 }
 
-std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text) {
+std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text,
+                                   const std::string& rule) {
   std::string out = "#Life 1.05\n" + description_lines(text);
+  // After the description, which it ends.
+  if (!rule.empty())
+    out += "#R " + rule + "\n";
   const Box box = box_of(cells);
   for (int left = box.left; left <= box.right; left += PATTERN_BLOCK_WIDTH) {
     std::vector<PatternCell> block;

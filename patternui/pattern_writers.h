@@ -23,10 +23,12 @@ struct PatternText {
 // "#O" and "#C" lines, the header (with "rule = R" when `rule` is not empty)
 // and rows of at most 70 characters.
 std::string pattern_write_rle(const std::vector<PatternCell>& cells, const PatternText& text, const std::string& rule);
-// "#Life 1.05", the text as "#D" lines, then blocks of at most
+// "#Life 1.05", the text as "#D" lines, "#R R" when `rule` is not empty,
+// then blocks of at most
 // PATTERN_BLOCK_WIDTH columns, each after its "#P" line, so no line comes
 // near the loader's line pieces.
-std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text);
+std::string pattern_write_life_105(const std::vector<PatternCell>& cells, const PatternText& text,
+                                   const std::string& rule);
 constexpr int PATTERN_BLOCK_WIDTH = 100;
 // "!" lines (at least one; a "*" in the text written as "+"), then rows of
 // "O" and "."; plaintext has no position, so a reader centres the rows.

@@ -40,7 +40,7 @@ struct OutputFormat {
 };
 constexpr OutputFormat FORMATS[] = {
     {"rle", pattern_write_rle},
-    {"lif", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_life_105(cells, text); }},
+    {"lif", pattern_write_life_105},
     {"cells", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_plaintext(cells, text); }},
     {"lif106", [](const Cells& cells, const PatternText& text, const std::string&) { return pattern_write_life_106(cells, text); }},
 };
@@ -115,6 +115,7 @@ int convert_rule(const std::string& source, const std::string& output) {
 
 int convert_pattern(const std::string& input, const std::string& output, const OutputFormat& to,
                     const std::string& rule_source) {
+  // The source's own rule goes along unless another is asked for.
   std::string rule;
   if (!rule_source.empty()) {
     RuleGenes genes;
@@ -136,6 +137,8 @@ int convert_pattern(const std::string& input, const std::string& output, const O
   if (content.reading.cut)
     tool_message(TOOL, input + ": cells outside the grid left out");
 
+  if (rule_source.empty())
+    rule = content.rule;
   const std::string text = to.write(content.cells, content.text, rule);
   if (output.empty()) {
     std::fputs(text.c_str(), stdout);

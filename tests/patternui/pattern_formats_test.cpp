@@ -14,6 +14,7 @@
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "patternui/pattern_file.h"
+#include "ruletools/birth_survival.h"
 #include "screen/items.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -46,7 +47,11 @@ std::vector<FormatCase> cases() {
   for (int i = 0; i < 20000; ++i) far_tail += "bo$\n";
   return {
       // RLE
-      {"RLE glider, centred", "G.rle", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", F, glider, {}},
+      // Every gene of the rule in force is off here.
+      {"RLE glider, centred", "G.rle", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", F, glider,
+       {"rule B3/S23, not the current rule"}},
+      {"RLE rule with a grid suffix", "G.rle", "x=3,y=3,rule=B36/S23:P253,198 \nbo$2bo$3o!\n", F, glider,
+       {"rule B36/S23:P253,198, not the current rule"}},
       {"RLE name, author and comments, name first", "G", "#C made by hand\n#O someone\n#c second\n#N Glider\n"
        "x = 3, y = 3\nbo$2bo$\n3o!\nignored after the end\n", F, glider,
        {" Glider", " someone", " made by hand", " second"}},
@@ -56,9 +61,9 @@ std::vector<FormatCase> cases() {
       {"RLE runs and row ends with counts", "G", "x = 5, y = 3\n5o2$2b.o!\n", F,
        {{99, 125}, {99, 126}, {99, 127}, {99, 128}, {99, 129}, {101, 128}}, {}},
       {"RLE states above one shown alive", "G", "x = 4, y = 1, rule = Gens\nA.pBb!\n", F, {{100, 125}, {100, 127}},
-       {"more than two states: every state but 0 shown alive"}},
+       {"rule Gens, not the current rule", "more than two states: every state but 0 shown alive"}},
       {"RLE states yA to yO are two letters, shown alive", "G", "x = 4, y = 1, rule = Gens\nyA.yOA!\n", F,
-       {{100, 125}, {100, 127}, {100, 128}}, {"more than two states: every state but 0 shown alive"}},
+       {{100, 125}, {100, 127}, {100, 128}}, {"rule Gens, not the current rule", "more than two states: every state but 0 shown alive"}},
       {"RLE wider than the grid is cut", "G", "x = 300, y = 1\n300o!\n", F, wide,
        {"pattern 300 x 1: cut to the grid"}},
       {"RLE with an enormous run is cut, not walked", "G", "x = 1, y = 1\n999999999999999999999999o!\n", F,
@@ -68,7 +73,7 @@ std::vector<FormatCase> cases() {
       {"RLE runs continue across a long line", "G", "x = 161, y = 1\n" + std::string(160, 'b') + "o!\n", F,
        {{100, 207}}, {}},
       {"RLE with a header longer than a line piece", "G", "x = 3, y = 3, rule = " + std::string(200, 'B') + "\nbo$2bo$3o!\n", F,
-       glider, {}},
+       glider, {"rule " + std::string(200, 'B') + ", not the current rule"}},
       {"RLE with a * is Life 1.05", "G.rle", "x = 1, y = 1\n*\n", D, {{101, 127}}, {}},
       {"RLE with a * in its rule is Life 1.05", "G", "x = 1, y = 1, rule = B3/S23*\no!\n", D, {{100, 154}}, {}},
       {"RLE with a * far after its end is Life 1.05", "G.rle", "x = 3, y = 1\n3o!\n" + far_tail + "*\n", D, {}, {}},
@@ -150,6 +155,31 @@ TEST_F(PatternFormats, EachFileLoadsAndPreviewsByItsFormat) {
     for (int i = 0; i < DESCRIPTION_LINES; ++i)
       EXPECT_EQ(lines.at(i).text(), c.lines[static_cast<std::size_t>(i)]) << c.what << ", line " << i;
     grid_clear();
+  }
+}
+
+// A pattern's rule is shown with whether it is the one in force, whatever
+// its spelling; loading leaves the rule in force as it was.
+TEST_F(PatternFormats, ThePreviewSaysWhetherTheFilesRuleIsInForce) {
+  rule_genes_store(chromosome, rule_totalistic_genes("3", "23"));
+  const struct {
+    const char* rule;
+    const char* line;
+  } cases[] = {
+      {"B3/S23", "rule B3/S23"},
+      {"b3s23:T100,100", "rule b3s23:T100,100"},
+      {"23/3", "rule 23/3"},
+      {"B36/S23", "rule B36/S23, not the current rule"},
+      {"B3/S23History", "rule B3/S23History, not the current rule"},
+  };
+  for (const auto& c : cases) {
+    dir_.write("G.rle", std::string("#N Glider\nx = 3, y = 3, rule = ") + c.rule + "\nbo$2bo$3o!\n");
+    ItemArray lines;
+    PatternFile().read_description(lines, (dir_.path() / "G.rle").string());
+    EXPECT_EQ(lines.at(0).text(), std::string(" Glider")) << c.rule;
+    EXPECT_EQ(lines.at(1).text(), std::string(c.line)) << c.rule;
+    PatternFile().load((dir_.path() / "G.rle").string());
+    EXPECT_EQ(chromosome_gene_behaviour(chromosome, 0x3F), BEHAVIOUR_OFF) << c.rule; // six neighbours: B6 not taken over
   }
 }
 

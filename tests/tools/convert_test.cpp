@@ -258,4 +258,32 @@ TEST(ConvertPattern, RleByDefaultWithItsPositionAndTheRuleAsked) {
   EXPECT_EQ(result.out, "#CXRLE Pos=10,-3\n#C A glider.\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
 }
 
+// The source's rule, as written, goes into every format that has a place
+// for one, and comes back from it; --rule replaces it.
+TEST(ConvertPattern, TheSourcesRuleIsKeptUnlessAnotherIsAsked) {
+  TempDir dir;
+  dir.write("R.rle", "x = 1, y = 1, rule = B36/S23:P253,198\no!\n");
+  dir.write("R.LIF", "#D one\n#R 23/36\n#P 0 0\n*\n");
+  struct Case {
+    const char* arguments;
+    const char* out;
+  } cases[] = {
+      {"R.rle", "#CXRLE Pos=0,0\nx = 1, y = 1, rule = B36/S23:P253,198\no!\n"},
+      {"R.rle --to lif", "#Life 1.05\n#R B36/S23:P253,198\n#P 0 0\n*\n"},
+      {"R.rle --to lif106", "#Life 1.06\n0 0\n"},
+      {"R.rle --rule B3/S23", "#CXRLE Pos=0,0\nx = 1, y = 1, rule = B3/S23\no!\n"},
+      {"R.LIF", "#CXRLE Pos=0,0\n#C one\nx = 1, y = 1, rule = 23/36\no!\n"},
+      {"R.LIF --to lif --rule B3/S23", "#Life 1.05\n#D one\n#R B3/S23\n#P 0 0\n*\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = run_convert("pattern " + dir.file("") + c.arguments);
+    EXPECT_EQ(result.status, 0) << c.arguments << ": " << result.out;
+    EXPECT_EQ(result.out, c.out) << c.arguments;
+  }
+  for (const char* to : {"rle", "lif"}) {
+    ASSERT_EQ(run_convert("pattern " + dir.file("R.rle") + " --to " + to + " -o " + dir.file("OUT")).status, 0) << to;
+    EXPECT_EQ(pattern_content(dir.file("OUT")).rule, "B36/S23:P253,198") << to;
+  }
+}
+
 } // namespace
