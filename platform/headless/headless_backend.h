@@ -23,8 +23,8 @@ public:
 
 private:
   // The keyboard is empty: take the next step, or end the program with
-  // status 3 when the script is used up.
-  void feed();
+  // status 3 when the script is used up and the program has settled.
+  void feed(bool idle);
 
   ScriptFeed feed_;
   DumpPaths dumps_;

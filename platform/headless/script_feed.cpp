@@ -6,15 +6,17 @@
 
 ScriptFeed::ScriptFeed(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
-bool ScriptFeed::feed() {
+bool ScriptFeed::feed(bool idle) {
   if (idle_polls_left_ > 0) {
     --idle_polls_left_;
+    ++polls_since_key_;
     return true;
   }
   while (next_step_ < steps_.size()) {
     const ScriptStep& step = steps_[next_step_++];
     if (const Keystroke* key = std::get_if<Keystroke>(&step)) {
       keyboard_push(*key);
+      polls_since_key_ = 0;
       return true;
     }
     // This poll is the first of the count; IDLE:0 answers none and the
@@ -22,8 +24,12 @@ bool ScriptFeed::feed() {
     const uint32_t polls = std::get<ScriptIdle>(step).polls;
     if (polls > 0) {
       idle_polls_left_ = polls - 1;
+      ++polls_since_key_;
       return true;
     }
   }
-  return false;
+  if (idle || polls_since_key_ >= SCRIPT_SETTLE_POLLS)
+    return false;
+  ++polls_since_key_;
+  return true;
 }

@@ -66,7 +66,7 @@ public:
   void poll(bool queue_empty) override {
     write_files();
     if (feed_ && queue_empty) {
-      if (feed_->feed())
+      if (feed_->feed(!keyboard_drew_since_last_poll()))
         return let_browser_run(emscripten_get_now());
       end_script();
     }
@@ -88,7 +88,7 @@ public:
   void wait_for_key() override {
     write_files();
     if (feed_) {
-      if (feed_->feed())
+      if (feed_->feed(true))
         return let_browser_run(emscripten_get_now());
       end_script();
     }

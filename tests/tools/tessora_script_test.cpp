@@ -105,6 +105,36 @@ TEST(TessoraScript, KeysRunningOutEndWithStatus3AndStillDump) {
   line_with(read_all(dir.file("screen.txt")), "TESSORA - ERROR");
 }
 
+// A script that ends with a key dumps the screen that key leads to, whole:
+// the same screen as after further empty polls. The run screen draws its
+// generation 0 and counters after its first poll, the rule editor redraws
+// the line under the frame at its next poll.
+TEST(TessoraScript, AScriptEndingWithAKeyDumpsTheScreenTheProgramWaitsOn) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "rules");
+  std::filesystem::create_directory(dir.path() / "patterns");
+  write_file(dir.file("rules/LIFE"), std::string(256, '\x02'));
+  write_file(dir.file("patterns/GLIDER.LIF"), "#P -1 -1\n.*.\n..*\n***\n");
+  const std::string dumps[] = {"text", "frame"};
+  for (const std::string keys : {"ENTER ENTER ENTER DOWN ENTER ENTER", "ENTER DOWN DOWN ENTER RIGHT RIGHT SPACE"}) {
+    std::string seen[2][2];
+    for (const std::string& padding : {"", " IDLE:5"}) {
+      std::vector<std::string> args = {"--text", "screen.txt", "--frame-raw", "frame.raw"};
+      for (std::size_t from = 0; from <= keys.size() + padding.size();) {
+        const std::string all = keys + padding;
+        const std::size_t end = std::min(all.find(' ', from), all.size());
+        args.push_back(all.substr(from, end - from));
+        from = end + 1;
+      }
+      const ScriptRun run = run_script(dir.path(), args);
+      EXPECT_EQ(run.status, 3) << keys << padding << ": " << run.err;
+      seen[padding.empty() ? 0 : 1][0] = read_all(dir.file("screen.txt"));
+      seen[padding.empty() ? 0 : 1][1] = read_all(dir.file("frame.raw"));
+    }
+    for (int dump = 0; dump < 2; ++dump) EXPECT_EQ(seen[0][dump], seen[1][dump]) << keys << ": " << dumps[dump];
+  }
+}
+
 TEST(TessoraScript, DirAndKeysFileWithPathsFromTheStartingDirectory) {
   TempDir here, there;
   std::filesystem::create_directory(there.path() / "rules");

@@ -1,5 +1,6 @@
 #include "platform/front/backend.h"
 #include "platform/dos.h"
+#include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 
@@ -11,7 +12,8 @@
 namespace {
 
 // What the test entries saw, one letter per keystroke and "." per empty poll
-// (the poll that finds the script used up ends the program instead).
+// (the poll that finds the script used up and the program settled ends the
+// program instead).
 std::string seen;
 
 void poll_forever() {
@@ -20,6 +22,34 @@ void poll_forever() {
       seen += static_cast<char>(keyboard_read().ch);
     else
       seen += '.';
+  }
+}
+
+// A running automaton: it draws before every poll, so no poll is idle.
+void draw_and_poll_forever() {
+  for (;;) {
+    display_touch();
+    if (keyboard_key_waiting())
+      seen += static_cast<char>(keyboard_read().ch);
+    else
+      seen += '.';
+  }
+}
+
+// A screen that draws once after each key, at its next poll, then waits.
+void draw_after_each_key() {
+  bool answered = true;
+  for (;;) {
+    if (!answered) {
+      display_touch();
+      answered = true;
+    }
+    if (keyboard_key_waiting()) {
+      seen += static_cast<char>(keyboard_read().ch);
+      answered = false;
+    } else {
+      seen += '.';
+    }
   }
 }
 
@@ -49,18 +79,30 @@ int run(const char* text, void (*entry)()) {
   return platform_run(backend, entry);
 }
 
+// After the last key the program may finish what it began: an empty poll
+// where no empty poll has yet shown that nothing was drawn, and polls while
+// it draws, up to SCRIPT_SETTLE_POLLS since that key (IDLE polls counted).
 TEST(HeadlessBackend, IdleCountsAreEmptyPollsAndTheEndIsStatus3) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""},
-      {"a b", "ab"},
-      {"IDLE:3 a", "...a"},
-      {"IDLE:0 a IDLE:0", "a"},
-      {"IDLE:1 IDLE:2 x", "...x"},
-      {"a IDLE:2 b", "a..b"},
+  static_assert(SCRIPT_SETTLE_POLLS == 2);
+  const struct {
+    const char* keys;
+    void (*entry)();
+    const char* seen;
+  } cases[] = {
+      {"", poll_forever, "."},
+      {"a b", poll_forever, "ab."},
+      {"IDLE:3 a", poll_forever, "...a"},
+      {"IDLE:0 a IDLE:0", poll_forever, "a."},
+      {"IDLE:1 IDLE:2 x", poll_forever, "...x"},
+      {"a IDLE:2 b", poll_forever, "a..b"},
+      {"a IDLE:2 b", draw_after_each_key, "a..b."},
+      {"a", draw_and_poll_forever, "a.."},
+      {"a IDLE:1", draw_and_poll_forever, "a.."},
+      {"a IDLE:5", draw_and_poll_forever, "a....."},
   };
-  for (const auto& [keys, expected] : cases) {
-    EXPECT_EQ(run(keys, poll_forever), HEADLESS_KEYS_EXHAUSTED) << keys;
-    EXPECT_EQ(seen, expected) << keys;
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.keys, c.entry), HEADLESS_KEYS_EXHAUSTED) << c.keys;
+    EXPECT_EQ(seen, c.seen) << c.keys;
   }
 }
 
