@@ -8,19 +8,13 @@
 #include "screen/file_names.h"
 #include "screen/view.h"
 
-namespace {
-
-// Both data directories must hold an ordinary file; patterns is tested
-// first and rules only when patterns passes.
-bool data_directories_usable() {
+bool tessora_data_directories_usable() {
   return dos_find_first_file(PATTERNS_DIRECTORY).has_value() &&
          dos_find_first_file(RULES_DIRECTORY).has_value();
 }
 
-} // namespace
-
 void tessora_main() {
-  if (!data_directories_usable()) {
+  if (!tessora_data_directories_usable()) {
     screen_configuration_error();
     dos_exit(0);
   }

@@ -44,6 +44,7 @@ public:
   void observe() override;
   void presented(int64_t now_ms) override;
   void key(Hotkey key, int64_t now_ms) override;
+  void tell(const std::string& what) override { say(what); }
   const std::string& notice() const override { return notice_; }
 
   const PopulationHistory& history() const { return *history_; }

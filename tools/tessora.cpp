@@ -6,6 +6,7 @@
 #include "platform/front/backend.h"
 #include "platform/window/window_backend.h"
 #include "platform/front/tool_message.h"
+#include "tools/front_demo.h"
 #include "tools/front_start.h"
 
 #if TESSORA_HAVE_TERMINAL
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   int speed;
   if (const auto status = front_start(argc, argv, front, speed))
     return *status;
+  const bool demo_missing = front_demo_missing();
   CaptureTools capture;
   platform_set_front_end(&capture, run_screen_generation);
   const int status = run(speed);
@@ -47,5 +49,7 @@ int main(int argc, char** argv) {
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
     tool_message("TESSORA", failure);
+  if (demo_missing)
+    front_demo_note(front.name);
   return status;
 }

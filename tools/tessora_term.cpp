@@ -6,13 +6,15 @@
 #include "platform/front/backend.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/front/tool_message.h"
+#include "tools/front_demo.h"
 #include "tools/front_start.h"
 
 #include <string>
 
 int main(int argc, char** argv) {
   int speed;
-  if (const auto status = front_start(argc, argv, {"tessora-term", FRONT_TERMINAL_KEYS, nullptr}, speed))
+  const FrontEnd front = {"tessora-term", FRONT_TERMINAL_KEYS, nullptr};
+  if (const auto status = front_start(argc, argv, front, speed))
     return *status;
   std::string why;
   std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why);
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     tool_message("TESSORA", why);
     return 1;
   }
+  const bool demo_missing = front_demo_missing();
   CaptureTools capture;
   platform_set_front_end(&capture, run_screen_generation);
   const int status = platform_run(*terminal, tessora_main);
@@ -27,5 +30,7 @@ int main(int argc, char** argv) {
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
     tool_message("TESSORA", failure);
+  if (demo_missing)
+    front_demo_note(front.name);
   return status;
 }

@@ -23,6 +23,9 @@ public:
   // A press of one of the tools' hotkeys (PLOT, SNAPSHOT, RECORD): does its
   // job.
   virtual void key(Hotkey key, int64_t now_ms) = 0;
+  // What a backend's own key did (the window's screenshot), for the notice,
+  // as if one of the tools' hotkeys had done it.
+  virtual void tell(const std::string& what) = 0;
   // The line for the window's title and the terminal's notice line: what is
   // on (a recording) and what the last front-end key did; empty when there
   // is nothing to say.

@@ -262,10 +262,13 @@ private:
     std::string name;
     if (window_video_read(rgb, width, height))
       name = window_screenshot_save(rgb, width, height, why);
-    if (name.empty())
-      std::fprintf(stderr, "tessora: screenshot not saved: %s\n", why.c_str());
-    else
-      std::fprintf(stderr, "tessora: screenshot saved as %s\n", name.c_str());
+    const std::string said = name.empty() ? "screenshot not saved: " + why : "screenshot saved as " + name;
+    std::fprintf(stderr, "tessora: %s\n", said.c_str());
+    // In the title too, where F4, F8 and F9 say what they did.
+    if (FrontEndTools* tools = platform_front_end()) {
+      tools->tell(said);
+      show_title();
+    }
   }
 
   void close() {

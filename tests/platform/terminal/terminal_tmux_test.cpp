@@ -316,6 +316,8 @@ TEST_F(Tmux, ConfigurationErrorInAnEmptyDirectoryThenEnterEndsWithStatusZero) {
   keys("Enter");
   expect_end("empty", 0);
   expect_terminal_given_back("empty");
+  // Then one line on standard error says where the demo directory is.
+  EXPECT_TRUE(wait_for({"tessora-term: no rules/ and patterns/ with files here; the demo directory is "}));
 }
 
 TEST_F(Tmux, OutsideAUtf8LocaleEverythingIsAscii) {

@@ -203,7 +203,10 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   // after the window has gone is no error), and the shot is taken before
   // Enter ends the program.
   ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "--delay", "100", "F12", "Return"})) << "xdotool key failed";
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "F12"})) << "xdotool key failed";
+  // The title says what F12 did, as it does for F4, F8 and F9.
+  EXPECT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s - screenshot saved as tessora-shot-0001.png"));
+  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Return"})) << "xdotool key failed";
 
   const auto status = program.wait();
   ASSERT_TRUE(status) << "tessora did not end after Enter";
@@ -347,11 +350,14 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
   EXPECT_GE(generation, 5) << "counter '" << counter << "'";
   EXPECT_LE(generation, 100) << "counter '" << counter << "'";
 
-  for (const auto& [key, title] : {std::pair{"F6", "TESSORA - 20 generations/s"},
-                                   std::pair{"F7", "TESSORA - unlimited"},
-                                   std::pair{"F7", "TESSORA - 20 generations/s"},
-                                   std::pair{"F5", "TESSORA - 10 generations/s"}}) {
+  // The screenshot's notice stays after the pace, as F4's, F8's and F9's do.
+  const std::string shot_notice = " - screenshot saved as tessora-shot-0001.png";
+  for (const auto& [key, pace] : {std::pair{"F6", "TESSORA - 20 generations/s"},
+                                  std::pair{"F7", "TESSORA - unlimited"},
+                                  std::pair{"F7", "TESSORA - 20 generations/s"},
+                                  std::pair{"F5", "TESSORA - 10 generations/s"}}) {
     ASSERT_TRUE(xdo(*xdotool, display, {"key", key}));
+    const std::string title = pace + shot_notice;
     EXPECT_TRUE(wait_for_title(*xdotool, display, title)) << "after " << key << ": " << title;
   }
   program.stop();
