@@ -204,8 +204,14 @@ bool pattern_rule_in_force(const std::string& rule) {
 
 std::vector<std::string> pattern_preview_lines(const PatternReading& reading) {
   std::vector<std::string> notes;
-  if (!reading.rule.empty())
-    notes.push_back("rule " + reading.rule + (pattern_rule_in_force(reading.rule) ? "" : ", not the current rule"));
+  if (!reading.rule.empty()) {
+    // A line no longer than the others: a rule too long for it is cut.
+    const std::string after = pattern_rule_in_force(reading.rule) ? "" : ", not the current rule";
+    const std::string head = "rule ";
+    const std::size_t room = static_cast<std::size_t>(PATTERN_PIECE_MAX) - head.size() - after.size();
+    const std::string shown = reading.rule.size() <= room ? reading.rule : reading.rule.substr(0, room - 1) + "~";
+    notes.push_back(head + shown + after);
+  }
   if (reading.foreign != nullptr)
     notes.push_back(std::string(reading.foreign) + ": not read here");
   if (reading.multi_state)

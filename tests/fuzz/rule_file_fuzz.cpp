@@ -23,6 +23,15 @@ bool enter_rules_dir() {
   return true;
 }
 
+// Line `number` (from 1) of the text.
+std::string_view line_of(std::string_view text, long number) {
+  for (long at = 1; at < number && !text.empty(); ++at) {
+    const std::size_t end = text.find('\n');
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return text.substr(0, text.find('\n'));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,11 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RuleGenes genes;
     genes.fill(999);
     std::string problem;
-    if (rule_file_decode(content, genes, problem)) {
+    long line = 0;
+    if (rule_file_decode(content, genes, problem, &line)) {
+      // The rule is the text of its line; the others are blank or comments.
       RuleGenes again;
-      FUZZ_CHECK(rule_text_read(content, again, problem) && again == genes);
+      FUZZ_CHECK(rule_text_read(line_of(content, line), again, problem) && again == genes);
     } else {
-      FUZZ_CHECK(!problem.empty());
+      FUZZ_CHECK(!problem.empty() && line >= 1);
       for (const int16_t gene : genes) FUZZ_CHECK(gene == 999);
     }
     return 0;

@@ -73,7 +73,7 @@ std::vector<FormatCase> cases() {
       {"RLE runs continue across a long line", "G", "x = 161, y = 1\n" + std::string(160, 'b') + "o!\n", F,
        {{100, 207}}, {}},
       {"RLE with a header longer than a line piece", "G", "x = 3, y = 3, rule = " + std::string(200, 'B') + "\nbo$2bo$3o!\n", F,
-       glider, {"rule " + std::string(200, 'B') + ", not the current rule"}},
+       glider, {"rule " + std::string(121, 'B') + "~, not the current rule"}},
       {"RLE with a * is Life 1.05", "G.rle", "x = 1, y = 1\n*\n", D, {{101, 127}}, {}},
       {"RLE with a * in its rule is Life 1.05", "G", "x = 1, y = 1, rule = B3/S23*\no!\n", D, {{100, 154}}, {}},
       {"RLE with a * far after its end is Life 1.05", "G.rle", "x = 3, y = 1\n3o!\n" + far_tail + "*\n", D, {}, {}},
