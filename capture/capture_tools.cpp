@@ -3,6 +3,7 @@
 #include "capture/grid_snapshot.h"
 #include "capture/population_csv.h"
 #include "capture/population_plot.h"
+#include "engine/chromosome.h"
 #include "platform/front/clock.h"
 #include "platform/console.h"
 #include "platform/display/palette.h"
@@ -26,9 +27,6 @@ void remove_output(const std::string& path) {
   if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
     unlink(path.c_str());
 }
-
-// The store's only chromosome, the one the program runs.
-constexpr int16_t PROGRAM_CHROMOSOME = 0;
 
 NumberedNames plot_names("tessora-plot-%04d.png");
 

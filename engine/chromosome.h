@@ -34,6 +34,8 @@ constexpr int NEIGHBOUR_W = 1;
 
 constexpr int GENE_COUNT = 256;
 constexpr int16_t CHROMOSOME_STORE_SIZE = 1;
+// The only chromosome: the program's, whose rule is in force.
+constexpr int16_t PROGRAM_CHROMOSOME = 0;
 
 struct Chromosome {
   int16_t behaviour[GENE_COUNT]; // gene behaviour code of each gene

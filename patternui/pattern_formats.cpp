@@ -198,7 +198,7 @@ bool pattern_rule_in_force(const std::string& rule) {
     return false;
   RuleGenes in_force;
   for (int gene = 0; gene < GENE_COUNT; ++gene)
-    in_force[static_cast<std::size_t>(gene)] = chromosome_gene_behaviour(PATTERN_RULE_CHROMOSOME, gene);
+    in_force[static_cast<std::size_t>(gene)] = chromosome_gene_behaviour(PROGRAM_CHROMOSOME, gene);
   return rule_births(genes) == rule_births(in_force) && rule_survivals(genes) == rule_survivals(in_force);
 }
 

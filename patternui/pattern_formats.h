@@ -61,10 +61,6 @@ struct PatternReading {
 // reads as an empty one.
 PatternReading pattern_read(PatternFormat format, const std::string& path, PatternCellSink& sink);
 
-// The chromosome whose rule is in force: the store holds only the
-// program's own.
-constexpr int16_t PATTERN_RULE_CHROMOSOME = 0;
-
 // Whether a pattern's rule, as its file writes it, is the rule in force:
 // the same births and survivals. A rule TESSORA cannot read is not.
 bool pattern_rule_in_force(const std::string& rule);
