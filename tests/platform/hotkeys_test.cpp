@@ -18,6 +18,7 @@ public:
   void observe() override {}
   void presented(int64_t) override {}
   void key(Hotkey key, int64_t) override { keys.push_back(key); }
+  void tell(const std::string&) override {}
   const std::string& notice() const override { return notice_; }
 
 private:

@@ -118,7 +118,7 @@ TEST(TessoraScript, AScriptEndingWithAKeyDumpsTheScreenTheProgramWaitsOn) {
   const std::string dumps[] = {"text", "frame"};
   for (const std::string keys : {"ENTER ENTER ENTER DOWN ENTER ENTER", "ENTER DOWN DOWN ENTER RIGHT RIGHT SPACE"}) {
     std::string seen[2][2];
-    for (const std::string& padding : {"", " IDLE:5"}) {
+    for (const std::string padding : {"", " IDLE:5"}) {
       std::vector<std::string> args = {"--text", "screen.txt", "--frame-raw", "frame.raw"};
       for (std::size_t from = 0; from <= keys.size() + padding.size();) {
         const std::string all = keys + padding;

@@ -79,9 +79,9 @@ int run(const char* text, void (*entry)()) {
   return platform_run(backend, entry);
 }
 
-// After the last key the program may finish what it began: an empty poll
-// where no empty poll has yet shown that nothing was drawn, and polls while
-// it draws, up to SCRIPT_SETTLE_POLLS since that key (IDLE polls counted).
+// After the last key the program may finish what it began: polls that
+// follow a drawing (the very first poll counts as one), up to
+// SCRIPT_SETTLE_POLLS since that key (IDLE polls counted).
 TEST(HeadlessBackend, IdleCountsAreEmptyPollsAndTheEndIsStatus3) {
   static_assert(SCRIPT_SETTLE_POLLS == 2);
   const struct {
@@ -90,9 +90,9 @@ TEST(HeadlessBackend, IdleCountsAreEmptyPollsAndTheEndIsStatus3) {
     const char* seen;
   } cases[] = {
       {"", poll_forever, "."},
-      {"a b", poll_forever, "ab."},
+      {"a b", poll_forever, "ab"},
       {"IDLE:3 a", poll_forever, "...a"},
-      {"IDLE:0 a IDLE:0", poll_forever, "a."},
+      {"IDLE:0 a IDLE:0", poll_forever, "a"},
       {"IDLE:1 IDLE:2 x", poll_forever, "...x"},
       {"a IDLE:2 b", poll_forever, "a..b"},
       {"a IDLE:2 b", draw_after_each_key, "a..b."},
