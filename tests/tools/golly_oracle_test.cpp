@@ -155,8 +155,6 @@ TEST_F(GollyOracle, AMapStringGivesGollyTheSameEvolution) {
   }
 }
 
-} // namespace
-
 // Files that TESSORA's readers once took differently from Golly: a "#"
 // line longer than the reader's line pieces before an RLE header, and a
 // Life 1.06 cell listed again. Golly's cells at generation 0 are TESSORA's,
@@ -183,3 +181,21 @@ TEST_F(GollyOracle, GollyReadsTheSameCellsFromLongCommentsAndRepeatedCells) {
     EXPECT_EQ(golly_run(dir_.file(c.file), "B3/S23", 0), ours) << c.file;
   }
 }
+
+// Golly's spelling of a rule with "_" between its halves, in a pattern that
+// Golly ships: read by TESSORA as Golly reads it, the same generations.
+TEST_F(GollyOracle, AnUnderscoredRuleRunsAsInGolly) {
+  dir_.write("SIERPINSKI.rle", "#C A double Sierpinski triangle builder.\n"
+                               "x = 3, y = 3, rule = B3_S23-a4ei6\nb2o$obo$b2o!\n");
+  RuleGenes genes;
+  std::string problem;
+  ASSERT_TRUE(rule_text_read("B3_S23-a4ei6", genes, problem)) << problem;
+  for (const int generations : {1, 10, 40}) {
+    generation_begin_seeding(chromosome);
+    ASSERT_EQ(PatternFile().load(dir_.file("SIERPINSKI.rle")), 6);
+    const std::vector<Cell> ours = tessora_run(genes, generations);
+    EXPECT_EQ(golly_run(dir_.file("SIERPINSKI.rle"), "B3_S23-a4ei6", generations), ours) << generations;
+  }
+}
+
+} // namespace
