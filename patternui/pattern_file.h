@@ -20,7 +20,8 @@ constexpr int DESCRIPTION_LINES = 25;
 class PatternFile {
 public:
   // Seeds every accepted "*" of the file into the update list with
-  // CELL_NEXT and returns how many were listed, repeats included. The caller
+  // CELL_NEXT and returns how many were listed, the repeats of a Life 1.05
+  // file included (the newer formats' readers give each cell once). The caller
   // has begun the seeding and closes the update list afterwards. Cells
   // outside the grid's interior are skipped; once the update list is full
   // the rest of the file is skipped. A file that cannot be opened seeds

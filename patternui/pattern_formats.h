@@ -28,7 +28,7 @@ PatternFormat pattern_format_of(const std::string& path);
 const char* pattern_foreign_name(const std::string& path);
 
 // Receives the live cells that land in the grid's interior, as grid rows
-// and columns, repeats included.
+// and columns, each once.
 class PatternCellSink {
 public:
   virtual ~PatternCellSink() = default;
