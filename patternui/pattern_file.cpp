@@ -75,8 +75,11 @@ uint16_t PatternFile::load(const std::string& path) {
 void PatternFile::read_description(ItemArray& lines, const std::string& path) {
   int n = 0;
   const PatternFormat format = pattern_format_of(path);
-  if (format != PatternFormat::LIFE_105) {
-    PatternNoCells none;
+  // Of a format read elsewhere, the "#D" lines a Life 1.05 reader shows
+  // stay, and a line after them says what the file is.
+  const bool foreign = format == PatternFormat::FOREIGN;
+  PatternNoCells none;
+  if (format != PatternFormat::LIFE_105 && !foreign) {
     for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
       lines.add(ListItem(text.c_str()));
       ++n;
@@ -84,7 +87,8 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
   } else {
     PatternLineReader line(dos_open_read(path));
     // The preview shows no more lines than these, so reading stops there.
-    while (n < DESCRIPTION_LINES && line.next()) {
+    const int room = foreign ? DESCRIPTION_LINES - 1 : DESCRIPTION_LINES;
+    while (n < room && line.next()) {
       if (begins(line, '#', 'N') || begins(line, '#', 'R') || begins(line, '#', 'P'))
         break;
       if (begins(line, '#', 'D')) {
@@ -92,6 +96,11 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
         ++n;
       }
     }
+    if (foreign)
+      for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
+        lines.add(ListItem(text.c_str()));
+        ++n;
+      }
   }
   for (; n < DESCRIPTION_LINES; ++n) lines.add(ListItem());
 }
