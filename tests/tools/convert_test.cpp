@@ -211,11 +211,12 @@ TEST(ConvertPattern, EveryFormatGoesRoundToTheSameCells) {
     ASSERT_FALSE(original.cells.empty()) << c.what;
     for (const std::string to : {"rle", "lif", "cells", "lif106"}) {
       // Plaintext is told by its content, whatever the name.
-      const std::string out = dir.file(std::string("OUT.") + (to == "lif106" ? "lif" : to == "cells" ? "txt" : to));
+      const std::string name = std::string("OUT.") + (to == "lif106" ? "lif" : to == "cells" ? "txt" : to);
+      const std::string out = dir.file(name);
       const CommandResult result = run_convert("pattern " + dir.file(c.file) + " --to " + to + " -o " + out);
       ASSERT_EQ(result.status, 0) << c.what << " to " << to << ": " << result.out;
       const PatternContent converted = pattern_content(out);
-      const std::string written = dir.read(std::string("OUT.") + (to == "lif106" ? "lif" : to));
+      const std::string written = dir.read(name);
       EXPECT_EQ(cells_written(to, written), original.cells.size()) << c.what << " to " << to << ":\n" << written;
       if (to == "rle")
         expect_rle_lines_filled(written, c.what);
