@@ -6,10 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/file_output.h"
 
 // --- Standard input and output -----------------------------------------------
 
@@ -68,18 +69,16 @@ bool dos_commit(std::FILE* file);
 bool dos_close(std::FILE* file);
 
 // Whether a write could replace the file: true when it is missing, false
-// when it is there and not writable for the user.
+// when it is there and not writable for the user, or a link that leads
+// nowhere.
 bool dos_can_replace(const std::string& path);
 
-// A new content for a file, written under a hidden temporary name beside it
-// and put in its place in one step, so the file is replaced as a whole or
-// not at all. The temporary is created afresh (never through a name planted
-// in advance: a link there is refused, and its name cannot be guessed), with
-// the permission bits of the file it replaces (a new file: readable and
-// writable as the umask allows). A name that is a link to a file stays a
-// link: the file it leads to is replaced, in that file's own directory.
-// Until the replacement ends, signals that would end the program wait, so
-// no way out that can be caught leaves the temporary behind.
+// A new content for a file, written as platform/file_output.h writes one
+// (a hidden temporary beside it, put in its place in one step, so the file
+// is replaced as a whole or not at all; a link to a file replaces the file
+// it leads to). Until the replacement ends, signals that would end the
+// program wait, so no way out that can be caught leaves the temporary
+// behind.
 class DosReplacement {
 public:
   explicit DosReplacement(const std::string& path);
@@ -96,11 +95,10 @@ public:
   bool put_in_place();
 
 private:
-  std::string target_;
-  std::string temporary_;
+  HeldSignals held_;
+  FileOutput output_;
   std::FILE* file_ = nullptr;
-  bool in_place_ = false;
-  sigset_t saved_mask_;
+  bool opened_ = false;
 };
 
 // Changes whenever the program writes a file or puts one in place: a backend

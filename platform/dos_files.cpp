@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos.h"
+#include "platform/file_input.h"
 
 namespace {
 
@@ -57,19 +56,10 @@ std::optional<std::string> dos_find_first_file(const std::string& directory) {
 }
 
 std::FILE* dos_open_read(const std::string& path) {
-  // Looked at before opening, so that a device is not even opened, and
-  // again through the descriptor, which is the file actually read even when
-  // the name was swapped in between. Non-blocking, so that neither opening a
-  // pipe nor reading a regular-looking file that never ends (such as the
-  // kernel's log) can wait.
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return nullptr;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    return nullptr;
-  std::FILE* file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
-  if (!file)
+  std::string ignored;
+  const int fd = file_input_open(path, ignored);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (fd >= 0 && !file)
     close(fd);
   return file;
 }
@@ -98,89 +88,26 @@ bool dos_close(std::FILE* file) { return file && std::fclose(file) == 0; }
 uint32_t dos_files_version() { return files_version; }
 
 bool dos_can_replace(const std::string& path) {
-  // The user's effective rights, which are the ones an open would use.
-  if (faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0)
-    return errno == ENOENT;
-  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-namespace {
-
-// The file a replacement of `path` replaces: the end of its links, or the
-// name itself when it is no link or one that leads nowhere.
-std::string replaced_file(const std::string& path) {
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-    return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved)
-    return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
+  if (lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT;
+  return stat(path.c_str(), &info) == 0 && !file_output_read_only(path);
 }
 
-// Creates a new hidden file ".NAME.XXXXXXXX" beside `target`, with a random
-// suffix, and returns its descriptor and its name; -1 and no name on failure.
-int create_temporary(const std::string& target, std::string& temporary) {
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  constexpr int ATTEMPTS = 100;
-  for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-    uint32_t random = 0;
-    // getentropy rather than getrandom: the web build's C library has only it.
-    if (getentropy(&random, sizeof random) != 0)
-      return -1;
-    char suffix[9];
-    std::snprintf(suffix, sizeof suffix, "%08x", random);
-    const std::string candidate = directory + "." + name + "." + suffix;
-    const int fd =
-        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0)
-      temporary = candidate;
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
+DosReplacement::DosReplacement(const std::string& path) {
+  std::string ignored;
+  if (output_.open(path, ignored)) {
+    const int fd = output_.take_fd();
+    file_ = fdopen(fd, "wb");
+    if (!file_)
+      ::close(fd);
   }
-  return -1;
-}
-
-// What a replacement holds back: every signal that can be caught and could
-// end the program from outside; faults stay deliverable, as blocking them
-// cannot stop them.
-sigset_t held_signals() {
-  sigset_t set;
-  sigfillset(&set);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
-    sigdelset(&set, sig);
-  return set;
-}
-
-} // namespace
-
-DosReplacement::DosReplacement(const std::string& path) : target_(replaced_file(path)) {
-  const sigset_t blocked = held_signals();
-  sigprocmask(SIG_BLOCK, &blocked, &saved_mask_);
-  const int fd = create_temporary(target_, temporary_);
-  if (fd < 0)
-    return;
-  struct stat existing;
-  if (stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-    fchmod(fd, existing.st_mode & 07777);
-  file_ = fdopen(fd, "wb");
-  if (!file_) {
-    ::close(fd);
-    unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  opened_ = file_ != nullptr;
 }
 
 DosReplacement::~DosReplacement() {
   if (file_)
     std::fclose(file_);
-  if (!in_place_ && !temporary_.empty())
-    unlink(temporary_.c_str());
-  sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
 }
 
 bool DosReplacement::close() {
@@ -190,9 +117,9 @@ bool DosReplacement::close() {
 }
 
 bool DosReplacement::put_in_place() {
-  if (file_ || temporary_.empty())
+  std::string ignored;
+  if (file_ || !opened_)
     return false;
   ++files_version;
-  in_place_ = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-  return in_place_;
+  return output_.finish(ignored);
 }

@@ -219,7 +219,7 @@ TEST_F(DosReplacementTest, NoTemporaryInAMissingDirectory) {
   EXPECT_FALSE(replacement.put_in_place());
 }
 
-TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplaced) {
+TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplacedNeverALinkToNothing) {
   PermissionsApply as_a_user;
   if (!as_a_user.ok())
     GTEST_SKIP() << "running as root, and root's right to write every file could not be laid down";
@@ -230,7 +230,7 @@ TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplaced) {
   fs::create_symlink("gone", dir / "dangling");
   EXPECT_TRUE(dos_can_replace((dir / "missing").string()));
   EXPECT_TRUE(dos_can_replace((dir / "writable").string()));
-  EXPECT_TRUE(dos_can_replace((dir / "dangling").string()));
+  EXPECT_FALSE(dos_can_replace((dir / "dangling").string()));
   EXPECT_FALSE(dos_can_replace((dir / "locked").string()));
   EXPECT_FALSE(dos_can_replace((dir / "to-locked").string()));
 }
