@@ -19,9 +19,11 @@ constexpr int FILE_SEAL_TAIL_MAX = 4;
 constexpr int FILE_SEAL_PATH_MAX = 4096;
 
 // Watches an open descriptor of the file at `path`, whose closing bytes are
-// tail[0 .. tail_size); not whole until told. The slot, or -1 when every
-// slot is taken or an argument does not fit (the file is then not watched).
-int file_seal_watch(int fd, const char* path, const uint8_t* tail, int tail_size);
+// tail[0 .. tail_size); not whole until told. A file written under a
+// temporary name is renamed to `put_at` once sealed (nullptr: it stays).
+// The slot, or -1 when every slot is taken or an argument does not fit
+// (the file is then not watched).
+int file_seal_watch(int fd, const char* path, const uint8_t* tail, int tail_size, const char* put_at = nullptr);
 // The file is whole at `length` bytes (without its closing bytes).
 void file_seal_whole(int slot, int64_t length);
 // The writer closes the file itself. A slot of -1 is ignored.
@@ -29,8 +31,12 @@ void file_seal_forget(int slot);
 
 // Seals every watched file and forgets it: async-signal-safe.
 void file_seal_all();
+// Seals the one file now (its writer failed) and forgets it; -1 is ignored.
+void file_seal_now(int slot);
 
-// SIGINT, SIGTERM and SIGHUP, unless the process already handles or ignores
+// The signals that end a program by default and that come from outside
+// it (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+// SIGVTALRM, SIGPROF), unless the process already handles or ignores
 // them, seal the files and then end the process as they would have; exit
 // seals them too. Once for the process; later calls do nothing.
 void file_seal_catch_signals();
