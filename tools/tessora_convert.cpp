@@ -15,7 +15,9 @@
 
 #include "patternui/pattern_cells.h"
 #include "platform/front/command_line.h"
-#include "platform/dos.h"
+#include "platform/file_input.h"
+#include "platform/file_output.h"
+#include "platform/front/backend.h"
 #include "platform/front/tool_message.h"
 #include "ruletools/rule_files.h"
 #include "ruletools/rule_text.h"
@@ -59,29 +61,11 @@ std::vector<std::string> format_names() {
   return names;
 }
 
-// The file's first `limit` bytes; false when it cannot be opened or read.
-bool read_start(const std::string& path, std::size_t limit, std::string& bytes) {
-  std::FILE* file = dos_open_read(path);
-  if (file == nullptr)
-    return false;
-  bytes.resize(limit);
-  const long got = dos_read(file, bytes.data(), limit);
-  dos_close(file);
-  if (got < 0)
-    return false;
-  bytes.resize(static_cast<std::size_t>(got));
-  return true;
-}
-
 // Written whole to a fresh temporary beside the target and put in its
 // place, or not at all.
 int write_output(const std::string& path, std::string_view bytes) {
-  DosReplacement replacement(path);
-  std::FILE* file = replacement.file();
-  if (file == nullptr || dos_write(file, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()) ||
-      !dos_commit(file) || !replacement.close() || !replacement.put_in_place())
-    return fail(path + ": cannot write");
-  return 0;
+  std::string why;
+  return file_output_whole(path, bytes, why) ? 0 : fail(why);
 }
 
 // Rule text rather than the name of a file: a MAP, or text that begins as
@@ -96,7 +80,7 @@ int convert_rule(const std::string& source, const std::string& output) {
   RuleGenes genes;
   std::string problem;
   std::string bytes;
-  if (read_start(source, RULE_FILE_SIZE + 1, bytes)) {
+  if (file_input_start(source, RULE_FILE_SIZE + 1, bytes, problem)) {
     long line = 0;
     if (!rule_file_decode(bytes, genes, problem, &line))
       return fail(source + ":" + std::to_string(line) + ": " + problem);
@@ -124,9 +108,9 @@ int convert_pattern(const std::string& input, const std::string& output, const O
       return fail(rule_source + ": " + problem);
     rule = rule_text(genes);
   }
-  std::string ignored;
-  if (!read_start(input, 1, ignored))
-    return fail(input + ": cannot open");
+  std::string ignored, why;
+  if (!file_input_start(input, 1, ignored, why))
+    return fail(why);
   // A format read elsewhere is refused even where the loader would take
   // stray cells from it.
   if (const char* foreign = pattern_foreign_name(input))
@@ -208,6 +192,7 @@ CommandLine convert_command_line(Request& request) {
 } // namespace
 
 int main(int argc, char** argv) {
+  platform_ignore_write_signals();
   Request request;
   const CommandLine line = convert_command_line(request);
   if (const auto status = command_line_read(line, argc, argv))

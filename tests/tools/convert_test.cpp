@@ -84,7 +84,7 @@ TEST(Convert, BadInputIsOneLineAndStatusTwoAndWritesNothing) {
       {"rule B3/S23/B" + out, "tessora-convert: B3/S23/B: cannot open, and not rule text\n"},
       {"rule B3/Sx" + out, "tessora-convert: B3/Sx: unexpected x\n"},
       {"pattern " + dir.file("BAD.rle") + out, "tessora-convert: " + dir.file("BAD.rle") + ":3: not RLE\n"},
-      {"pattern " + dir.file("NONE") + out, "tessora-convert: " + dir.file("NONE") + ": cannot open\n"},
+      {"pattern " + dir.file("NONE") + out, "tessora-convert: cannot read " + dir.file("NONE") + ": No such file or directory\n"},
       {"pattern " + dir.file("GUN.mc") + out, "tessora-convert: " + dir.file("GUN.mc") + ": Golly macrocell, not read here\n"},
       {"pattern " + dir.file("OLD") + " --to gif" + out, "tessora-convert: unknown format 'gif' (rle, lif, cells or lif106)\n"},
       {"pattern " + dir.file("OLD") + " --rule B0/S" + out, "tessora-convert: B0/S: B0 cannot be held\n"},
