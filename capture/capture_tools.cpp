@@ -8,10 +8,10 @@
 #include "platform/console.h"
 #include "platform/display/palette.h"
 #include "platform/frame.h"
+#include "platform/file_output.h"
+#include "platform/front/file_seal.h"
 #include "platform/front/new_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,14 +19,6 @@
 #include <cstring>
 
 namespace {
-
-// Removes an output that could not be made, when it is a file of its own
-// (never a device such as /dev/null that was written to instead).
-void remove_output(const std::string& path) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    unlink(path.c_str());
-}
 
 NumberedNames plot_names("tessora-plot-%04d.png");
 
@@ -38,39 +30,36 @@ CaptureTools::CaptureTools()
     : history_(std::make_unique<PopulationHistory>()), recorder_(std::make_unique<GifRecorder>()) {}
 
 CaptureTools::~CaptureTools() {
-  if (stats_)
-    std::fclose(stats_);
+  file_seal_forget(stats_seal_);
+  if (stats_fd_ >= 0)
+    ::close(stats_fd_);
 }
 
 bool CaptureTools::begin(const CaptureOptions& options, std::string& why) {
   options_ = options;
   if (!options_.stats.empty()) {
-    stats_ = std::fopen(options_.stats.c_str(), "w");
-    if (!stats_ || !population_csv_header(stats_)) {
-      why = "cannot write " + options_.stats + ": " + std::strerror(errno);
+    stats_ = std::make_unique<FileOutput>();
+    if (!stats_->open(options_.stats, why) || !stats_->write(POPULATION_CSV_HEADER, std::strlen(POPULATION_CSV_HEADER), why))
       return false;
+    stats_length_ = static_cast<int64_t>(std::strlen(POPULATION_CSV_HEADER));
+    const std::string written = stats_->written();
+    const std::string target = stats_->target();
+    stats_fd_ = stats_->take_fd();
+    if (!target.empty()) {
+      stats_seal_ = file_seal_watch(stats_fd_, written.c_str(), nullptr, 0, target.c_str());
+      file_seal_whole(stats_seal_, stats_length_);
     }
   }
   if (!options_.gif.empty()) {
-    const int fd = ::open(options_.gif.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      why = "cannot write " + options_.gif + ": " + std::strerror(errno);
-      return false;
-    }
+    gif_output_ = std::make_unique<FileOutput>();
     scripted_gif_ = std::make_unique<GifWriter>();
-    if (!scripted_gif_->open(fd, options_.gif, vga_default_palette(), why))
+    if (!gif_output_->open(options_.gif, why) ||
+        !scripted_gif_->open(gif_file_of(*gif_output_, options_.gif), vga_default_palette(), why))
       return false;
   }
-  if (!options_.plot.empty()) {
-    // Made now so that a path that cannot be written is found at once.
-    std::FILE* file = std::fopen(options_.plot.c_str(), "w");
-    if (!file) {
-      why = "cannot write " + options_.plot + ": " + std::strerror(errno);
-      return false;
-    }
-    std::fclose(file);
-  }
-  return true;
+  // Found out now, so that a path that cannot be written stops the run
+  // before it starts.
+  return options_.plot.empty() || file_output_check(options_.plot, why);
 }
 
 void CaptureTools::observe() {
@@ -88,8 +77,14 @@ void CaptureTools::observe() {
 }
 
 void CaptureTools::record_generation(const PopulationRow& row) {
-  if (stats_ && !stats_failed_ && !population_csv_row(stats_, row))
-    stats_failed_ = true;
+  if (stats_fd_ >= 0 && stats_error_ == 0) {
+    char line[POPULATION_CSV_LINE_MAX];
+    const int length = population_csv_line(row, line);
+    if (file_output_put(stats_fd_, line, static_cast<std::size_t>(length), stats_error_)) {
+      stats_length_ += length;
+      file_seal_whole(stats_seal_, stats_length_);
+    }
+  }
   if (scripted_gif_ && scripted_gif_->is_open() && graphics_shown() &&
       row.generation % options_.gif_every == 0)
     scripted_gif_->add(frame_bytes(), options_.gif_delay_cs, scripted_gif_error_);
@@ -148,20 +143,11 @@ void CaptureTools::snapshot() {
 }
 
 void CaptureTools::plot() {
-  std::string name, why;
-  const int fd = plot_names.create(name, why);
-  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (fd >= 0 && !file) {
-    why = name + ": " + std::strerror(errno);
-    ::close(fd);
-  }
-  if (file && population_plot(*history_, file, PLOT_WIDTH, PLOT_HEIGHT, why)) {
+  std::string png, name, why;
+  if (population_plot(*history_, PLOT_WIDTH, PLOT_HEIGHT, png, why) && plot_names.save(png, name, why))
     say("population plotted in " + name);
-    return;
-  }
-  if (!name.empty())
-    unlink(name.c_str());
-  say("no plot: " + why);
+  else
+    say("no plot: " + why);
 }
 
 void CaptureTools::say(const std::string& message) {
@@ -180,31 +166,42 @@ std::vector<std::string> CaptureTools::finish() {
   if (recorder_->recording() && !recorder_->stop(platform_clock_ms(), why))
     complain("recording not saved: " + why);
   if (stats_) {
-    const bool closed = std::fclose(stats_) == 0;
-    stats_ = nullptr;
-    if (stats_failed_ || !closed)
-      complain("cannot write " + options_.stats + ": " + std::strerror(errno));
+    // A CSV that could not be written whole leaves nothing (the output
+    // removes its temporary).
+    const HeldSignals held;
+    const bool in_place = stats_->target().empty();
+    if (stats_error_ == 0 && !in_place && fsync(stats_fd_) != 0)
+      stats_error_ = errno;
+    file_seal_forget(stats_seal_);
+    stats_seal_ = -1;
+    if (::close(stats_fd_) != 0 && stats_error_ == 0)
+      stats_error_ = errno;
+    stats_fd_ = -1;
+    if (stats_error_ != 0)
+      complain("cannot write " + options_.stats + ": " + std::strerror(stats_error_));
+    else if (!stats_->finish(why))
+      complain(why);
+    stats_.reset();
   }
-  // A recording that could not be made leaves no file behind.
+  // A recording that failed is cut back to its last whole frame; one that
+  // could not be made at all leaves no file behind.
   if (scripted_gif_) {
+    const HeldSignals held;
     const int frames = scripted_gif_->frames();
-    if (!scripted_gif_->close(why) || !scripted_gif_error_.empty()) {
-      complain("cannot write " + options_.gif + ": " +
-               (scripted_gif_error_.empty() ? why : scripted_gif_error_));
-      remove_output(options_.gif);
-    } else if (frames == 0) {
+    if (!scripted_gif_->close(why) || !scripted_gif_error_.empty())
+      complain("cannot write " + (scripted_gif_error_.empty() ? why : scripted_gif_error_));
+    else if (frames == 0)
       complain(options_.gif + ": no generation was shown on the graphics screen to record");
-      remove_output(options_.gif);
-    }
+    else if (!gif_output_->finish(why))
+      complain(why);
+    gif_output_.reset();
   }
   if (!options_.plot.empty()) {
-    std::FILE* file = std::fopen(options_.plot.c_str(), "wb");
-    if (!file) {
-      complain("cannot write " + options_.plot + ": " + std::strerror(errno));
-    } else if (!population_plot(*history_, file, PLOT_WIDTH, PLOT_HEIGHT, why)) {
+    std::string png;
+    if (!population_plot(*history_, PLOT_WIDTH, PLOT_HEIGHT, png, why))
       complain("cannot plot " + options_.plot + ": " + why);
-      remove_output(options_.plot);
-    }
+    else if (!file_output_whole(options_.plot, png, why))
+      complain(why);
   }
   return failures;
 }

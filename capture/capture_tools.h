@@ -15,10 +15,11 @@
 #include "platform/front/front_end.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+class FileOutput;
 
 // What a scripted run records; an empty path asks for nothing.
 struct CaptureOptions {
@@ -60,8 +61,13 @@ private:
   int32_t counter_seen_ = 0;
 
   CaptureOptions options_;
-  std::FILE* stats_ = nullptr;
-  bool stats_failed_ = false;
+  // The CSV is whole after each line: a signal cuts it back to the last.
+  std::unique_ptr<FileOutput> stats_;
+  int stats_fd_ = -1;
+  int stats_seal_ = -1;
+  int64_t stats_length_ = 0;
+  int stats_error_ = 0; // errno of a failed write
+  std::unique_ptr<FileOutput> gif_output_;
   std::unique_ptr<GifWriter> scripted_gif_;
   std::string scripted_gif_error_;
 

@@ -24,7 +24,7 @@ bool GifRecorder::start(const uint32_t* palette, int64_t now_ms, std::string& na
   const int fd = recording_names.create(name, why);
   if (fd < 0)
     return false;
-  if (!writer_.open(fd, name, palette, why)) {
+  if (!writer_.open({fd, name, name, {}}, palette, why)) {
     unlink(name.c_str());
     return false;
   }

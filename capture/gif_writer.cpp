@@ -1,5 +1,6 @@
 #include "capture/gif_writer.h"
 
+#include "platform/file_output.h"
 #include "platform/front/file_seal.h"
 #include "platform/frame.h"
 
@@ -94,18 +95,9 @@ int GifWriter::output(GifFileType* gif, const unsigned char* bytes, int size) {
 }
 
 bool GifWriter::write_out() {
-  size_t done = 0;
-  while (done < buffered_) {
-    const ssize_t n = ::write(fd_, out_.data() + done, buffered_ - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      write_error_ = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-    written_ += n;
-  }
+  if (!file_output_put(fd_, out_.data(), buffered_, write_error_))
+    return false;
+  written_ += static_cast<int64_t>(buffered_);
   buffered_ = 0;
   return true;
 }
@@ -117,14 +109,21 @@ bool GifWriter::frame_done(std::string& why) {
   return true;
 }
 
-bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, std::string& why) {
+GifFile gif_file_of(FileOutput& output, const std::string& name) {
+  const bool in_place = output.target().empty();
+  const std::string written = output.written();
+  return {output.take_fd(), name, in_place ? std::string() : written, output.target()};
+}
+
+bool GifWriter::open(const GifFile& file, const uint32_t* palette, std::string& why) {
   // The buffers are made for the first file: a program that records
   // nothing does not pay for them.
   out_.resize(OUT_BUFFER_BYTES);
   previous_.resize(FRAME_PICTURE_BYTES);
-  name_ = name;
+  name_ = file.name;
   frames_ = 0;
-  fd_ = fd;
+  fd_ = file.fd;
+  syncs_ = !file.sealed.empty();
   buffered_ = 0;
   written_ = 0;
   write_error_ = 0;
@@ -149,7 +148,9 @@ bool GifWriter::open(int fd, const std::string& name, const uint32_t* palette, s
   if (!ok || !put_loop_extension(gif_))
     return fail(why);
   // Whole from its first frame: giflib reads no GIF without one.
-  seal_ = file_seal_watch(fd_, name_.c_str(), &GIF_TRAILER, 1);
+  if (!file.sealed.empty())
+    seal_ = file_seal_watch(fd_, file.sealed.c_str(), &GIF_TRAILER, 1,
+                            file.put_at.empty() ? nullptr : file.put_at.c_str());
   if (!write_out())
     return fail(why);
   return true;
@@ -196,9 +197,13 @@ void GifWriter::release() {
 
 bool GifWriter::fail(std::string& why) {
   why = name_ + ": " + (write_error_ != 0 ? std::strerror(write_error_) : GifErrorString(gif_->Error));
+  if (seal_ >= 0 && frames_ > 0)
+    why += " (cut back to its last whole frame)";
   int error = 0;
   EGifCloseFile(gif_, &error);
   gif_ = nullptr;
+  file_seal_now(seal_);
+  seal_ = -1;
   release();
   return false;
 }
@@ -208,10 +213,17 @@ bool GifWriter::close(std::string& why) {
     return true;
   int error = 0;
   // A write fails only once: the writer is closed then.
-  const bool ok = EGifCloseFile(gif_, &error) == GIF_OK && write_out();
+  bool ok = EGifCloseFile(gif_, &error) == GIF_OK && write_out();
   gif_ = nullptr;
-  if (!ok)
+  if (ok && syncs_ && fsync(fd_) != 0) {
+    write_error_ = errno;
+    ok = false;
+  }
+  if (!ok) {
     why = name_ + ": " + (write_error_ != 0 ? std::strerror(write_error_) : GifErrorString(error));
+    file_seal_now(seal_);
+    seal_ = -1;
+  }
   release();
   return ok;
 }

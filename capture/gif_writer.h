@@ -4,9 +4,10 @@
 // rectangle in which the picture changed.
 //
 // The file is written as each frame is finished, and it is whole after each
-// one: a signal that ends the process, or an exit that skips close(), cuts
-// it back to its last whole frame and ends it, or removes it when it has no
-// frame yet (platform/front/file_seal.h).
+// one: a write that fails (a full disk, the file size limit), a signal that
+// ends the process, or an exit that skips close(), cuts it back to its last
+// whole frame and ends it, or removes it when it has no frame yet
+// (platform/front/file_seal.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,18 @@
 #include <vector>
 
 struct GifFileType;
+class FileOutput;
+
+// Where a GIF goes.
+struct GifFile {
+  int fd = -1;        // opened for writing at its start
+  std::string name;   // for messages
+  std::string sealed; // the file fd writes, cut back as above; empty for a
+                      // device or a pipe, which cannot be
+  std::string put_at; // where the sealed file is renamed; empty: it stays
+};
+// The GIF of an output (whose descriptor it takes) named `name`.
+GifFile gif_file_of(FileOutput& output, const std::string& name);
 
 // A rectangle of the picture; width 0 when it is empty.
 struct GifRect {
@@ -33,16 +46,17 @@ public:
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  // Starts an animation that loops for ever, on a descriptor opened for
-  // writing at its start (taken over: closed by close() or on failure). palette: 256
-  // colours 0xRRGGBB. False with the reason in why.
-  bool open(int fd, const std::string& name, const uint32_t* palette, std::string& why);
+  // Starts an animation that loops for ever in the file (its descriptor
+  // taken over: closed by close() or on failure). palette: 256 colours
+  // 0xRRGGBB. False with the reason in why.
+  bool open(const GifFile& file, const uint32_t* palette, std::string& why);
   bool is_open() const { return gif_ != nullptr; }
   // Adds a picture of FRAME_PICTURE_BYTES colour indices, shown for delay_cs
   // hundredths of a second (at most 65,535). False with the reason on a
-  // write failure; the file is then closed.
+  // write failure; the file is then cut back, ended and closed.
   bool add(const uint8_t* picture, int delay_cs, std::string& why);
-  // Finishes the file; false with the reason when it could not be written.
+  // Finishes the file (synced, unless a device or a pipe); false with the
+  // reason when it could not be written, and it is then cut back and ended.
   bool close(std::string& why);
 
   int frames() const { return frames_; }
@@ -65,6 +79,7 @@ private:
   int64_t written_ = 0;
   int write_error_ = 0; // errno of a failed write
   std::string name_;
+  bool syncs_ = false;
   std::vector<uint8_t> previous_; // the picture the file shows so far
   int frames_ = 0;
 };

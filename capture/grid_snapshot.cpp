@@ -107,33 +107,7 @@ std::vector<std::string> snapshot_description(int32_t generation, int16_t chromo
 }
 
 bool snapshot_save(const std::string& text, std::string& name, std::string& why) {
-  // A hidden name, which the browser does not list, until the file is whole.
-  char temporary[] = "patterns/.snapshot-XXXXXX";
-  const int fd = mkstemp(temporary);
-  if (fd < 0) {
-    why = std::string("patterns: ") + std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == text.size() && fsync(fd) == 0;
-  const int saved_errno = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) {
-    why = std::string(temporary) + ": " + std::strerror(written ? errno : saved_errno);
-    unlink(temporary);
-    return false;
-  }
-  // mkstemp makes the file private; a pattern file is as readable as any.
-  const mode_t mask = umask(0);
-  umask(mask);
-  chmod(temporary, 0666 & ~mask);
-  return snapshot_names.publish(temporary, name, why);
+  // The temporary name is hidden, so the browser does not list it until
+  // the file is whole.
+  return snapshot_names.save(text, name, why);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
-// Each returns false when the write failed.
-bool population_csv_header(std::FILE* file);
-bool population_csv_row(std::FILE* file, const PopulationRow& row);
+constexpr const char* POPULATION_CSV_HEADER = "generation,cells,births,deaths\n";
+// Room for the longest line.
+constexpr int POPULATION_CSV_LINE_MAX = 64;
+// The row's line, with its line feed; its length.
+int population_csv_line(const PopulationRow& row, char (&line)[POPULATION_CSV_LINE_MAX]);

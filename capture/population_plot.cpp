@@ -3,7 +3,10 @@
 #include "capture/plplot_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -52,11 +55,10 @@ void draw_legend(const PlplotLibrary& pl) {
 
 } // namespace
 
-bool population_plot(const PopulationHistory& history, std::FILE* file, int width, int height,
+bool population_plot(const PopulationHistory& history, int width, int height, std::string& png,
                      std::string& why) {
   const std::vector<PopulationRow>& rows = history.rows();
   if (rows.empty()) {
-    std::fclose(file);
     why = "no generation has been computed yet";
     return false;
   }
@@ -70,8 +72,14 @@ bool population_plot(const PopulationHistory& history, std::FILE* file, int widt
   const char* unloaded = nullptr;
   const PlplotLibrary* library = plplot_library(unloaded);
   if (library == nullptr) {
-    std::fclose(file);
     why = unloaded;
+    return false;
+  }
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&bytes, &size);
+  if (!file) {
+    why = std::strerror(errno);
     return false;
   }
   const PlplotLibrary& pl = *library;
@@ -96,6 +104,12 @@ bool population_plot(const PopulationHistory& history, std::FILE* file, int widt
   }
   pl.width(1.0);
   draw_legend(pl);
-  pl.end1();
+  pl.end1(); // closes the stream, which sets bytes and size
+  png.assign(bytes, size);
+  std::free(bytes);
+  if (png.empty()) {
+    why = "the plot came out empty";
+    return false;
+  }
   return true;
 }

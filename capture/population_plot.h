@@ -4,13 +4,13 @@
 
 #include "capture/population_history.h"
 
-#include <cstdio>
 #include <string>
 
 constexpr int PLOT_WIDTH = 800;
 constexpr int PLOT_HEIGHT = 500;
 
-// Draws the history's rows into `file` (opened for writing, taken over and
-// closed) as a PNG of width x height pixels. False with the reason in why.
-bool population_plot(const PopulationHistory& history, std::FILE* file, int width, int height,
+// Draws the history's rows as a PNG of width x height pixels, made in
+// memory so that its writer sees every failure to write it. False with the
+// reason in why.
+bool population_plot(const PopulationHistory& history, int width, int height, std::string& png,
                      std::string& why);

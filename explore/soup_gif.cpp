@@ -28,7 +28,7 @@ bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, c
     return false;
   }
   std::error_code error;
-  if (!gif.open(fd, temporary.string(), vga_default_palette(), problem)) {
+  if (!gif.open({fd, temporary.string(), temporary.string(), {}}, vga_default_palette(), problem)) {
     std::filesystem::remove(temporary, error);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "platform/front/backend.h"
 #include "platform/front/command_line.h"
 #include "platform/dos.h"
+#include "platform/file_output.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/front/tool_message.h"
 #include "tools/tool_options.h"
@@ -168,17 +169,15 @@ std::optional<std::string> anchor_paths(DumpPaths& dumps, CaptureOptions& captur
   return std::nullopt;
 }
 
-// Each dump is created now, so that a path that cannot be written stops the
-// run before it begins (and no dump of an earlier run is left to be taken
-// for this one's).
-std::optional<std::string> create_dumps(const DumpPaths& dumps) {
+// Each dump's path is tried now, so that one that cannot be written stops
+// the run before it begins.
+std::optional<std::string> check_dumps(const DumpPaths& dumps) {
   for (const std::string* path : {&dumps.text, &dumps.frame, &dumps.frame_raw, &dumps.screen}) {
     if (path->empty())
       continue;
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    if (!file)
-      return "cannot write " + *path + ": " + std::strerror(errno);
-    std::fclose(file);
+    std::string why;
+    if (!file_output_check(*path, why))
+      return why;
   }
   return std::nullopt;
 }
@@ -202,7 +201,7 @@ int main(int argc, char** argv) {
     return refuse(*error);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0)
     return refuse("cannot run in " + options.dir + ": " + std::strerror(errno));
-  if (auto error = create_dumps(options.dumps))
+  if (auto error = check_dumps(options.dumps))
     return refuse(*error);
   CaptureTools capture;
   std::string why;

@@ -1,5 +1,7 @@
 #include "platform/front/new_files.h"
 
+#include "platform/file_output.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,4 +58,31 @@ bool NumberedNames::publish(const std::string& temporary, std::string& name, std
   }
   unlink(temporary.c_str());
   return done;
+}
+
+bool NumberedNames::save(std::string_view bytes, std::string& name, std::string& why) {
+  const HeldSignals held;
+  std::string temporary;
+  const std::string first = name_of(next_);
+  const int fd = file_output_temporary(first, temporary);
+  int error = 0;
+  if (fd < 0) {
+    why = first + ": " + std::strerror(errno);
+    return false;
+  }
+  bool written = file_output_put(fd, bytes.data(), bytes.size(), error);
+  if (written && fsync(fd) != 0) {
+    error = errno;
+    written = false;
+  }
+  if (::close(fd) != 0 && written) {
+    error = errno;
+    written = false;
+  }
+  if (!written) {
+    why = first + ": " + std::strerror(error);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return publish(temporary, name, why);
 }

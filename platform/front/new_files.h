@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class NumberedNames {
 public:
@@ -13,13 +14,14 @@ public:
   // Creates the first free name for writing; the descriptor, or -1 with the
   // reason in why.
   int create(std::string& name, std::string& why);
-  // Gives the finished file `temporary` the first free name in one step
-  // (a name taken meanwhile is stepped over, never replaced) and removes
-  // the temporary name; false with the reason in why (the temporary file is
-  // removed either way).
-  bool publish(const std::string& temporary, std::string& name, std::string& why);
+  // Writes `bytes` whole under a hidden temporary name beside them, syncs
+  // it, and gives it the first free name in one step (a name taken
+  // meanwhile is stepped over, never replaced); false with the reason in
+  // why, and then nothing is left.
+  bool save(std::string_view bytes, std::string& name, std::string& why);
 
 private:
+  bool publish(const std::string& temporary, std::string& name, std::string& why);
   std::string name_of(int number) const;
 
   const char* format_;

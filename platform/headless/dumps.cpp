@@ -4,12 +4,11 @@
 #include "platform/display/png_writer.h"
 #include "platform/display/render.h"
 #include "platform/display/text_dump.h"
+#include "platform/file_output.h"
 #include "platform/frame.h"
 #include "platform/front/tool_message.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,14 +19,11 @@ bool report_failure(const std::string& path, const char* why) {
 }
 
 bool write_file(const std::string& path, const void* data, std::size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return report_failure(path, std::strerror(errno));
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  const int saved_errno = errno;
-  if (std::fclose(file) != 0 || !written)
-    return report_failure(path, std::strerror(written ? errno : saved_errno));
-  return true;
+  std::string why;
+  if (file_output_whole(path, std::string_view(static_cast<const char*>(data), size), why))
+    return true;
+  tool_message("tessora-script", why);
+  return false;
 }
 
 bool write_png(const std::string& path, const PngPicture& picture) {

@@ -5,10 +5,13 @@
 #include "tests/support/script_runner.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,18 +82,21 @@ TEST_F(CaptureEndToEnd, AScriptedRunGivesItsGifAndItsPopulation) {
   EXPECT_EQ(out_.read("glider.png").substr(1, 3), "PNG");
 }
 
-// A signal that ends a scripted run while it records leaves a GIF of the
-// frames written so far.
-TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGif) {
+// A signal that ends a scripted run while it records leaves, at the names
+// asked for, a GIF of the frames written so far and a CSV of whole lines,
+// and no temporary file.
+TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGifAndWholeLines) {
+  const Watchdog watchdog(240);
   const std::string keys_file = out_.file("keys");
   // Runs far longer than the test waits.
   std::ofstream(keys_file) << run_keys(1000000000) << '\n';
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGXCPU}) {
     SCOPED_TRACE(sig);
-    const std::string gif = out_.file("run" + std::to_string(sig) + ".gif");
+    const std::string name = "run" + std::to_string(sig);
+    const std::string gif = out_.file(name + ".gif"), csv = out_.file(name + ".csv");
     const std::string program = TESSORA_SCRIPT_PATH, dir = work_.path().string();
-    const char* argv[] = {program.c_str(), "--dir", dir.c_str(), "--keys", keys_file.c_str(), "--gif", gif.c_str(),
-                          nullptr};
+    const char* argv[] = {program.c_str(), "--dir",  dir.c_str(), "--keys", keys_file.c_str(), "--gif", gif.c_str(),
+                          "--stats",       csv.c_str(), nullptr};
     const pid_t test = getpid(), child = fork();
     if (child == 0) {
       cleanup_guard::end_with_test(test);
@@ -98,11 +104,23 @@ TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGif) {
       _exit(127);
     }
     ASSERT_GT(child, 0);
-    // Past the header (its colour table alone is 768 bytes): a frame at least.
-    auto size = [&gif] {
+    // Ended however the test ends.
+    struct Reaper {
+      pid_t pid;
+      ~Reaper() {
+        if (pid > 0 && kill(pid, SIGKILL) == 0)
+          waitpid(pid, nullptr, 0);
+      }
+    } reaper{child};
+    // Past the header (its colour table alone is 768 bytes): a frame at
+    // least, in the hidden file it is written to until the end.
+    auto size = [&] {
+      std::uintmax_t bytes = 0;
       std::error_code error;
-      const auto bytes = std::filesystem::file_size(gif, error);
-      return error ? 0 : bytes;
+      for (const auto& entry : std::filesystem::directory_iterator(out_.path(), error))
+        if (entry.path().filename().string().rfind("." + name + ".gif.", 0) == 0)
+          bytes = std::max(bytes, entry.file_size(error));
+      return bytes;
     };
     for (int attempt = 0; attempt < 600 && size() < 2000; ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -110,12 +128,18 @@ TEST_F(CaptureEndToEnd, ASignalEndingARecordedRunLeavesAValidGif) {
     ASSERT_EQ(kill(child, sig), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    reaper.pid = 0;
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), sig);
     const GifRead read = gif_read(gif);
     ASSERT_TRUE(read.ok);
     EXPECT_GE(read.frames.size(), 1u);
+    const std::string lines = out_.read(name + ".csv");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), '\n');
   }
+  for (const auto& entry : std::filesystem::directory_iterator(out_.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 TEST_F(CaptureEndToEnd, BadRecordingOptionsAreRefusedBeforeTheRun) {
@@ -128,6 +152,62 @@ TEST_F(CaptureEndToEnd, BadRecordingOptionsAreRefusedBeforeTheRun) {
                                             {"--gif", out_.file("missing/g.gif")}}) {
     const ScriptRun run = run_script(work_.path(), run_keys(5), options);
     EXPECT_EQ(run.status, 2) << options[0] << " " << options[1];
+  }
+}
+
+// Runs the runner with its files limited to `limit` bytes; its status and
+// what it printed on standard error.
+std::pair<int, std::string> run_limited(const TempDir& out, rlim_t limit, const std::vector<std::string>& args) {
+  const std::string program = TESSORA_SCRIPT_PATH, err = out.file("err");
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& arg : args)
+    argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(fd, 2);
+    const rlimit files{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &files);
+    alarm(60); // a run that does not end is ended
+    execv(program.c_str(), const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child)
+    return {-1, ""};
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(err);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// Past the file size limit (or on a full device) each file says so, with
+// status 2: the GIF is cut back to its last whole frame and ended, a CSV or
+// a plot that could not be written whole leaves nothing.
+TEST_F(CaptureEndToEnd, FilesThatCannotBeWrittenWholeSaySoAndLeaveNothingOrAWholeGif) {
+  const Watchdog watchdog(120);
+  const std::string keys = work_.file("keys"), gif = out_.file("run.gif"), csv = out_.file("run.csv"),
+                    plot = out_.file("run.png");
+  std::ofstream(keys) << run_keys(3000) << '\n';
+  const auto [status, err] = run_limited(out_, 16 * 1024, {"--dir", work_.path().string(), "--keys", keys, "--gif", gif,
+                                                           "--stats", csv, "--plot", plot});
+  EXPECT_EQ(status, 2) << err;
+  for (const std::string& path : {gif, csv, plot})
+    EXPECT_NE(err.find(path + ": File too large"), std::string::npos) << path << "\n" << err;
+  const GifRead read = gif_read(gif);
+  ASSERT_TRUE(read.ok);
+  EXPECT_GE(read.frames.size(), 1u);
+  EXPECT_LE(std::filesystem::file_size(gif), 16u * 1024);
+  EXPECT_FALSE(std::filesystem::exists(csv));
+  EXPECT_FALSE(std::filesystem::exists(plot));
+  for (const auto& entry : std::filesystem::directory_iterator(out_.path()))
+    EXPECT_EQ(entry.path(), gif);
+  if (access("/dev/full", W_OK) == 0) {
+    const auto [full, why] = run_limited(out_, RLIM_INFINITY, {"--dir", work_.path().string(), "--keys", keys,
+                                                               "--plot", "/dev/full"});
+    EXPECT_EQ(full, 2) << why;
+    EXPECT_NE(why.find("/dev/full: No space left on device"), std::string::npos) << why;
   }
 }
 

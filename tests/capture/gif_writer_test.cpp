@@ -59,7 +59,7 @@ protected:
 
   bool open(GifWriter& writer, std::string& why) {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    return writer.open(fd, path_, vga_default_palette(), why);
+    return writer.open({fd, path_, path_, {}}, vga_default_palette(), why);
   }
 };
 
@@ -138,7 +138,7 @@ TEST_F(GifWriterTest, AWriteThatFailsSaysSoAndCloses) {
   std::string why;
   const int fd = ::open("/dev/full", O_WRONLY);
   // giflib buffers, so the failure shows at the latest when the file ends.
-  bool ok = writer.open(fd, "/dev/full", vga_default_palette(), why);
+  bool ok = writer.open({fd, "/dev/full", {}, {}}, vga_default_palette(), why);
   const Picture picture = blank(5);
   for (int i = 0; ok && i < 50; ++i)
     ok = writer.add(picture.data(), 4, why);

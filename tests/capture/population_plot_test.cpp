@@ -2,7 +2,6 @@
 #include "capture/population_plot.h"
 
 #include "tests/support/engine_fixture.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,7 +13,6 @@ namespace {
 class PopulationPlotTest : public EngineTest {
 protected:
   std::unique_ptr<PopulationHistory> history_ = std::make_unique<PopulationHistory>();
-  TempDir dir_;
 };
 
 TEST_F(PopulationPlotTest, IsAValidPngOfTheSizeAskedFor) {
@@ -26,14 +24,13 @@ TEST_F(PopulationPlotTest, IsAValidPngOfTheSizeAskedFor) {
     generation_step(chromosome);
     history_->step();
   }
-  const std::string path = dir_.file("plot.png");
-  std::string why;
-  ASSERT_TRUE(population_plot(*history_, std::fopen(path.c_str(), "wb"), 640, 360, why)) << why;
+  std::string png, why;
+  ASSERT_TRUE(population_plot(*history_, 640, 360, png, why)) << why;
 
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
   EXPECT_EQ(image.width, 640u);
   EXPECT_EQ(image.height, 360u);
   image.format = PNG_FORMAT_RGB;
@@ -44,9 +41,8 @@ TEST_F(PopulationPlotTest, IsAValidPngOfTheSizeAskedFor) {
 }
 
 TEST_F(PopulationPlotTest, AnEmptyHistoryIsRefusedWithAReason) {
-  const std::string path = dir_.file("plot.png");
-  std::string why;
-  EXPECT_FALSE(population_plot(*history_, std::fopen(path.c_str(), "wb"), 640, 360, why));
+  std::string png, why;
+  EXPECT_FALSE(population_plot(*history_, 640, 360, png, why));
   EXPECT_FALSE(why.empty());
 }
 
