@@ -1,6 +1,7 @@
 #include "explore/explorer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,8 +24,11 @@
 #include "explore/results.h"
 #include "explore/seeds.h"
 #include "explore/soup_gif.h"
-#include "ruletools/rule_files.h"
+#include "platform/file_input.h"
+#include "platform/file_output.h"
 #include "platform/front/tool_message.h"
+#include "ruletools/rule_files.h"
+#include "ruletools/rule_text.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +74,7 @@ bool make_directory(const fs::path& dir, std::string& problem) {
 struct RankedRule {
   uint64_t index;
   double score;
+  std::string map; // as rules.csv gives it
 };
 
 // Higher scores first, then lower rule numbers.
@@ -93,26 +97,40 @@ struct ResultsScan {
 // no results header.
 bool scan_results(const fs::path& csv, uint64_t first, uint64_t end,
                   const std::function<void(std::string_view line)>& take, ResultsScan& scan, std::string& problem) {
-  std::ifstream file(csv, std::ios::binary);
+  const int fd = file_input_open(csv.string(), problem);
+  if (fd < 0)
+    return false;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    problem = "cannot read " + csv.string() + ": " + std::strerror(errno);
+    return false;
+  }
   const std::string_view header = RESULTS_HEADER;
   char line[LINE_MAX_BYTES];
-  if (!file.is_open() || !file.getline(line, sizeof line) || header.substr(0, header.size() - 1) != line) {
+  if (!std::fgets(line, sizeof line, file) || header != line) {
+    std::fclose(file);
     problem = csv.string() + " is not a results file of tessora-explore";
     return false;
   }
   scan = {first, header.size(), false};
-  while (scan.next < end && file.getline(line, sizeof line) && !file.eof()) {
-    const std::string_view text(line, static_cast<std::size_t>(file.gcount() - 1));
+  // A line is taken only when whole: one cut short has no line feed.
+  while (scan.next < end && std::fgets(line, sizeof line, file)) {
+    const std::size_t length = std::strlen(line);
+    if (length == 0 || line[length - 1] != '\n')
+      break;
+    const std::string_view text(line, length - 1);
     uint64_t index;
     double score;
     if (!results_line_read(text, index, score) || index != scan.next)
       break;
     take(text);
-    scan.kept += text.size() + 1;
+    scan.kept += length;
     ++scan.next;
   }
-  std::error_code error;
-  scan.rest = fs::file_size(csv, error) != scan.kept;
+  struct stat info;
+  scan.rest = fstat(fileno(file), &info) != 0 || static_cast<uintmax_t>(info.st_size) != scan.kept;
+  std::fclose(file);
   return true;
 }
 
@@ -126,6 +144,7 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
     results_line_read(line, rule.index, rule.score);
     if (rule.score <= 0)
       return;
+    rule.map = results_line_map(line);
     best.push_back(rule);
     std::push_heap(best.begin(), best.end(), ranks_before);
     if (static_cast<int>(best.size()) > parameters.top) {
@@ -146,7 +165,7 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
   return true;
 }
 
-using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
+using GenesOf = std::function<bool(const RankedRule& rule, RuleGenes& genes, std::string& problem)>;
 
 // rules/, gifs/ and the contact sheet from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
@@ -160,7 +179,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
   for (std::size_t rank = 0; rank < best.size(); ++rank) {
     const uint64_t index = best[rank].index;
     RuleGenes genes;
-    if (!genes_of(index, genes, problem) ||
+    if (!genes_of(best[rank], genes, problem) ||
         !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_encode(genes), problem))
       return false;
     const uint64_t seed = seed_of_rule(parameters.seed, index);
@@ -174,16 +193,27 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
   return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);
 }
 
-// Where a run goes on: rules.csv cut after its last whole line of the
-// slice.
-bool resume_point(const fs::path& csv, uint64_t first, uint64_t end, uint64_t& next, std::string& problem) {
+// rules.csv opened to append to: the file itself, never a link or a pipe
+// planted at its name. The descriptor, or -1 with the reason.
+int open_results(const fs::path& csv, std::string& problem) {
+  const int fd = ::open(csv.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    return fd;
+  problem = "cannot write " + csv.string() + ": " + (fd < 0 ? std::strerror(errno) : "not a regular file");
+  if (fd >= 0)
+    ::close(fd);
+  return -1;
+}
+
+// Where a run goes on: rules.csv (open in fd) cut after its last whole line
+// of the slice.
+bool resume_point(const fs::path& csv, int fd, uint64_t first, uint64_t end, uint64_t& next, std::string& problem) {
   ResultsScan scan;
   if (!scan_results(csv, first, end, [](std::string_view) {}, scan, problem))
     return false;
-  std::error_code error;
-  fs::resize_file(csv, scan.kept, error);
-  if (error) {
-    problem = "cannot resume " + csv.string() + ": " + error.message();
+  if (ftruncate(fd, static_cast<off_t>(scan.kept)) != 0) {
+    problem = "cannot resume " + csv.string() + ": " + std::strerror(errno);
     return false;
   }
   next = scan.next;
@@ -302,9 +332,11 @@ int explore_run(const ExploreOptions& given) {
   const uint64_t first = shard_first(parameters.count, parameters.shard);
   const uint64_t end = shard_end(parameters.count, parameters.shard);
   uint64_t next = first;
+  int fd = -1;
   if (fresh) {
     if (!write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
-        !write_file_whole(dir / RESULTS_FILE, RESULTS_HEADER, problem))
+        !write_file_whole(dir / RESULTS_FILE, RESULTS_HEADER, problem) ||
+        (fd = open_results(dir / RESULTS_FILE, problem)) < 0)
       return bad(problem);
   } else {
     std::string text;
@@ -313,13 +345,14 @@ int explore_run(const ExploreOptions& given) {
       return bad(dir.string() + " holds no run to resume: " + problem);
     if (!same_run(before, parameters) || !(before.shard == parameters.shard))
       return bad(dir.string() + " holds a run with other parameters (" + (dir / PARAMETERS_FILE).string() + ")");
-    if (!resume_point(dir / RESULTS_FILE, first, end, next, problem))
+    if ((fd = open_results(dir / RESULTS_FILE, problem)) < 0)
       return bad(problem);
+    if (!resume_point(dir / RESULTS_FILE, fd, first, end, next, problem)) {
+      ::close(fd);
+      return bad(problem);
+    }
   }
 
-  const int fd = ::open((dir / RESULTS_FILE).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0)
-    return bad("cannot write " + (dir / RESULTS_FILE).string() + ": " + std::strerror(errno));
   bool written;
   {
     const StopOnSignals stop_on_signals;
@@ -335,8 +368,8 @@ int explore_run(const ExploreOptions& given) {
     std::fprintf(stderr, "tessora-explore: interrupted; --resume with the same options goes on\n");
     return STATUS_INTERRUPTED;
   }
-  const GenesOf genes_of = [&](uint64_t index, RuleGenes& genes, std::string&) {
-    genes = family_rule(options.family, seed_of_rule(parameters.seed, index));
+  const GenesOf genes_of = [&](const RankedRule& rule, RuleGenes& genes, std::string&) {
+    genes = family_rule(options.family, seed_of_rule(parameters.seed, rule.index));
     return true;
   };
   if (!write_top(dir, parameters, genes_of, problem))
@@ -351,20 +384,66 @@ struct ShardDir {
   RunParameters parameters;
 };
 
+// The lines of rules.csv, written out a piece at a time.
+class ResultsOut {
+public:
+  explicit ResultsOut(FileOutput& output) : output_(output) {}
+  bool add(std::string_view line) {
+    pending_.append(line);
+    pending_ += '\n';
+    return pending_.size() < PIECE || flush();
+  }
+  bool flush() {
+    ok_ = ok_ && output_.write(pending_.data(), pending_.size(), problem_);
+    pending_.clear();
+    return ok_;
+  }
+  const std::string& problem() const { return problem_; }
+
+private:
+  static constexpr std::size_t PIECE = 1 << 16;
+  FileOutput& output_;
+  std::string pending_;
+  std::string problem_;
+  bool ok_ = true;
+};
+
 // Appends the lines of a finished shard's rules.csv to `out`; false unless
 // they are exactly the lines of its slice.
-bool copy_shard_lines(const ShardDir& shard, std::ofstream& out, std::string& problem) {
+bool copy_shard_lines(const ShardDir& shard, ResultsOut& out, std::string& problem) {
   const RunParameters& p = shard.parameters;
   const uint64_t end = shard_end(p.count, p.shard);
   ResultsScan scan;
-  const auto take = [&](std::string_view line) { out << line << '\n'; };
+  bool written = true;
+  const auto take = [&](std::string_view line) { written = written && out.add(line); };
   if (!scan_results(shard.dir / RESULTS_FILE, shard_first(p.count, p.shard), end, take, scan, problem))
     return false;
+  if (!written) {
+    problem = out.problem();
+    return false;
+  }
   if (scan.next != end || scan.rest) {
     problem = "shard " + shard.dir.string() + " is not finished (--resume finishes it)";
     return false;
   }
   return true;
+}
+
+// A hidden directory beside `dir`, made afresh; empty with the reason when
+// it cannot be made.
+fs::path temporary_directory_beside(const fs::path& dir, std::string& problem) {
+  fs::path target = dir.lexically_normal();
+  if (target.filename().empty())
+    target = target.parent_path();
+  std::error_code ignored;
+  if (!target.parent_path().empty())
+    fs::create_directories(target.parent_path(), ignored);
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) {
+    problem = "cannot make a directory beside " + dir.string() + ": " + std::strerror(errno);
+    return {};
+  }
+  return pattern;
 }
 
 bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
@@ -409,37 +488,53 @@ int explore_merge(const ExploreOptions& options) {
 
   RunParameters parameters = shards[0].parameters;
   parameters.shard = Shard{};
-  if (!make_directory(dir, problem))
+  // Everything is put together in a hidden directory, renamed into place
+  // when whole: a merge that fails leaves nothing.
+  const fs::path partial = temporary_directory_beside(dir, problem);
+  if (partial.empty())
     return bad(problem);
-  // rules.csv is put together under a hidden name and renamed when whole.
-  const fs::path partial = temporary_beside(dir / RESULTS_FILE);
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  out << RESULTS_HEADER;
-  for (const ShardDir& shard : shards)
-    if (!copy_shard_lines(shard, out, problem)) {
-      out.close();
-      fs::remove_all(dir);
-      return bad(problem);
-    }
-  out.close();
-  if (!out)
-    problem = "cannot write " + (dir / RESULTS_FILE).string();
-  if (!out || !replace_with(partial, dir / RESULTS_FILE, problem) ||
-      !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem)) {
+  const auto failed = [&](const std::string& why) {
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    return bad(problem);
+    fs::remove_all(partial, ignored);
+    return bad(why);
+  };
+  {
+    FileOutput output;
+    if (!output.open((partial / RESULTS_FILE).string(), problem, OutputName::own) ||
+        !output.write(RESULTS_HEADER, std::strlen(RESULTS_HEADER), problem))
+      return failed(problem);
+    ResultsOut out(output);
+    for (const ShardDir& shard : shards)
+      if (!copy_shard_lines(shard, out, problem))
+        return failed(problem);
+    if (!out.flush())
+      return failed(out.problem());
+    if (!output.finish(problem) ||
+        !write_file_whole(partial / PARAMETERS_FILE, run_parameters_text(parameters), problem))
+      return failed(problem);
   }
 
   // Each of the best rules is among the best of its own shard, which kept
-  // it as a file.
-  const GenesOf genes_of = [&](uint64_t index, RuleGenes& genes, std::string& why) {
+  // it as a file; the file must hold the rule its line names.
+  const GenesOf genes_of = [&](const RankedRule& rule, RuleGenes& genes, std::string& why) {
     for (const ShardDir& shard : shards)
-      if (index < shard_end(parameters.count, shard.parameters.shard))
-        return read_rule_file(shard.dir / RULES_DIR / rule_file_name(index), genes, why);
+      if (rule.index < shard_end(parameters.count, shard.parameters.shard)) {
+        const fs::path path = shard.dir / RULES_DIR / rule_file_name(rule.index);
+        if (!read_rule_file(path, genes, why))
+          return false;
+        if (rule_text_map(genes) != rule.map) {
+          why = path.string() + " is not the rule that rules.csv names for rule " + std::to_string(rule.index);
+          return false;
+        }
+        return true;
+      }
     return false;
   };
-  if (!write_top(dir, parameters, genes_of, problem))
-    return bad(problem);
+  if (!write_top(partial, parameters, genes_of, problem))
+    return failed(problem);
+  std::error_code error;
+  fs::rename(partial, dir, error);
+  if (error)
+    return failed("cannot make " + dir.string() + ": " + error.message());
   return 0;
 }

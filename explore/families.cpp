@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "explore/seeds.h"
+#include "platform/file_input.h"
 #include "ruletools/hensel_letters.h"
 #include "ruletools/rule_files.h"
 
@@ -68,20 +68,15 @@ RuleGenes mutated_rule(const RuleGenes& base, SeedRandom& random) {
 
 // The rule as Load Rule reads the file: 256 codes, or rule text.
 bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& problem) {
-  std::ifstream file(path, std::ios::binary);
-  char bytes[RULE_FILE_SIZE + 1];
-  file.read(bytes, sizeof bytes);
-  if (!file && !file.eof()) {
-    problem = "cannot read the rule file " + path;
+  std::string bytes;
+  if (!file_input_start(path, RULE_FILE_SIZE + 1, bytes, problem))
     return false;
-  }
-  const std::streamsize got = file.gcount();
-  if (got == 0) {
-    problem = "cannot read the rule file " + path + " (missing, empty or not a file)";
+  if (bytes.empty()) {
+    problem = "cannot read the rule file " + path + " (empty)";
     return false;
   }
   std::string why;
-  if (!rule_file_decode(std::string_view(bytes, static_cast<std::size_t>(got)), genes, why)) {
+  if (!rule_file_decode(bytes, genes, why)) {
     problem = "not a rule: " + path + ": " + why;
     return false;
   }

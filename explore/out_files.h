@@ -1,17 +1,12 @@
-// Files of an output directory, each written whole or not at all: into a
-// hidden temporary file beside it, then renamed over it, so that an
-// interrupted run never leaves half a file.
+// Files of an output directory, each written whole or not at all (through
+// platform/file_output.h), and read as the program reads its own files
+// (platform/file_input.h): a planted link or a pipe in the directory is
+// never written through or waited on.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-// The hidden temporary file beside `path` that a whole write goes through.
-std::filesystem::path temporary_beside(const std::filesystem::path& path);
-// Renames the finished temporary over `path`, or removes it and gives the
-// reason.
-bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& path, std::string& problem);
 
 bool write_file_whole(const std::filesystem::path& path, std::string_view bytes, std::string& problem);
 // The whole file, or false with the reason; a file of more than `limit`

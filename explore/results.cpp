@@ -1,5 +1,6 @@
 #include "explore/results.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -35,4 +36,11 @@ bool results_line_read(std::string_view line, uint64_t& index, double& score) {
   const auto [score_end, score_error] = std::from_chars(line.data() + last_comma + 1, end, score);
   return index_error == std::errc() && index_end == line.data() + first_comma && score_error == std::errc() &&
          score_end == end;
+}
+
+std::string_view results_line_map(std::string_view line) {
+  constexpr int MAP_COLUMN = 2;
+  for (int column = 0; column < MAP_COLUMN; ++column)
+    line.remove_prefix(std::min(line.size(), line.find(',') + 1));
+  return line.substr(0, line.find(','));
 }

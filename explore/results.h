@@ -19,3 +19,5 @@ std::string results_line(uint64_t index, uint64_t rule_seed, const RuleGenes& ge
 // The rule number and score of a line results_line wrote (without its line
 // feed); false for any other text.
 bool results_line_read(std::string_view line, uint64_t& index, double& score);
+// The MAP column of such a line.
+std::string_view results_line_map(std::string_view line);

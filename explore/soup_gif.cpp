@@ -1,37 +1,24 @@
 #include "explore/soup_gif.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "capture/gif_writer.h"
 #include "engine/grid_view.h"
-#include "explore/out_files.h"
 #include "explore/picture_text.h"
 #include "explore/seeds.h"
 #include "explore/soup_run.h"
 #include "platform/display/palette.h"
+#include "platform/file_output.h"
 #include "platform/frame.h"
 
 
 bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, const TrialSettings& settings,
                     uint64_t rule_seed, int generations, const std::string& label, std::string& problem) {
-  const std::filesystem::path temporary = temporary_beside(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  FileOutput output;
   GifWriter gif;
-  if (fd < 0) {
-    problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+  if (!output.open(path.string(), problem, OutputName::own) ||
+      !gif.open(gif_file_of(output, path.string()), vga_default_palette(), problem))
     return false;
-  }
-  std::error_code error;
-  if (!gif.open({fd, temporary.string(), temporary.string(), {}}, vga_default_palette(), problem)) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
   std::vector<uint8_t> picture(FRAME_PICTURE_BYTES, 0);
   // Eight characters fit beside the grid on each line.
   constexpr int LABEL_LEFT = GRID_COLS + 1, LABEL_LINE = 8;
@@ -58,9 +45,5 @@ bool soup_gif_write(const std::filesystem::path& path, const RuleGenes& genes, c
   ObjectFinder finder;
   finder.start(genes);
   soup.run(genes, settings.density, seed_of_stream(rule_seed, SEED_STREAM_SOUP), finder, &watch);
-  if (!written || !gif.close(problem)) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return replace_with(temporary, path, problem);
+  return written && gif.close(problem) && output.finish(problem);
 }
