@@ -234,23 +234,34 @@ bool append(int fd, const std::string& text, std::string& problem) {
   return true;
 }
 
+// The first Ctrl+C (or SIGTERM) stops the run after the rules in hand; a
+// second ends it at once, as it would have ended without this (every
+// finished batch is in rules.csv already, and --resume runs the rest).
 class StopOnSignals {
 public:
   StopOnSignals() {
     explore_stop = false;
     struct sigaction action {};
-    action.sa_handler = [](int) { explore_stop = true; };
+    action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &old_int_);
-    sigaction(SIGTERM, &action, &old_term_);
+    sigaction(SIGINT, &action, &old_int);
+    sigaction(SIGTERM, &action, &old_term);
   }
   ~StopOnSignals() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
   }
 
 private:
-  struct sigaction old_int_ {}, old_term_ {};
+  static void on_signal(int sig) {
+    if (!explore_stop) {
+      explore_stop = true;
+      return;
+    }
+    sigaction(sig, sig == SIGINT ? &old_int : &old_term, nullptr);
+    raise(sig);
+  }
+  static inline struct sigaction old_int {}, old_term {};
 };
 
 // Runs rules [first, end) on `threads` work spaces, a batch at a time,

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -358,6 +360,54 @@ TEST(HostileExplore, TheFileSizeLimitGetsAMessageAndStatusTwo) {
   const Outcome run = shell(dir.path(), "ulimit -f 4; '" + EXPLORE + "'" + SMALL + " --out out");
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+}
+
+// A second Ctrl+C ends a run at once, where the first waits for the rules
+// in hand. The second comes a moment after the first; should the rule in
+// hand happen to end within that moment, the run ends on the first, and it
+// is tried again.
+TEST(HostileExplore, ASecondCtrlCEndsTheRunAtOnce) {
+  const Watchdog watchdog(60);
+  TempDir dir;
+  bool ended_by_the_second = false;
+  for (int attempt = 0; attempt < 5 && !ended_by_the_second; ++attempt) {
+    fs::remove_all(dir.path() / "out");
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(dir.path().c_str()) != 0)
+        _exit(127);
+      std::freopen("/dev/null", "w", stderr);
+      alarm(50); // never left behind
+      execl(EXPLORE.c_str(), EXPLORE.c_str(), "--count", "100000", "--soups", "64", "--generations", "1000000",
+            "--jobs", "1", "--out", "out", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    struct Reaper {
+      pid_t pid;
+      ~Reaper() {
+        if (pid > 0 && kill(pid, SIGKILL) == 0)
+          waitpid(pid, nullptr, 0);
+      }
+    } reaper{child};
+    for (int wait = 0; wait < 1000 && !fs::exists(dir.path() / "out" / "rules.csv"); ++wait)
+      usleep(10000);
+    usleep(300000); // into the run
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    usleep(2000);
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    reaper.pid = 0;
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 130);
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    ended_by_the_second = true;
+  }
+  EXPECT_TRUE(ended_by_the_second);
 }
 
 } // namespace
