@@ -70,6 +70,8 @@ bool read_rule_lines(std::string_view content, RuleGenes& genes, std::string& pr
 bool rule_file_recognised(std::string_view content) {
   if (content.size() == RULE_FILE_SIZE)
     return std::all_of(content.begin(), content.end(), [](char c) { return behaviour_is_standard(c); });
+  // Decoded as a rule file is, so that text the reader refuses (longer
+  // than a rule file, say) is not taken for a rule either.
   RuleGenes genes;
   std::string problem;
   return rule_text_recognised(content) && rule_file_decode(content, genes, problem);

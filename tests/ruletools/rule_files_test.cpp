@@ -293,6 +293,8 @@ TEST(RuleFileRecognised, BehaviourCodesOrRuleTextThatHoldsARule) {
       {"survival-first text", "23/3", true},
       {"rule text that holds no rule", "B3/S9\n", false},
       {"birth with no neighbour", "B0/S\n", false},
+      {"rule text longer than a rule file, which Load Rule refuses", "B3/S23" + std::string(300, ' '), false},
+      {"rule text of 255 bytes", "B3/S23" + std::string(249, ' '), true},
       {"a pattern file", "#D a glider\n.*\n..*\n***\n", false},
       {"an RLE pattern", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", false},
       {"a plaintext pattern", "!Name: glider\n.O.\n..O\nOOO\n", false},
