@@ -185,7 +185,17 @@ var Module = (function () {
     return name.length > 0 && name[0] !== '.' && !/[\/\\\0]/.test(name);
   }
 
+  // Files dropped before the program has started wait for it: until then
+  // neither its memory nor its directories are there.
+  var started = false;
+  var waitingFiles = [];
+
   function addFile(file) {
+    if (!started) {
+      waitingFiles.push(file);
+      say(file.name + ' will be added once TESSORA has started.');
+      return;
+    }
     if (!safeName(file.name)) {
       say(file.name + ' was not added: its name cannot be a file of TESSORA\'s directories.');
       return;
@@ -247,6 +257,8 @@ var Module = (function () {
     onRuntimeInitialized: function () {
       layOut();
       canvas.focus();
+      started = true;
+      waitingFiles.splice(0).forEach(addFile);
     },
     postRun: [listRules],
     tessoraPage: {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,9 @@ public:
 
   // 0 when the server could not start.
   int port() const { return port_; }
+  // While held, a request for the program's code (.wasm) waits: the page
+  // is there before the program can start.
+  void hold_program(bool held) { hold_ = held; }
   std::string url(const std::string& path_and_query) const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/" + path_and_query;
   }
@@ -98,6 +102,8 @@ private:
       if (name.find('/') != std::string::npos || name.starts_with("."))
         name.clear();
     }
+    while (hold_ && !stop_ && name.ends_with(".wasm"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::filesystem::path path = root_ / name;
     std::string header, body;
     if (!name.empty() && std::filesystem::is_regular_file(path)) {
@@ -122,6 +128,7 @@ private:
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_ = false;
+  std::atomic<bool> hold_ = false;
   std::thread thread_;
   std::vector<std::thread> connections_; // only the serving thread adds to it
 };

@@ -242,6 +242,31 @@ TEST_F(WebPage, DroppedFilesJoinTheirDirectoriesAndStay) {
   EXPECT_EQ(patterns[14].substr(0, 12), "\xE2\x95\x91 A block.") << patterns[14];
 }
 
+// Files dropped while the program is still loading wait for it and are
+// then filed; rule text longer than a rule file, which Load Rule refuses,
+// is filed as a pattern.
+TEST_F(WebPage, FilesDroppedBeforeStartUpWaitAndOverlongRuleTextIsNoRule) {
+  TempDir files;
+  files.write("EARLYRULE", std::string(255, '\2') + '\1');
+  files.write("LONGTEXT", "B3/S23" + std::string(300, ' '));
+  HeadlessChromium browser(*chromium_, profile_.path());
+  server_->hold_program(true);
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
+  ASSERT_EQ(browser.wait_for("typeof Module === 'object' && document.readyState === 'complete' ? 'loaded' : ''",
+                             PAGE_WAIT),
+            "loaded");
+  ASSERT_TRUE(browser.drop({files.file("EARLYRULE"), files.file("LONGTEXT")}));
+  EXPECT_EQ(browser.evaluate("Module.calledRun ? 'started' : 'waiting'"), "waiting");
+  server_->hold_program(false);
+  // The directories are there only once the program has started.
+  EXPECT_EQ(browser.wait_for("(() => { try { return FS.readdir('/tessora/rules').includes('EARLYRULE') && "
+                             "FS.readdir('/tessora/patterns').includes('LONGTEXT') && "
+                             "!FS.readdir('/tessora/rules').includes('LONGTEXT') ? 'filed' : ''; } "
+                             "catch (error) { return ''; } })()",
+                             PAGE_WAIT),
+            "filed");
+}
+
 // Real key events, after the scripted start: the pace keys change the
 // title, the program's keys reach it (here up to Quit).
 TEST_F(WebPage, KeysPressedOnThePageReachThePaceAndTheProgram) {
