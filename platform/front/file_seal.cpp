@@ -75,7 +75,8 @@ int file_seal_watch(int fd, const char* path, const uint8_t* tail, int tail_size
     Slot& slot = slots[i];
     if (slot.fd.load() != -1)
       continue;
-    std::memcpy(slot.tail, tail, static_cast<size_t>(tail_size));
+    if (tail_size > 0)
+      std::memcpy(slot.tail, tail, static_cast<size_t>(tail_size));
     slot.tail_size = tail_size;
     std::memcpy(slot.path, path, path_size);
     std::memcpy(slot.put_at, put_at ? put_at : "", put_at_size);
