@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/front/backend.h"
 #include "platform/front/clock.h"
@@ -270,6 +271,12 @@ void TerminalBackend::present(int64_t now) {
 std::unique_ptr<Backend> terminal_backend_open(int speed, std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     why = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  // A terminal that says it cannot move the cursor would show the escape
+  // sequences as text.
+  if (const char* term = std::getenv("TERM"); term && std::string_view(term) == "dumb") {
+    why = "the terminal (TERM=dumb) cannot show the program";
     return nullptr;
   }
   if (!term_session_begin(STDIN_FILENO, STDOUT_FILENO)) {

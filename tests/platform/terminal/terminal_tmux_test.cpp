@@ -25,6 +25,7 @@
 #include "tests/support/cleanup_guard.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -686,10 +687,17 @@ TEST_F(Tmux, RunsArePacedAndF5F6F7ChangeThePace) {
   EXPECT_EQ(text_from(screen_cells()[1], 64), counter);
 }
 
-TEST(TerminalEndToEnd, WithoutATerminalAOneLineMessageAndStatusOne) {
+TEST(TerminalEndToEnd, WithoutATerminalOrOnADumbOneAOneLineMessageAndStatusOne) {
+  const Watchdog watchdog(60);
   auto [out, status] = run(quote(PROGRAM) + " </dev/null 2>&1");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "TESSORA: standard input and output must be a terminal\n");
+  // A terminal that cannot move its cursor gets the message, and not one
+  // escape sequence.
+  std::tie(out, status) = run("TERM=dumb timeout 20 script -qec " + quote(quote(PROGRAM)) + " /dev/null 2>&1");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_NE(out.find("TESSORA: the terminal (TERM=dumb) cannot show the program"), std::string::npos) << out;
 }
 
 } // namespace
