@@ -270,7 +270,9 @@ private:
 bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint64_t done_before, int fd,
                std::string& problem) {
   const RunParameters& parameters = options.parameters;
-  const int threads = options.jobs;
+  // Each thread has a work space of about a megabyte: none for threads
+  // that would have no rule to run.
+  const int threads = static_cast<int>(std::max<uint64_t>(1, std::min<uint64_t>(options.jobs, end - first)));
   std::vector<std::unique_ptr<RuleTrial>> trials;
   for (int t = 0; t < threads; ++t)
     trials.push_back(std::make_unique<RuleTrial>(parameters.trial));

@@ -5,6 +5,7 @@
 // that waits is ended and reported, never left behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -408,6 +409,29 @@ TEST(HostileExplore, ASecondCtrlCEndsTheRunAtOnce) {
     ended_by_the_second = true;
   }
   EXPECT_TRUE(ended_by_the_second);
+}
+
+// Threads beyond the rules to run cost nothing: --jobs 1024 on a run of
+// 20 rules needs a few tens of megabytes, not a work space for each thread.
+TEST(HostileExplore, ManyMoreJobsThanRulesTakeNoMoreMemory) {
+  const Watchdog watchdog(60);
+  TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0)
+      _exit(127);
+    alarm(50);
+    execl(EXPLORE.c_str(), EXPLORE.c_str(), "--count", "20", "--soups", "2", "--generations", "100", "--jobs", "1024",
+          "--out", "out", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes";
 }
 
 } // namespace
