@@ -211,6 +211,40 @@ TEST_F(CaptureEndToEnd, FilesThatCannotBeWrittenWholeSaySoAndLeaveNothingOrAWhol
   }
 }
 
+// On a full disk (a small tmpfs of a mount namespace of its own, which
+// root can make) the GIF is cut back to its last whole frame and every
+// failure is reported; no temporary is left. What the disk held is copied
+// out before the namespace, and the disk with it, goes.
+TEST_F(CaptureEndToEnd, OnAFullDiskTheGifIsCutBackAndNoTemporaryIsLeft) {
+  const Watchdog watchdog(120);
+  if (std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "no mount namespace can be made here (needs root)";
+  const std::string keys = work_.file("keys"), disk = out_.file("disk"), copy = out_.file("copy");
+  std::filesystem::create_directory(disk);
+  std::filesystem::create_directory(copy);
+  std::ofstream(keys) << run_keys(3000) << '\n';
+  const std::string run = std::string("'") + TESSORA_SCRIPT_PATH + "' --dir '" + work_.path().string() + "' --keys '" +
+                          keys + "' --gif '" + disk + "/run.gif' --stats '" + disk + "/run.csv' --plot '" + disk +
+                          "/run.png'";
+  const std::string inside = "mount -t tmpfs -o size=24k none '" + disk + "' || exit 99; timeout 60 " + run +
+                             " 2>'" + copy + "/err'; s=$?; ls -a '" + disk + "' >'" + copy + "/listing'; cp '" + disk +
+                             "'/* '" + copy + "/' 2>/dev/null; exit $s";
+  std::ofstream(out_.file("inside")) << inside << '\n';
+  const int status = std::system(("unshare -m sh '" + out_.file("inside") + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 99)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const std::string err = out_.read("copy/err");
+  EXPECT_EQ(WEXITSTATUS(status), 2) << err;
+  EXPECT_NE(err.find("run.gif: No space left on device (cut back to its last whole frame)"), std::string::npos) << err;
+  const GifRead read = gif_read(copy + "/run.gif");
+  ASSERT_TRUE(read.ok);
+  EXPECT_GE(read.frames.size(), 1u);
+  std::istringstream listing(out_.read("copy/listing"));
+  for (std::string name; std::getline(listing, name);)
+    EXPECT_TRUE(name == "." || name == ".." || name[0] != '.') << name;
+}
+
 TEST_F(CaptureEndToEnd, ARecordingThatCannotBeMadeLeavesNoFile) {
   // The run ends on the about screen: no generation to record or plot.
   const std::string gif = out_.file("none.gif"), plot = out_.file("none.png");
