@@ -69,14 +69,14 @@ bool dos_commit(std::FILE* file);
 bool dos_close(std::FILE* file);
 
 // Whether a write could replace the file: true when it is missing, false
-// when it is there and not writable for the user, or a link that leads
-// nowhere.
+// when it is there and not writable for the user.
 bool dos_can_replace(const std::string& path);
 
 // A new content for a file, written as platform/file_output.h writes one
-// (a hidden temporary beside it, put in its place in one step, so the file
-// is replaced as a whole or not at all; a link to a file replaces the file
-// it leads to). Until the replacement ends, signals that would end the
+// as a saved file (a hidden temporary beside it, put in its place in one
+// step, so the file is replaced as a whole or not at all; a link to a file
+// replaces the file it leads to, and a device, pipe or link that leads
+// nowhere is itself replaced). Until the replacement ends, signals that would end the
 // program wait, so no way out that can be caught leaves the temporary
 // behind.
 class DosReplacement {

@@ -91,12 +91,12 @@ bool dos_can_replace(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0)
     return errno == ENOENT;
-  return stat(path.c_str(), &info) == 0 && !file_output_read_only(path);
+  return !file_output_read_only(path);
 }
 
 DosReplacement::DosReplacement(const std::string& path) {
   std::string ignored;
-  if (output_.open(path, ignored)) {
+  if (output_.open(path, ignored, OutputName::saved)) {
     const int fd = output_.take_fd();
     file_ = fdopen(fd, "wb");
     if (!file_)

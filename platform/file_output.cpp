@@ -84,20 +84,19 @@ bool FileOutput::place(const std::string& path, OutputName whose, std::string& w
   target_ = path;
   in_place_ = false;
   struct stat link;
-  if (lstat(path.c_str(), &link) != 0) {
-    if (errno != ENOENT)
-      return fail(errno, why);
-    return true;
-  }
-  if (whose == OutputName::own) {
-    if (S_ISDIR(link.st_mode)) {
-      why = cannot(path, "a directory");
-      return false;
-    }
-    return true;
-  }
+  if (lstat(path.c_str(), &link) != 0)
+    return errno == ENOENT || fail(errno, why);
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
+  const bool leads = stat(path.c_str(), &info) == 0;
+  const bool directory = whose == OutputName::own ? S_ISDIR(link.st_mode) : leads && S_ISDIR(info.st_mode);
+  if (directory) {
+    why = cannot(path, "a directory");
+    return false;
+  }
+  // Replaced itself, never looked through.
+  if (whose == OutputName::own || (whose == OutputName::saved && !(leads && S_ISREG(info.st_mode))))
+    return true;
+  if (!leads) {
     why = cannot(path, errno == ENOENT ? "a link that leads nowhere" : std::strerror(errno));
     return false;
   }
@@ -106,7 +105,7 @@ bool FileOutput::place(const std::string& path, OutputName whose, std::string& w
     return true;
   }
   if (!S_ISREG(info.st_mode)) {
-    why = cannot(path, S_ISDIR(info.st_mode) ? "a directory" : "not a regular file");
+    why = cannot(path, "not a regular file");
     return false;
   }
   if (!writable(path)) {
@@ -199,10 +198,11 @@ bool FileOutput::finish(std::string& why) {
   }
   if (temporary_.empty())
     return true;
-  // Looked at again: what stands at the name now is replaced only when it
-  // is a regular file (or nothing).
+  // Looked at again: what stands at a given name now is replaced only when
+  // it is a regular file (or nothing), and a directory never is.
   struct stat info;
-  if (whose_ == OutputName::given && lstat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (lstat(target_.c_str(), &info) == 0 &&
+      (whose_ == OutputName::given ? !S_ISREG(info.st_mode) : S_ISDIR(info.st_mode))) {
     why = cannot(name_, "not a regular file any more");
     abandon();
     return false;

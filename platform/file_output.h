@@ -14,7 +14,11 @@
 // - anything else (a directory, a socket, a link that leads nowhere):
 //   refused.
 // A name that is the tool's own (a file of its output directory) is not
-// looked through: whatever stands there, but a directory, is replaced.
+// looked through: whatever stands there, but a directory, is replaced. A
+// file the program saves under a name the user typed (a rule) replaces the
+// file a link leads to, and anything else but a directory (a device, a
+// pipe, a link that leads nowhere) is itself replaced: a save never waits
+// for a pipe's reader.
 // Every failure gives "cannot write NAME: REASON" in why.
 #pragma once
 
@@ -23,7 +27,7 @@
 #include <string_view>
 
 // Whose the name is.
-enum class OutputName { given, own };
+enum class OutputName { given, own, saved };
 
 class FileOutput {
 public:

@@ -213,13 +213,28 @@ TEST_F(DosReplacementTest, AnAbandonedReplacementLeavesTheFileAndNoTemporary) {
   EXPECT_EQ(names(dir), std::vector<std::string>{"rule"});
 }
 
+// A pipe, or a link that leads nowhere, at the name of a saved rule is
+// replaced by the rule: never written through, never waited on.
+TEST_F(DosReplacementTest, APipeOrALinkToNothingAtTheNameIsReplacedWithoutWaiting) {
+  const Watchdog watchdog(30);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0666), 0);
+  fs::create_symlink("gone", dir / "dangling");
+  for (const char* name : {"pipe", "dangling"}) {
+    ASSERT_TRUE(replace(dir / name, "new")) << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name))) << name;
+    EXPECT_EQ(read(dir / name), "new") << name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+  EXPECT_EQ(names(dir), (std::vector<std::string>{"dangling", "pipe"}));
+}
+
 TEST_F(DosReplacementTest, NoTemporaryInAMissingDirectory) {
   DosReplacement replacement((dir / "missing" / "rule").string());
   EXPECT_EQ(replacement.file(), nullptr);
   EXPECT_FALSE(replacement.put_in_place());
 }
 
-TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplacedNeverALinkToNothing) {
+TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplaced) {
   PermissionsApply as_a_user;
   if (!as_a_user.ok())
     GTEST_SKIP() << "running as root, and root's right to write every file could not be laid down";
@@ -230,7 +245,7 @@ TEST_F(DosReplacementTest, OnlyAMissingOrWritableFileCanBeReplacedNeverALinkToNo
   fs::create_symlink("gone", dir / "dangling");
   EXPECT_TRUE(dos_can_replace((dir / "missing").string()));
   EXPECT_TRUE(dos_can_replace((dir / "writable").string()));
-  EXPECT_FALSE(dos_can_replace((dir / "dangling").string()));
+  EXPECT_TRUE(dos_can_replace((dir / "dangling").string()));
   EXPECT_FALSE(dos_can_replace((dir / "locked").string()));
   EXPECT_FALSE(dos_can_replace((dir / "to-locked").string()));
 }
