@@ -7,12 +7,15 @@
 #include "platform/frame.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -147,6 +150,47 @@ TEST_F(GifWriterTest, AWriteThatFailsSaysSoAndCloses) {
   EXPECT_FALSE(ok);
   EXPECT_NE(why.find("/dev/full"), std::string::npos) << why;
   EXPECT_FALSE(writer.is_open());
+}
+
+// A write past the file size limit (as on a full disk) cuts the file back
+// to its last whole frame and ends it, so that it reads back; the reason
+// says so.
+TEST_F(GifWriterTest, AWriteThatFailsLeavesTheFileCutBackToItsLastWholeFrame) {
+  const Watchdog watchdog(30);
+  struct Limit {
+    rlimit saved{};
+    void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    explicit Limit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      const rlimit lowered{bytes, saved.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~Limit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      signal(SIGXFSZ, saved_handler);
+    }
+  };
+  GifWriter writer;
+  std::string why;
+  int frames = 0;
+  {
+    const Limit limit(8 * 1024);
+    ASSERT_TRUE(open(writer, why)) << why;
+    // Every frame changes many pixels, so the limit is soon reached.
+    for (bool ok = true; ok && frames < 1000; frames += ok) {
+      Picture picture = blank();
+      for (int i = frames; i < FRAME_PICTURE_BYTES; i += 97)
+        picture[i] = static_cast<uint8_t>(i * 31 + frames * 17);
+      ok = writer.add(picture.data(), 4, why);
+    }
+  }
+  ASSERT_LT(frames, 1000);
+  ASSERT_GT(frames, 0);
+  EXPECT_NE(why.find("File too large (cut back to its last whole frame)"), std::string::npos) << why;
+  EXPECT_FALSE(writer.is_open());
+  const GifRead read = gif_read(path_);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.frames.size(), static_cast<size_t>(frames));
 }
 
 } // namespace
