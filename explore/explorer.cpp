@@ -71,6 +71,19 @@ bool make_directory(const fs::path& dir, std::string& problem) {
   return true;
 }
 
+// A directory of the output, made if missing; a link planted at its name
+// is refused, so that nothing is written through it.
+bool make_own_directory(const fs::path& dir, std::string& problem) {
+  if (!make_directory(dir, problem))
+    return false;
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(dir, error))) {
+    problem = "cannot write in " + dir.string() + ": a link, not a directory of the run";
+    return false;
+  }
+  return true;
+}
+
 struct RankedRule {
   uint64_t index;
   double score;
@@ -170,8 +183,8 @@ using GenesOf = std::function<bool(const RankedRule& rule, RuleGenes& genes, std
 // rules/, gifs/ and the contact sheet from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
-  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
-      !make_directory(dir / GIFS_DIR, problem))
+  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_own_directory(dir / RULES_DIR, problem) ||
+      !make_own_directory(dir / GIFS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
   std::vector<GridBits> ends(best.size());

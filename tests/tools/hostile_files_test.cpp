@@ -293,6 +293,18 @@ TEST(HostileExplore, LinksPlantedInTheOutputAreNeverWrittenThrough) {
   fs::create_symlink(victim, linked / "rules.csv");
   EXPECT_EQ(explore(dir.path(), SMALL + " --resume --out linked").status, 2);
   EXPECT_EQ(slurp(victim), "keep me");
+  // And so is a link at rules/ or gifs/, which would lead the files elsewhere.
+  for (const char* sub : {"rules", "gifs"}) {
+    const fs::path run = dir.path() / (std::string("linked-") + sub), elsewhere = dir.path() / (std::string("elsewhere-") + sub);
+    fs::create_directories(run);
+    fs::create_directory(elsewhere);
+    fs::copy_file(out / "run.txt", run / "run.txt");
+    fs::copy_file(out / "rules.csv", run / "rules.csv");
+    fs::create_symlink(elsewhere, run / sub);
+    const Outcome linked_dir = explore(dir.path(), SMALL + " --resume --out " + run.filename().string());
+    EXPECT_EQ(linked_dir.status, 2) << sub;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << sub;
+  }
 }
 
 // A pipe or a device at each name the explorer reads is refused at once.
