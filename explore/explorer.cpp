@@ -469,6 +469,11 @@ fs::path temporary_directory_beside(const fs::path& dir, std::string& problem) {
     problem = "cannot make a directory beside " + dir.string() + ": " + std::strerror(errno);
     return {};
   }
+  // mkdtemp makes the directory private; the output is as open as any
+  // directory the user makes.
+  const mode_t mask = umask(0);
+  umask(mask);
+  chmod(pattern.c_str(), 0777 & ~mask);
   return pattern;
 }
 

@@ -363,6 +363,8 @@ TEST(HostileExplore, AMergeChecksEachTopRuleAgainstItsLineAndFailsLeavingNothing
   write(tampered, original);
   const Outcome again = explore(dir.path(), " merge --out merged a b");
   EXPECT_EQ(again.status, 0) << again.err;
+  // As open as the shards' own directories, which the runs made.
+  EXPECT_EQ(fs::status(dir.path() / "merged").permissions(), fs::status(dir.path() / "a").permissions());
 }
 
 // Past the file size limit the run says so and ends with status 2, as on a
