@@ -250,7 +250,7 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
       workers.emplace_back([&, t] {
         for (uint64_t index; !explore_stop && (index = next++) < stop;) {
           const uint64_t seed = seed_of_rule(parameters.seed, index);
-          const RuleGenes genes = family_rule(options.family, seed);
+          const RuleGenes genes = family_rule_of_run(options.family, parameters.seed, index);
           lines[index - start] = results_line(index, seed, genes, trials[t]->run(genes, seed));
           ++finished;
         }
@@ -336,7 +336,7 @@ int explore_run(const ExploreOptions& given) {
     return STATUS_INTERRUPTED;
   }
   const GenesOf genes_of = [&](uint64_t index, RuleGenes& genes, std::string&) {
-    genes = family_rule(options.family, seed_of_rule(parameters.seed, index));
+    genes = family_rule_of_run(options.family, parameters.seed, index);
     return true;
   };
   if (!write_top(dir, parameters, genes_of, problem))

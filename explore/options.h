@@ -2,6 +2,8 @@
 //   tessora-explore [--family F] [--count N] [--seed S] [--soups K] [--density P]
 //                   [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR
 //   tessora-explore merge --out DIR SHARD_DIR...
+//   tessora-explore score [--seed S] [--soups K] [--density P] [--generations G]
+//                   [--top T] [--jobs J] --out DIR RULE...
 #pragma once
 
 #include <optional>
@@ -21,6 +23,7 @@ struct ExploreOptions {
   bool resume = false;
   std::string out;
   std::vector<std::string> shards; // merge: the shards' directories
+  bool score = false;               // score: the rules given, as a run of them
 };
 
 // Reads a command line of the form above with every value in range: none

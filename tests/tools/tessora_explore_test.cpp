@@ -118,6 +118,34 @@ TEST(TessoraExplore, ShardsRunThroughGnuParallelMergeIntoWhatOneRunWrites) {
   EXPECT_EQ(lines_of(files_under(dir.path() / "shard2").at("rules.csv"))[1].substr(0, 3), "20,");
 }
 
+TEST(TessoraExplore, ScoreTriesARuleOnTheSoupsARunGivesItsNumber) {
+  TempDir dir;
+  // Rule 0 of the totalistic run with seed 329665 is Conway's Life.
+  const std::string trial = " --soups 2 --generations 150 --top 3 --seed 329665";
+  ASSERT_EQ(explore(dir.path(), trial + " --family totalistic --count 1 --out drawn").status, 0);
+  const std::map<std::string, std::string> drawn = files_under(dir.path() / "drawn");
+  ASSERT_NE(drawn.at("rules.csv").find(",B3/S23,"), std::string::npos) << drawn.at("rules.csv");
+  // Rule text, then the 256-byte rule file the run kept of it, then with a
+  // rule after it.
+  const Outcome text = explore(dir.path(), " score" + trial + " --out text B3/S23");
+  ASSERT_EQ(text.status, 0) << text.err;
+  const Outcome file = explore(dir.path(), " score" + trial + " --out file drawn/rules/R0000000");
+  ASSERT_EQ(file.status, 0) << file.err;
+  ASSERT_EQ(explore(dir.path(), " score" + trial + " --out two B3/S23 B36/S23").status, 0);
+  for (const char* out : {"text", "file"}) {
+    std::map<std::string, std::string> files = files_under(dir.path() / out);
+    EXPECT_NE(files.at("run.txt"), drawn.at("run.txt"));
+    files.erase("run.txt");
+    std::map<std::string, std::string> expected = drawn;
+    expected.erase("run.txt");
+    EXPECT_EQ(files, expected) << out;
+  }
+  const std::vector<std::string> two = lines_of(files_under(dir.path() / "two").at("rules.csv"));
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(two[1], lines_of(drawn.at("rules.csv"))[1]);
+  EXPECT_NE(two[2].find(",B36/S23,"), std::string::npos) << two[2];
+}
+
 TEST(TessoraExplore, MergeRefusesAnIncompleteOrMixedSetOfShards) {
   TempDir dir;
   ASSERT_EQ(explore(dir.path(), SMALL + " --shard 1/2 --out a").status, 0);
@@ -207,6 +235,10 @@ TEST(TessoraExplore, BadCommandLinesGiveOneLineAndStatus2) {
       SMALL + " --seed 8 --resume --out done",
       " merge --out o",
       " merge --out o full",
+      " score --out o",
+      " score --out o NOWHERE",
+      " score --count 3 --out o B3/S23",
+      " score --resume --out done B3/S23",
   };
   for (const std::string& arguments : cases) {
     const Outcome run = explore(dir.path(), arguments);
