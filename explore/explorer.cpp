@@ -24,8 +24,9 @@
 #include "explore/results.h"
 #include "explore/seeds.h"
 #include "explore/soup_gif.h"
-#include "ruletools/rule_files.h"
+#include "explore/soup_pattern.h"
 #include "platform/front/tool_message.h"
+#include "ruletools/rule_files.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,7 @@ const char* const PARAMETERS_FILE = "run.txt";
 const char* const RESULTS_FILE = "rules.csv";
 const char* const RULES_DIR = "rules";
 const char* const GIFS_DIR = "gifs";
+const char* const SOUPS_DIR = "soups";
 const char* const SHEET_FILE = "contact.png";
 // run.txt is a few hundred bytes.
 constexpr std::size_t PARAMETERS_LIMIT = 4096;
@@ -148,11 +150,12 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
 
 using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
 
-// rules/, gifs/ and the contact sheet from the best lines of rules.csv.
+// rules/, gifs/, soups/ and the contact sheet from the best lines of
+// rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
   if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
-      !make_directory(dir / GIFS_DIR, problem))
+      !make_directory(dir / GIFS_DIR, problem) || !make_directory(dir / SOUPS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
   std::vector<GridBits> ends(best.size());
@@ -168,7 +171,9 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
     ends[rank] = trial.first_soup_end();
     tiles.push_back({&ends[rank], rule_file_name(index)});
     if (!soup_gif_write(dir / GIFS_DIR / (rule_file_name(index) + ".gif"), genes, parameters.trial, seed,
-                        trial.first_soup_generations(), rule_file_name(index), problem))
+                        trial.first_soup_generations(), rule_file_name(index), problem) ||
+        !write_file_whole(dir / SOUPS_DIR / (rule_file_name(index) + ".LIF"),
+                          soup_pattern_text(genes, parameters.trial, seed, "rule " + std::to_string(index)), problem))
       return false;
   }
   return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);

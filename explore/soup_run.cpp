@@ -1,6 +1,5 @@
 #include "explore/soup_run.h"
 
-#include "explore/seeds.h"
 
 namespace {
 
@@ -29,11 +28,8 @@ SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), hash
 SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder,
                           const Watch* watch) {
   engine_.start(genes);
-  SeedRandom random(soup_seed);
-  for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)
-    for (int col = SOUP_FIRST_COL; col < SOUP_FIRST_COL + SOUP_SIDE; ++col)
-      if (random.chance(density))
-        engine_.seed(static_cast<int16_t>(row), static_cast<int16_t>(col));
+  soup_cells(density, soup_seed,
+             [&](int row, int col) { engine_.seed(static_cast<int16_t>(row), static_cast<int16_t>(col)); });
 
   SoupMeasures measures;
   populations_.clear();

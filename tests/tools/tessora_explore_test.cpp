@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +146,52 @@ TEST(TessoraExplore, ScoreTriesARuleOnTheSoupsARunGivesItsNumber) {
   EXPECT_EQ(two[1], lines_of(drawn.at("rules.csv"))[1]);
   EXPECT_NE(two[2].find(",B36/S23,"), std::string::npos) << two[2];
 }
+
+#ifdef TESSORA_SCRIPT_PATH
+// The generation the run screen of a text dump shows.
+int shown_generation(const std::string& dump) {
+  const std::size_t label = dump.find("Time:-");
+  return label == std::string::npos ? -1 : std::stoi(dump.substr(dump.find('\n', label) + 1 + 30, 20));
+}
+
+TEST(TessoraExplore, ATopRulesSoupLoadsInTessoraToWhereItsGifStartsAndRunsAsItDoes) {
+  TempDir dir;
+  // Under 150 generations the GIF holds every one.
+  ASSERT_EQ(explore(dir.path(), " --count 60 --soups 2 --generations 100 --top 1 --seed 7 --out found").status, 0);
+  const std::map<std::string, std::string> files = files_under(dir.path() / "found");
+  const std::string rule = files.lower_bound("rules/R")->first.substr(6);
+  ASSERT_TRUE(rule.starts_with("R")) << rule;
+  fs::create_directories(dir.path() / "work/rules");
+  fs::create_directories(dir.path() / "work/patterns");
+  fs::copy_file(dir.path() / "found/rules" / rule, dir.path() / "work/rules" / rule);
+  fs::copy_file(dir.path() / "found/soups" / (rule + ".LIF"), dir.path() / "work/patterns" / (rule + ".LIF"));
+  const GifRead gif = gif_read((dir.path() / "found/gifs" / (rule + ".gif")).string());
+  ASSERT_TRUE(gif.ok);
+
+  // About, Load Rule from file, the rule; Setup, Load pattern file, the soup.
+  const std::string load = " ENTER DOWN DOWN DOWN ENTER R ENTER ENTER DOWN ENTER R ENTER IDLE:2";
+  for (const std::string& run : {std::string(), std::string(" RIGHT IDLE:7")}) {
+    const Outcome script = shell(dir.path(), "'" + std::string(TESSORA_SCRIPT_PATH) +
+                                                 "' --dir work --text screen.txt --frame-raw frame.raw" + load + run);
+    ASSERT_EQ(script.status, 3) << script.err;
+    const std::map<std::string, std::string> dumps = files_under(dir.path());
+    const int generation = shown_generation(dumps.at("screen.txt"));
+    ASSERT_GE(generation, run.empty() ? 0 : 1) << dumps.at("screen.txt");
+    ASSERT_LT(generation, static_cast<int>(gif.frames.size()));
+    const std::string& frame = dumps.at("frame.raw");
+    const std::vector<uint8_t>& picture = gif.frames[generation].picture;
+    int live = 0;
+    // The interior: the GIF leaves out the red outer ring.
+    for (int row = 1; row < 199; ++row)
+      for (int col = 1; col < 254; ++col) {
+        ASSERT_EQ(static_cast<uint8_t>(frame[row * 320 + col]), picture[row * 320 + col])
+            << "generation " << generation << ", row " << row << ", column " << col;
+        live += picture[row * 320 + col] == 31;
+      }
+    EXPECT_GT(live, 100) << generation;
+  }
+}
+#endif
 
 TEST(TessoraExplore, MergeRefusesAnIncompleteOrMixedSetOfShards) {
   TempDir dir;
