@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "explore/census.h"
 #include "explore/contact_sheet.h"
 #include "explore/out_files.h"
 #include "explore/progress.h"
@@ -41,6 +42,8 @@ constexpr int BATCH_PER_THREAD = 16;
 
 const char* const PARAMETERS_FILE = "run.txt";
 const char* const RESULTS_FILE = "rules.csv";
+const char* const OBJECTS_FILE = "objects.csv";
+const char* const CENSUS_FILE = "census.csv";
 const char* const RULES_DIR = "rules";
 const char* const GIFS_DIR = "gifs";
 const char* const SOUPS_DIR = "soups";
@@ -148,13 +151,56 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
   return true;
 }
 
+// objects.csv cut after the lines of the rules before `next`, the rules
+// whose lines rules.csv kept: those after are run again.
+bool objects_resume_point(const fs::path& csv, uint64_t next, std::string& problem) {
+  std::ifstream file(csv, std::ios::binary);
+  const std::string_view header = OBJECTS_HEADER;
+  char line[LINE_MAX_BYTES];
+  if (!file.is_open() || !file.getline(line, sizeof line) || header.substr(0, header.size() - 1) != line) {
+    problem = csv.string() + " is not an objects file of tessora-explore";
+    return false;
+  }
+  uintmax_t kept = header.size();
+  uint64_t index;
+  while (file.getline(line, sizeof line) && !file.eof()) {
+    const std::string_view text(line, static_cast<std::size_t>(file.gcount() - 1));
+    if (!objects_line_index(text, index) || index >= next)
+      break;
+    kept += text.size() + 1;
+  }
+  std::error_code error;
+  fs::resize_file(csv, kept, error);
+  if (error) {
+    problem = "cannot resume " + csv.string() + ": " + error.message();
+    return false;
+  }
+  return true;
+}
+
+// census.csv from the finished objects.csv.
+bool write_census(const fs::path& dir, std::string& problem) {
+  std::ifstream file(dir / OBJECTS_FILE, std::ios::binary);
+  std::string line;
+  Census census;
+  bool good = file.is_open() && std::getline(file, line) && line + "\n" == OBJECTS_HEADER;
+  while (good && std::getline(file, line))
+    good = census.add_objects_line(line);
+  if (!good) {
+    problem = (dir / OBJECTS_FILE).string() + " is not an objects file of tessora-explore";
+    return false;
+  }
+  return write_file_whole(dir / CENSUS_FILE, census.text(false), problem);
+}
+
 using GenesOf = std::function<bool(uint64_t index, RuleGenes& genes, std::string& problem)>;
 
-// rules/, gifs/, soups/ and the contact sheet from the best lines of
-// rules.csv.
+// census.csv from objects.csv; rules/, gifs/, soups/ and the contact sheet
+// from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
-  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_directory(dir / RULES_DIR, problem) ||
+  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !write_census(dir, problem) ||
+      !make_directory(dir / RULES_DIR, problem) ||
       !make_directory(dir / GIFS_DIR, problem) || !make_directory(dir / SOUPS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
@@ -232,14 +278,14 @@ private:
 // appending each batch's lines in order. False when writing failed; stops
 // early, with every finished rule written, when explore_stop is set.
 bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint64_t done_before, int fd,
-               std::string& problem) {
+               int objects_fd, std::string& problem) {
   const RunParameters& parameters = options.parameters;
   const int threads = options.jobs;
   std::vector<std::unique_ptr<RuleTrial>> trials;
   for (int t = 0; t < threads; ++t)
     trials.push_back(std::make_unique<RuleTrial>(parameters.trial));
   const uint64_t batch = static_cast<uint64_t>(threads) * BATCH_PER_THREAD;
-  std::vector<std::string> lines(batch);
+  std::vector<std::string> lines(batch), objects(batch);
   Progress progress(done_before + (end - first), done_before);
   uint64_t done = done_before;
 
@@ -257,6 +303,7 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
           const uint64_t seed = seed_of_rule(parameters.seed, index);
           const RuleGenes genes = family_rule_of_run(options.family, parameters.seed, index);
           lines[index - start] = results_line(index, seed, genes, trials[t]->run(genes, seed));
+          objects[index - start] = objects_lines(index, trials[t]->sightings());
           ++finished;
         }
         const std::lock_guard lock(mutex);
@@ -271,10 +318,14 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
     for (std::thread& worker : workers)
       worker.join();
     // Every rule a thread took is finished, and they were taken in order.
-    std::string text;
-    for (uint64_t i = 0; i < finished; ++i)
+    // A rule's objects are written before its line, which tells resume
+    // the rule is done.
+    std::string text, objects_text;
+    for (uint64_t i = 0; i < finished; ++i) {
       text += lines[i];
-    if (!append(fd, text, problem))
+      objects_text += objects[i];
+    }
+    if (!append(objects_fd, objects_text, problem) || !append(fd, text, problem))
       return false;
     done = done_before + (start - first) + finished;
     progress.show(done);
@@ -309,6 +360,7 @@ int explore_run(const ExploreOptions& given) {
   uint64_t next = first;
   if (fresh) {
     if (!write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
+        !write_file_whole(dir / OBJECTS_FILE, OBJECTS_HEADER, problem) ||
         !write_file_whole(dir / RESULTS_FILE, RESULTS_HEADER, problem))
       return bad(problem);
   } else {
@@ -318,22 +370,29 @@ int explore_run(const ExploreOptions& given) {
       return bad(dir.string() + " holds no run to resume: " + problem);
     if (!same_run(before, parameters) || !(before.shard == parameters.shard))
       return bad(dir.string() + " holds a run with other parameters (" + (dir / PARAMETERS_FILE).string() + ")");
-    if (!resume_point(dir / RESULTS_FILE, first, end, next, problem))
+    if (!resume_point(dir / RESULTS_FILE, first, end, next, problem) ||
+        !objects_resume_point(dir / OBJECTS_FILE, next, problem))
       return bad(problem);
   }
 
   const int fd = ::open((dir / RESULTS_FILE).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0)
     return bad("cannot write " + (dir / RESULTS_FILE).string() + ": " + std::strerror(errno));
+  const int objects_fd = ::open((dir / OBJECTS_FILE).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (objects_fd < 0) {
+    ::close(fd);
+    return bad("cannot write " + (dir / OBJECTS_FILE).string() + ": " + std::strerror(errno));
+  }
   bool written;
   {
     const StopOnSignals stop_on_signals;
-    written = run_rules(options, next, end, next - first, fd, problem);
+    written = run_rules(options, next, end, next - first, fd, objects_fd, problem);
   }
-  if (::close(fd) != 0 && written) {
-    written = false;
-    problem = "cannot write the results: " + std::string(std::strerror(errno));
-  }
+  for (const int file : {fd, objects_fd})
+    if (::close(file) != 0 && written) {
+      written = false;
+      problem = "cannot write the results: " + std::string(std::strerror(errno));
+    }
   if (!written)
     return bad(problem);
   if (explore_stop) {
@@ -370,6 +429,25 @@ bool copy_shard_lines(const ShardDir& shard, std::ofstream& out, std::string& pr
     return false;
   }
   return true;
+}
+
+// Appends the lines of a finished shard's objects.csv to `out`; false
+// unless each is a line of a rule of its slice, in rule order.
+bool copy_shard_objects(const ShardDir& shard, std::ofstream& out, std::string& problem) {
+  const RunParameters& p = shard.parameters;
+  const fs::path csv = shard.dir / OBJECTS_FILE;
+  std::ifstream file(csv, std::ios::binary);
+  std::string line;
+  bool good = file.is_open() && std::getline(file, line) && line + "\n" == OBJECTS_HEADER;
+  uint64_t index, last = shard_first(p.count, p.shard);
+  while (good && std::getline(file, line)) {
+    good = !file.eof() && objects_line_index(line, index) && index >= last && index < shard_end(p.count, p.shard);
+    last = index;
+    out << line << '\n';
+  }
+  if (!good)
+    problem = csv.string() + " is not the objects file of a finished shard";
+  return good;
 }
 
 bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
@@ -429,7 +507,17 @@ int explore_merge(const ExploreOptions& options) {
   out.close();
   if (!out)
     problem = "cannot write " + (dir / RESULTS_FILE).string();
-  if (!out || !replace_with(partial, dir / RESULTS_FILE, problem) ||
+  const fs::path objects_partial = temporary_beside(dir / OBJECTS_FILE);
+  std::ofstream objects(objects_partial, std::ios::binary | std::ios::trunc);
+  objects << OBJECTS_HEADER;
+  bool copied = true;
+  for (const ShardDir& shard : shards)
+    copied = copied && copy_shard_objects(shard, objects, problem);
+  objects.close();
+  if (copied && !objects)
+    problem = "cannot write " + (dir / OBJECTS_FILE).string();
+  if (!out || !copied || !objects || !replace_with(objects_partial, dir / OBJECTS_FILE, problem) ||
+      !replace_with(partial, dir / RESULTS_FILE, problem) ||
       !write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem)) {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -446,5 +534,26 @@ int explore_merge(const ExploreOptions& options) {
   };
   if (!write_top(dir, parameters, genes_of, problem))
     return bad(problem);
+  return 0;
+}
+
+int explore_census(const ExploreOptions& options) {
+  Census census;
+  for (const std::string& run : options.shards) {
+    const fs::path csv = fs::path(run) / CENSUS_FILE;
+    std::error_code error;
+    // Only a regular file: opening a FIFO would wait for a writer.
+    std::ifstream file;
+    if (fs::is_regular_file(csv, error))
+      file.open(csv, std::ios::binary);
+    if (!file.is_open())
+      return bad(run + " holds no finished run (no " + csv.string() + ")");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad() || !census.add_census_text(text, run))
+      return bad((fs::path(run) / CENSUS_FILE).string() + " is not a census of tessora-explore");
+  }
+  const std::string text = census.text(true);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return bad(std::string("cannot write the census: ") + std::strerror(errno));
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "explore/object_codes.h"
+
 namespace {
 
 // Room for the hashes of every object a rule's soups show; once half full,
@@ -44,10 +46,11 @@ Shape shape_in(const GridBits& bits, const CellBox& box) {
   return shape;
 }
 
-ObjectFinder::ObjectFinder() : seen_(SEEN_SLOTS) {
+ObjectFinder::ObjectFinder() : seen_(SEEN_SLOTS), seen_sighting_(SEEN_SLOTS) {
   stack_.reserve(GRID_CELLS);
   cells_.reserve(GRID_CELLS);
   phases_.reserve(OBJECT_MAX_PERIOD + 1);
+  phase_shapes_.reserve(OBJECT_MAX_PERIOD + 1);
 }
 
 void ObjectFinder::start(const RuleGenes& genes) {
@@ -55,25 +58,40 @@ void ObjectFinder::start(const RuleGenes& genes) {
   census_ = {};
   std::fill(seen_.begin(), seen_.end(), uint64_t{0});
   seen_count_ = 0;
+  symmetries_ = rule_symmetries(genes);
+  soup_ = 0;
+  sightings_.clear();
 }
 
-bool ObjectFinder::seen(uint64_t hash) const {
+int ObjectFinder::slot_of(uint64_t hash) const {
   for (uint64_t slot = hash % SEEN_SLOTS;; slot = (slot + 1) % SEEN_SLOTS) {
     if (seen_[slot] == hash)
-      return true;
+      return static_cast<int>(slot);
     if (seen_[slot] == 0)
-      return false;
+      return -1;
   }
 }
 
-void ObjectFinder::remember(uint64_t hash) {
-  if (seen(hash))
+void ObjectFinder::remember(uint64_t hash, int sighting) {
+  if (slot_of(hash) >= 0)
     return;
   uint64_t slot = hash % SEEN_SLOTS;
   while (seen_[slot] != 0)
     slot = (slot + 1) % SEEN_SLOTS;
   seen_[slot] = hash;
+  seen_sighting_[slot] = sighting;
   ++seen_count_;
+}
+
+int ObjectFinder::sighting_of(int period, int dx, int dy) {
+  const ObjectCode code = object_code(phase_shapes_, period, dx, dy, symmetries_);
+  if (code.kind == ObjectKind::STILL_LIFE && code.cells < CENSUS_MIN_STILL_LIFE)
+    return -1;
+  for (std::size_t i = 0; i < sightings_.size(); ++i)
+    if (sightings_[i].code == code.code)
+      return static_cast<int>(i);
+  sightings_.push_back({code.code, 0, soup_});
+  return static_cast<int>(sightings_.size()) - 1;
 }
 
 void ObjectFinder::survey(const GridBits& generation) {
@@ -121,7 +139,12 @@ void ObjectFinder::examine(const CellBox& box) {
   for (const Cell cell : cells_)
     shape.rows[cell.row - box.first_row] |= uint64_t{1} << (cell.col - box.first_col);
   const uint64_t hash = shape.hash();
-  if (seen(hash) || seen_count_ >= SEEN_SLOTS / 2)
+  if (const int slot = slot_of(hash); slot >= 0) {
+    if (seen_sighting_[slot] >= 0)
+      ++sightings_[seen_sighting_[slot]].count;
+    return;
+  }
+  if (seen_count_ >= SEEN_SLOTS / 2)
     return;
 
   const int top = GRID_ROWS / 2 - shape.height / 2, left = GRID_COLS / 2 - shape.width / 2;
@@ -132,13 +155,18 @@ void ObjectFinder::examine(const CellBox& box) {
   engine_.step(); // generation 0: the object as it was
   phases_.clear();
   phases_.push_back(hash);
+  phase_shapes_.clear();
+  phase_shapes_.push_back(shape);
   const int period = come_back(shape, top, left);
   // An object that came back is known in each of its phases; one that did
   // not only as it was (what it became may still turn into something).
   if (period == 0)
     phases_.resize(1);
+  const int sighting = period == 0 ? -1 : sighting_of(period, shift_dx_, shift_dy_);
+  if (sighting >= 0)
+    ++sightings_[sighting].count;
   for (const uint64_t phase : phases_)
-    remember(phase);
+    remember(phase, sighting);
 }
 
 int ObjectFinder::come_back(const Shape& shape, int top, int left) {
@@ -152,6 +180,8 @@ int ObjectFinder::come_back(const Shape& shape, int top, int left) {
     const Shape now = shape_in(alone_, summary.box);
     if (now == shape) {
       const int dx = summary.box.first_col - left, dy = summary.box.first_row - top;
+      shift_dx_ = dx;
+      shift_dy_ = dy;
       if (dx != 0 || dy != 0) {
         ++census_.ships;
         if (census_.ship_period == 0 || period < census_.ship_period) {
@@ -166,6 +196,7 @@ int ObjectFinder::come_back(const Shape& shape, int top, int left) {
       return period;
     }
     phases_.push_back(now.hash());
+    phase_shapes_.push_back(now);
   }
   return 0;
 }

@@ -13,7 +13,8 @@ constexpr const char* SYNOPSIS =
     "                       [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR\n"
     "       tessora-explore merge --out DIR SHARD_DIR...\n"
     "       tessora-explore score [--seed S] [--soups K] [--density P] [--generations G]\n"
-    "                       [--top T] [--jobs J] --out DIR RULE...";
+    "                       [--top T] [--jobs J] --out DIR RULE...\n"
+    "       tessora-explore census DIR...";
 
 template <typename Number>
 bool number_in(std::string_view text, Number low, Number high, Number& value) {
@@ -61,13 +62,21 @@ CommandLine explore_command_line(ExploreOptions& options, std::string& family, s
   line.synopsis = SYNOPSIS;
   line.about = "Tries rules on random soups, classifies and scores them, and keeps the best.\n";
   line.epilogue = "merge puts finished shards 1 to N together into what one run writes.\n"
-                  "score runs the rules given (rule files or rule text) as a run of them.\n";
+                  "score runs the rules given (rule files or rule text) as a run of them.\n"
+                  "census writes the census of the finished runs in the directories together.\n";
   RunParameters& p = options.parameters;
   const RunParameters defaults;
   CommandOption out = valued("--out", "DIR", "where the run's files go (required)", [&options](std::string_view v) {
     options.out = v;
     return !v.empty();
   });
+  if (options.census) {
+    line.operand = [&options](std::string_view run) -> std::optional<std::string> {
+      options.shards.emplace_back(run);
+      return std::nullopt;
+    };
+    return line;
+  }
   if (options.merge) {
     line.options = {out};
     line.operand = [&options](std::string_view shard) -> std::optional<std::string> {
@@ -122,13 +131,19 @@ CommandLine explore_command_line(ExploreOptions& options, std::string& family, s
 std::optional<int> explore_options_read(int argc, const char* const* argv, ExploreOptions& options) {
   options.merge = argc > 1 && std::string_view(argv[1]) == "merge";
   options.score = argc > 1 && std::string_view(argv[1]) == "score";
+  options.census = argc > 1 && std::string_view(argv[1]) == "census";
   std::string family = DEFAULT_FAMILY;
   std::vector<std::string> rules;
   const CommandLine line = explore_command_line(options, family, rules);
-  // merge and score are the first argument, not an operand.
-  const bool command = options.merge || options.score;
+  // merge, score and census are the first argument, not an operand.
+  const bool command = options.merge || options.score || options.census;
   if (const auto status = command_line_read(line, command ? argc - 1 : argc, command ? argv + 1 : argv))
     return status;
+  if (options.census) {
+    if (options.shards.empty())
+      return command_line_refuse(line, "census needs the directories of the runs");
+    return std::nullopt;
+  }
   if (options.out.empty())
     return command_line_refuse(line, "--out DIR is required");
   if (options.merge) {

@@ -9,6 +9,7 @@ TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
   TrialResult result;
   finder_.start(genes);
   for (int k = 0; k < settings_.soups; ++k) {
+    finder_.soup(k);
     soups_[k] = soup_.run(genes, settings_.density, seed_of_stream(rule_seed, SEED_STREAM_SOUP + k), finder_);
     if (k == 0) {
       first_end_ = soup_.last();

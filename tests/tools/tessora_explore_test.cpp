@@ -115,6 +115,25 @@ TEST(TessoraExplore, ShardsRunThroughGnuParallelMergeIntoWhatOneRunWrites) {
   const Outcome merge = explore(dir.path(), " merge --out merged shard3 shard1 shard2");
   ASSERT_EQ(merge.status, 0) << merge.err;
   EXPECT_EQ(files_under(dir.path() / "merged"), files_under(dir.path() / "whole"));
+  // The census of the shards together counts what the merged one does.
+  const Outcome census = explore(dir.path(), " census shard2 shard1 shard3 >together.csv");
+  ASSERT_EQ(census.status, 0) << census.err;
+  const auto counts = [](const std::string& text, int count_field) {
+    std::map<std::string, std::string> counts;
+    for (const std::string& line : lines_of(text)) {
+      std::vector<std::string> fields(1);
+      for (const char c : line)
+        if (c == ',')
+          fields.emplace_back();
+        else
+          fields.back().push_back(c);
+      counts[fields[0]] = fields[count_field] + "," + fields[count_field + 1];
+    }
+    return counts;
+  };
+  const std::map<std::string, std::string> merged = counts(files_under(dir.path() / "merged").at("census.csv"), 6);
+  EXPECT_GT(merged.size(), 3u);
+  EXPECT_EQ(counts(files_under(dir.path()).at("together.csv"), 6), merged);
   // Each shard holds exactly its slice.
   EXPECT_EQ(lines_of(files_under(dir.path() / "shard2").at("rules.csv"))[1].substr(0, 3), "20,");
 }
@@ -244,6 +263,8 @@ TEST(TessoraExplore, AnInterruptedRunKeepsEveryFinishedLineAndResumesToTheSameRe
 
   // A line cut in two, as a lost machine leaves it, is run again.
   dir.write("cut/rules.csv", cut + "123,00ab");
+  // So are the objects of rules whose lines were lost.
+  dir.write("cut/objects.csv", dir.read("cut/objects.csv") + "59,s_3.3,1,1\n12,p2");
   const Outcome resumed = explore(dir.path(), run + " --resume --out cut");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_EQ(files_under(dir.path() / "cut"), files_under(dir.path() / "whole"));
@@ -282,6 +303,9 @@ TEST(TessoraExplore, BadCommandLinesGiveOneLineAndStatus2) {
       SMALL + " --seed 8 --resume --out done",
       " merge --out o",
       " merge --out o full",
+      " census",
+      " census NOWHERE",
+      " census full",
       " score --out o",
       " score --out o NOWHERE",
       " score --count 3 --out o B3/S23",
