@@ -20,6 +20,6 @@ TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
         result.curve[point] = populations[last * point / (CURVE_POINTS - 1)];
     }
   }
-  result.measures = rule_measures(soups_, finder_.census(), settings_.generations);
+  result.measures = rule_measures(soups_, finder_.census(), finder_.sightings(), settings_.generations);
   return result;
 }

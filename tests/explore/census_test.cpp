@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "explore/census.h"
+#include "explore/classify.h"
 #include "explore/object_codes.h"
 #include "explore/rule_trial.h"
 #include "explore/seeds.h"
@@ -139,6 +140,30 @@ TEST(Census, ConwaysLifeSoupsShowTheBlockTheBlinkerAndTheGliderMostOften) {
   EXPECT_EQ(commonest[ObjectKind::STILL_LIFE].code, "s_3.3");
   EXPECT_EQ(commonest[ObjectKind::OSCILLATOR].code, "p2_7");
   EXPECT_EQ(commonest[ObjectKind::SPACESHIP].code, "m4_-1_1_1.5.3");
+}
+
+TEST(Census, TheScoreTellsApartRulesAtEveryCapByTheirObjectsThenTheirLateActivity) {
+  // Two soups running quietly at the last generation, every cap reached.
+  SoupMeasures soup;
+  soup.outcome = SoupOutcome::RUNS;
+  soup.settled = 500;
+  soup.final = 300;
+  soup.late_activity = 0.004;
+  const std::vector<SoupMeasures> soups(2, soup);
+  const ObjectCensus caps{4, 2, 3, 4, 1, 1};
+  const std::vector<ObjectSighting> two = {{"s_3.3", 10, 0}, {"p2_7", 5, 0}};
+  const std::vector<ObjectSighting> more_often = {{"s_3.3", 40, 0}, {"p2_7", 5, 0}};
+  const std::vector<ObjectSighting> three = {{"s_3.3", 10, 0}, {"p2_7", 5, 0}, {"s_6.9.6", 5, 1}};
+  const double scores[] = {rule_measures(soups, caps, {}, 500).score, rule_measures(soups, caps, two, 500).score,
+                           rule_measures(soups, caps, more_often, 500).score,
+                           rule_measures(soups, caps, three, 500).score};
+  EXPECT_GT(scores[0], 10);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_GT(scores[i], scores[i - 1] + 1e-4) << i; // apart in rules.csv's six decimals
+  EXPECT_LT(scores[3], 10.1);
+  std::vector<SoupMeasures> busier = soups;
+  busier[1].late_activity = 0.006;
+  EXPECT_GT(rule_measures(busier, caps, two, 500).score, scores[1] + 1e-5);
 }
 
 TEST(Census, LinesAddUpByCodeKeepingTheFirstRuleAndSoup) {
