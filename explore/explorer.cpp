@@ -20,6 +20,7 @@
 
 #include "explore/census.h"
 #include "explore/contact_sheet.h"
+#include "explore/gallery.h"
 #include "explore/out_files.h"
 #include "explore/progress.h"
 #include "explore/results.h"
@@ -28,6 +29,7 @@
 #include "explore/soup_pattern.h"
 #include "platform/front/tool_message.h"
 #include "ruletools/rule_files.h"
+#include "ruletools/rule_text.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,7 @@ const char* const RULES_DIR = "rules";
 const char* const GIFS_DIR = "gifs";
 const char* const SOUPS_DIR = "soups";
 const char* const SHEET_FILE = "contact.png";
+const char* const GALLERY_FILE = "index.html";
 // run.txt is a few hundred bytes.
 constexpr std::size_t PARAMETERS_LIMIT = 4096;
 
@@ -206,6 +209,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
   RuleTrial trial(parameters.trial);
   std::vector<GridBits> ends(best.size());
   std::vector<SheetTile> tiles;
+  std::vector<GalleryRule> gallery;
   for (std::size_t rank = 0; rank < best.size(); ++rank) {
     const uint64_t index = best[rank].index;
     RuleGenes genes;
@@ -213,7 +217,9 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
         !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_encode(genes), problem))
       return false;
     const uint64_t seed = seed_of_rule(parameters.seed, index);
-    trial.run(genes, seed);
+    const TrialResult result = trial.run(genes, seed);
+    gallery.push_back({rule_file_name(index), rule_text(genes), rule_class_name(result.measures.rule_class),
+                       best[rank].score, trial.sightings()});
     ends[rank] = trial.first_soup_end();
     tiles.push_back({&ends[rank], rule_file_name(index)});
     if (!soup_gif_write(dir / GIFS_DIR / (rule_file_name(index) + ".gif"), genes, parameters.trial, seed,
@@ -222,7 +228,12 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
                           soup_pattern_text(genes, parameters.trial, seed, "rule " + std::to_string(index)), problem))
       return false;
   }
-  return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);
+  const std::string title = "tessora-explore, " + parameters.family.substr(0, parameters.family.find(':')) +
+                            " rules, " + std::to_string(parameters.count) + " of them from seed " +
+                            std::to_string(parameters.seed) + ", " + std::to_string(parameters.trial.soups) +
+                            " soups of up to " + std::to_string(parameters.trial.generations) + " generations each";
+  return tiles.empty() || (write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem) &&
+                           write_file_whole(dir / GALLERY_FILE, gallery_html(title, gallery), problem));
 }
 
 // Where a run goes on: rules.csv cut after its last whole line of the

@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/platform/web/headless_chromium.h"
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/find_program.h"
 #include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
@@ -211,6 +214,70 @@ TEST(TessoraExplore, ATopRulesSoupLoadsInTessoraToWhereItsGifStartsAndRunsAsItDo
   }
 }
 #endif
+
+TEST(TessoraExplore, TheGalleryShowsEveryTopRuleWithItsLinksAndSortsOpenedFromTheFileSystem) {
+  const std::optional<fs::path> chromium = find_program("chromium");
+  if (!chromium)
+    GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+  TempDir dir, profile;
+  ASSERT_EQ(explore(dir.path(), SMALL + " --out found").status, 0);
+  // The top rules, best first, with their rule text.
+  std::vector<std::pair<double, std::string>> ranked;
+  std::map<std::string, std::string> notation;
+  for (const std::string& line : lines_of(files_under(dir.path() / "found").at("rules.csv"))) {
+    std::vector<std::string> fields(1);
+    for (const char c : line)
+      if (c == ',')
+        fields.emplace_back();
+      else
+        fields.back().push_back(c);
+    if (fields[0] == "index")
+      continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "R%07d", std::stoi(fields[0]));
+    ranked.emplace_back(-std::stod(fields.back()), name);
+    notation[name] = fields[3];
+  }
+  std::sort(ranked.begin(), ranked.end());
+  std::string best;
+  for (int rank = 0; rank < 5; ++rank)
+    best += (rank ? " " : "") + ranked[rank].second;
+
+  HeadlessChromium browser(*chromium, profile.path());
+  ASSERT_TRUE(browser.open("file://" + (dir.path() / "found/index.html").string()));
+  const auto rows = [&](const std::string& what) {
+    return browser.evaluate("Array.from(document.querySelectorAll('#rules tbody tr')).map((r) => " + what +
+                            ").join(' ')")
+        .value_or("no answer");
+  };
+  ASSERT_EQ(browser.wait_for("document.readyState === 'complete' && document.images.length === 5 && "
+                             "Array.from(document.images).every((i) => i.complete && i.naturalWidth === 320) ? 'y' : ''",
+                             std::chrono::seconds(30)),
+            "y");
+  EXPECT_EQ(rows("r.dataset.name"), best);
+  // Each links its rule to the web edition's share link, percent-encoded.
+  std::string links;
+  for (int rank = 0; rank < 5; ++rank)
+    links += (rank ? " " : "") + notation[ranked[rank].second];
+  EXPECT_EQ(rows("decodeURIComponent(r.querySelector('a.web').getAttribute('href').replace('tessora.html#rule=', ''))"),
+            links);
+  EXPECT_EQ(rows("r.querySelector('a.web').getAttribute('href').includes('/') ? 'slash' : 'ok'"),
+            "ok ok ok ok ok");
+  // A click on a head sorts by it; a second turns the order round.
+  const auto click = [&](const std::string& key) {
+    browser.evaluate("document.querySelector('th[data-key=\"" + key + "\"]').click(), ''");
+  };
+  click("score");
+  click("score");
+  std::string worst_first;
+  for (int rank = 4; rank >= 0; --rank)
+    worst_first += ranked[rank].second + (rank ? " " : "");
+  EXPECT_EQ(rows("r.dataset.name"), worst_first);
+  click("class");
+  const std::string classes = rows("r.dataset.class");
+  std::vector<std::string> sorted_classes = lines_of(std::regex_replace(classes, std::regex(" "), "\n") + "\n");
+  EXPECT_TRUE(std::is_sorted(sorted_classes.begin(), sorted_classes.end())) << classes;
+}
 
 TEST(TessoraExplore, MergeRefusesAnIncompleteOrMixedSetOfShards) {
   TempDir dir;
