@@ -228,8 +228,7 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
                           soup_pattern_text(genes, parameters.trial, seed, "rule " + std::to_string(index)), problem))
       return false;
   }
-  const std::string title = "tessora-explore, " + parameters.family.substr(0, parameters.family.find(':')) +
-                            " rules, " + std::to_string(parameters.count) + " of them from seed " +
+  const std::string title = "tessora-explore: " + std::to_string(parameters.count) + " rules from seed " +
                             std::to_string(parameters.seed) + ", " + std::to_string(parameters.trial.soups) +
                             " soups of up to " + std::to_string(parameters.trial.generations) + " generations each";
   return tiles.empty() || (write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem) &&
