@@ -14,7 +14,7 @@ constexpr struct {
 
 // An offset under symmetry t: the column mirrored when t >= 4, then t % 4
 // quarter turns clockwise (north becomes east).
-void transform(int t, int& row, int& col) {
+constexpr void transform(int t, int& row, int& col) {
   if (t >= 4)
     col = -col;
   for (int turn = 0; turn < t % 4; ++turn) {
@@ -24,7 +24,21 @@ void transform(int t, int& row, int& col) {
   }
 }
 
-int gene_transformed(int gene, int t) {
+constexpr int gene_transformed(int gene, int t);
+
+// Each gene under each symmetry, worked out once.
+struct GeneTransforms {
+  uint8_t of[8][GENE_COUNT];
+};
+constexpr GeneTransforms gene_transforms() {
+  GeneTransforms table{};
+  for (int t = 0; t < 8; ++t)
+    for (int gene = 0; gene < GENE_COUNT; ++gene)
+      table.of[t][gene] = static_cast<uint8_t>(gene_transformed(gene, t));
+  return table;
+}
+
+constexpr int gene_transformed(int gene, int t) {
   int out = 0;
   for (const auto& n : NEIGHBOURS)
     if (gene & n.bit) {
@@ -72,11 +86,12 @@ const char* object_kind_name(ObjectKind kind) {
 }
 
 int rule_symmetries(const RuleGenes& genes) {
+  static constexpr GeneTransforms TRANSFORMS = gene_transforms();
   int mask = 1;
   for (int t = 1; t < 8; ++t) {
     bool same = true;
     for (int gene = 0; gene < GENE_COUNT && same; ++gene)
-      same = genes[gene] == genes[gene_transformed(gene, t)];
+      same = genes[gene] == genes[TRANSFORMS.of[t][gene]];
     mask |= same ? 1 << t : 0;
   }
   return mask;

@@ -71,10 +71,7 @@ public:
   const std::vector<ObjectSighting>& sightings() const { return sightings_; }
 
 private:
-  struct Cell {
-    int16_t row, col;
-  };
-  void examine(const CellBox& box);
+  void examine(const Shape& shape);
   // Steps the object set up alone (its shape's top-left at top, left) until
   // its shape comes back, and counts it: the period, or 0 when it did not.
   int come_back(const Shape& shape, int top, int left);
@@ -87,8 +84,12 @@ private:
 
   RuleGenes genes_{};
   ObjectCensus census_;
-  GridBits unvisited_{}, alone_{}, empty_{};
-  std::vector<Cell> stack_, cells_;
+  // The survey's cells not yet in an object, the object it grows and the
+  // cells it found last (both zero between objects), those within two
+  // columns of them, and the cells it finds next.
+  GridBits unvisited_{}, object_{}, frontier_{}, widened_{}, alone_{};
+  uint64_t grown_[GRID_ROWS][GRID_WORDS]{};
+  int alone_first_ = 0, alone_last_ = -1; // the rows of alone_ that may hold live cells
   std::vector<uint64_t> seen_;   // open addressing, 0 free
   std::vector<int> seen_sighting_; // of each slot: an index into sightings_, or -1
   std::vector<uint64_t> phases_; // hashes of the shapes one run passed through

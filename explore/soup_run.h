@@ -72,6 +72,10 @@ private:
   int generations_;
   SoupEngine engine_;
   std::vector<GridBits> ring_; // the last PERIOD_BOUND + 1 generations
+  struct RowSpan {
+    int first = GRID_ROWS, last = -1;
+  };
+  std::vector<RowSpan> rows_; // of each, the rows that may hold live cells
   std::vector<uint64_t> hashes_;
   std::vector<int> populations_, changes_;
   GridBits empty_{};

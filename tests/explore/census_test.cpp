@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "explore/grid_summary.h"
 #include "explore/census.h"
 #include "explore/classify.h"
 #include "explore/object_codes.h"

@@ -331,7 +331,8 @@ TEST(TessoraExplore, AnInterruptedRunKeepsEveryFinishedLineAndResumesToTheSameRe
   // A line cut in two, as a lost machine leaves it, is run again.
   dir.write("cut/rules.csv", cut + "123,00ab");
   // So are the objects of rules whose lines were lost.
-  dir.write("cut/objects.csv", dir.read("cut/objects.csv") + "59,s_3.3,1,1\n12,p2");
+  const std::string next = std::to_string(lines_of(cut).size() - 1); // the first rule not done
+  dir.write("cut/objects.csv", dir.read("cut/objects.csv") + next + ",s_3.3,1,1\n" + next + ",p2");
   const Outcome resumed = explore(dir.path(), run + " --resume --out cut");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_EQ(files_under(dir.path() / "cut"), files_under(dir.path() / "whole"));
