@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ruletools/birth_survival.h"
+#include "ruletools/rule_text.h" // RuleGenes
 
 // The live cells of the grid as the text of a Life 1.05 file: its header,
 // a "#D" line for each description line, then the cells round their
