@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,12 @@ TEST(TessoraExplore, ARunWritesItsResultsTheTopRulesAndTheSheet) {
           << name;
     }
   EXPECT_EQ(rule_files, 5);
+  // The top rules all score apart.
+  std::vector<std::string> scores;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    scores.push_back(lines[i].substr(lines[i].rfind(',') + 1));
+  std::sort(scores.begin(), scores.end(), [](const std::string& a, const std::string& b) { return std::stod(a) > std::stod(b); });
+  EXPECT_EQ(std::set<std::string>(scores.begin(), scores.begin() + 5).size(), 5u);
   for (const auto& [name, bytes] : files)
     if (name.starts_with("rules/")) {
       EXPECT_TRUE(files.at("gifs/" + name.substr(6) + ".gif").starts_with("GIF89a")) << name;
