@@ -9,7 +9,8 @@
 #   netns     the namespaces it made, one a line
 #   marker    a string in the environment of every process it started
 
-CLUSTER_ROOT=${TMPDIR:-/tmp}/tessora-cluster-tests
+# The system's temporary directory (TMPDIR or its default).
+CLUSTER_ROOT=$(dirname "$(mktemp -u)")/tessora-cluster-tests
 
 skip() {
   echo "SKIP: $*"
