@@ -25,13 +25,9 @@ constexpr int BLOCK_WIDTH = PATTERN_PIECE_MAX - 1;
 
 NumberedNames snapshot_names("patterns/SNAP%04d.LIF");
 
-bool alive(int row, int col) {
-  return grid_is_alive(static_cast<int16_t>(row), static_cast<int16_t>(col)) == 1;
-}
-
 // The block of the box's rows between columns first and last (inclusive),
 // from its own first to last row with a live cell.
-void append_block(std::string& text, int top, int bottom, int first, int last) {
+void append_block(std::string& text, const CellAlive& alive, int top, int bottom, int first, int last) {
   auto row_alive = [&](int row) {
     for (int col = first; col <= last; ++col)
       if (alive(row, col))
@@ -61,6 +57,12 @@ void append_block(std::string& text, int top, int bottom, int first, int last) {
 } // namespace
 
 std::string snapshot_life_text(const std::vector<std::string>& description) {
+  return snapshot_life_text(description, [](int row, int col) {
+    return grid_is_alive(static_cast<int16_t>(row), static_cast<int16_t>(col)) == 1;
+  });
+}
+
+std::string snapshot_life_text(const std::vector<std::string>& description, const CellAlive& alive) {
   std::string text = "#Life 1.05\n";
   for (const std::string& line : description)
     text += "#D " + line + "\n";
@@ -76,7 +78,7 @@ std::string snapshot_life_text(const std::vector<std::string>& description) {
     }
   }
   for (int first = left; first <= right; first += BLOCK_WIDTH)
-    append_block(text, top, bottom, first, std::min(right, first + BLOCK_WIDTH - 1));
+    append_block(text, alive, top, bottom, first, std::min(right, first + BLOCK_WIDTH - 1));
   return text;
 }
 
@@ -84,14 +86,18 @@ std::vector<std::string> snapshot_description(int32_t generation, int16_t chromo
   std::vector<std::string> lines;
   lines.push_back("TESSORA snapshot of generation " + std::to_string(generation));
   RuleGenes genes;
-  bool standard = true;
-  for (int gene = 0; gene < GENE_COUNT; ++gene) {
+  for (int gene = 0; gene < GENE_COUNT; ++gene)
     genes[gene] = chromosome_gene_behaviour(chromosome, gene);
-    standard = standard && behaviour_is_standard(genes[gene]);
-  }
+  const std::vector<std::string> rule = snapshot_rule_description(genes);
+  lines.insert(lines.end(), rule.begin(), rule.end());
+  return lines;
+}
+
+std::vector<std::string> snapshot_rule_description(const RuleGenes& genes) {
+  std::vector<std::string> lines;
   // Rule text says what on, off, keep and flip do; a code that is none of
   // them (it acts as off) is kept as it is, with the others, in hexadecimal.
-  if (standard) {
+  if (std::all_of(genes.begin(), genes.end(), [](int16_t code) { return behaviour_is_standard(code); })) {
     lines.push_back("Rule: " + rule_text(genes));
     return lines;
   }

@@ -1,6 +1,7 @@
 #include "explore/classify.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,7 +36,8 @@ const char* rule_class_name(RuleClass rule_class) {
   return "explosive";
 }
 
-RuleMeasures rule_measures(std::span<const SoupMeasures> soups, const ObjectCensus& objects, int generations) {
+RuleMeasures rule_measures(std::span<const SoupMeasures> soups, const ObjectCensus& objects,
+                           std::span<const ObjectSighting> sightings, int generations) {
   RuleMeasures rule;
   rule.objects = objects;
   bool running = false, frozen = false, periodic = false;
@@ -71,5 +73,10 @@ RuleMeasures rule_measures(std::span<const SoupMeasures> soups, const ObjectCens
 
   rule.score = 3 * transients / count + 2 * lasting / count + 2 * std::min(objects.oscillators, 4) / 4.0 +
                3 * std::min(objects.ships, 3) / 3.0 * (count - rule.filled) / count;
+  double variety = 0;
+  for (const ObjectSighting& sighting : sightings)
+    variety += std::log2(1.0 + sighting.count);
+  rule.score += VARIETY_POINTS * variety / (variety + VARIETY_HALF) +
+                LATE_ACTIVITY_POINTS * rule.late_activity / (rule.late_activity + LOW_ACTIVITY);
   return rule;
 }

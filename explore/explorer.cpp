@@ -18,12 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "explore/census.h"
 #include "explore/contact_sheet.h"
+#include "explore/gallery.h"
 #include "explore/out_files.h"
 #include "explore/progress.h"
 #include "explore/results.h"
 #include "explore/seeds.h"
 #include "explore/soup_gif.h"
+#include "explore/soup_pattern.h"
 #include "platform/file_input.h"
 #include "platform/file_output.h"
 #include "platform/front/tool_message.h"
@@ -43,11 +46,18 @@ constexpr int BATCH_PER_THREAD = 16;
 
 const char* const PARAMETERS_FILE = "run.txt";
 const char* const RESULTS_FILE = "rules.csv";
+const char* const OBJECTS_FILE = "objects.csv";
+const char* const CENSUS_FILE = "census.csv";
 const char* const RULES_DIR = "rules";
 const char* const GIFS_DIR = "gifs";
+const char* const SOUPS_DIR = "soups";
 const char* const SHEET_FILE = "contact.png";
+const char* const GALLERY_FILE = "index.html";
 // run.txt is a few hundred bytes.
 constexpr std::size_t PARAMETERS_LIMIT = 4096;
+// A census holds a line for each object a run saw: a few megabytes for the
+// largest runs.
+constexpr std::size_t CENSUS_LIMIT = std::size_t{16} << 20;
 
 int bad(const std::string& problem) {
   tool_message("tessora-explore", problem);
@@ -178,15 +188,92 @@ bool best_rules(const fs::path& csv, const RunParameters& parameters, std::vecto
   return true;
 }
 
+// The longest line an objects.csv can hold: an object's code is at most a
+// few thousand characters.
+constexpr std::size_t OBJECTS_LINE_MAX_BYTES = 1 << 16;
+
+// The lines of an objects.csv after its header, each given to `take`
+// (without its line feed) until it returns false; `cut` is set when the
+// last line has no line feed. False when the file cannot be read, has no
+// objects header or a line longer than any the explorer writes.
+bool read_objects(const fs::path& csv, const std::function<bool(std::string_view line)>& take, bool& cut,
+                  std::string& problem) {
+  const int fd = file_input_open(csv.string(), problem);
+  if (fd < 0)
+    return false;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    problem = "cannot read " + csv.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::vector<char> line(OBJECTS_LINE_MAX_BYTES);
+  bool good = std::fgets(line.data(), static_cast<int>(line.size()), file) &&
+              std::string_view(line.data()) == OBJECTS_HEADER;
+  cut = false;
+  while (good && std::fgets(line.data(), static_cast<int>(line.size()), file)) {
+    const std::size_t length = std::strlen(line.data());
+    if (length == 0 || line[length - 1] != '\n') {
+      cut = true;
+      good = length + 1 < line.size();
+      break;
+    }
+    if (!take(std::string_view(line.data(), length - 1)))
+      break;
+  }
+  std::fclose(file);
+  if (!good)
+    problem = csv.string() + " is not an objects file of tessora-explore";
+  return good;
+}
+
+// objects.csv (open in fd) cut after the lines of the rules before `next`,
+// the rules whose lines rules.csv kept: those after are run again.
+bool objects_resume_point(const fs::path& csv, int fd, uint64_t next, std::string& problem) {
+  uintmax_t kept = std::strlen(OBJECTS_HEADER);
+  bool cut;
+  const auto take = [&](std::string_view line) {
+    uint64_t index;
+    if (!objects_line_index(line, index) || index >= next)
+      return false;
+    kept += line.size() + 1;
+    return true;
+  };
+  if (!read_objects(csv, take, cut, problem))
+    return false;
+  if (ftruncate(fd, static_cast<off_t>(kept)) != 0) {
+    problem = "cannot resume " + csv.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// census.csv from the finished objects.csv.
+bool write_census(const fs::path& dir, std::string& problem) {
+  Census census;
+  bool good = true, cut;
+  const auto take = [&](std::string_view line) { return good = census.add_objects_line(line); };
+  if (!read_objects(dir / OBJECTS_FILE, take, cut, problem))
+    return false;
+  if (!good || cut) {
+    problem = (dir / OBJECTS_FILE).string() + " is not an objects file of tessora-explore";
+    return false;
+  }
+  return write_file_whole(dir / CENSUS_FILE, census.text(false), problem);
+}
+
 using GenesOf = std::function<bool(const RankedRule& rule, RuleGenes& genes, std::string& problem)>;
 
-// rules/, gifs/ and the contact sheet from the best lines of rules.csv.
+// census.csv from objects.csv; rules/, gifs/, soups/, the contact sheet and
+// the gallery from the best lines of rules.csv.
 bool write_top(const fs::path& dir, const RunParameters& parameters, const GenesOf& genes_of, std::string& problem) {
   std::vector<RankedRule> best;
-  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !make_own_directory(dir / RULES_DIR, problem) ||
-      !make_own_directory(dir / GIFS_DIR, problem))
+  if (!best_rules(dir / RESULTS_FILE, parameters, best, problem) || !write_census(dir, problem) ||
+      !make_own_directory(dir / RULES_DIR, problem) || !make_own_directory(dir / GIFS_DIR, problem) ||
+      !make_own_directory(dir / SOUPS_DIR, problem))
     return false;
   RuleTrial trial(parameters.trial);
+  std::vector<GalleryRule> gallery;
   std::vector<GridBits> ends(best.size());
   std::vector<SheetTile> tiles;
   for (std::size_t rank = 0; rank < best.size(); ++rank) {
@@ -196,18 +283,27 @@ bool write_top(const fs::path& dir, const RunParameters& parameters, const Genes
         !write_file_whole(dir / RULES_DIR / rule_file_name(index), rule_file_encode(genes), problem))
       return false;
     const uint64_t seed = seed_of_rule(parameters.seed, index);
-    trial.run(genes, seed);
+    const TrialResult result = trial.run(genes, seed);
+    gallery.push_back({rule_file_name(index), rule_text(genes), rule_class_name(result.measures.rule_class),
+                       best[rank].score, trial.sightings()});
     ends[rank] = trial.first_soup_end();
     tiles.push_back({&ends[rank], rule_file_name(index)});
     if (!soup_gif_write(dir / GIFS_DIR / (rule_file_name(index) + ".gif"), genes, parameters.trial, seed,
-                        trial.first_soup_generations(), rule_file_name(index), problem))
+                        trial.first_soup_generations(), rule_file_name(index), problem) ||
+        !write_file_whole(dir / SOUPS_DIR / (rule_file_name(index) + ".LIF"),
+                          soup_pattern_text(genes, parameters.trial, seed, "rule " + std::to_string(index)), problem))
       return false;
   }
-  return tiles.empty() || write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem);
+  const std::string title = "tessora-explore: " + std::to_string(parameters.count) + " rules from seed " +
+                            std::to_string(parameters.seed) + ", " + std::to_string(parameters.trial.soups) +
+                            " soups of up to " + std::to_string(parameters.trial.generations) + " generations each";
+  return tiles.empty() || (write_file_whole(dir / SHEET_FILE, contact_sheet_png(tiles), problem) &&
+                           write_file_whole(dir / GALLERY_FILE, gallery_html(title, gallery), problem));
 }
 
-// rules.csv opened to append to: the file itself, never a link or a pipe
-// planted at its name. The descriptor, or -1 with the reason.
+// A results file (rules.csv, objects.csv) opened to append to: the file
+// itself, never a link or a pipe planted at its name. The descriptor, or -1
+// with the reason.
 int open_results(const fs::path& csv, std::string& problem) {
   const int fd = ::open(csv.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat info;
@@ -281,7 +377,7 @@ private:
 // appending each batch's lines in order. False when writing failed; stops
 // early, with every finished rule written, when explore_stop is set.
 bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint64_t done_before, int fd,
-               std::string& problem) {
+               int objects_fd, std::string& problem) {
   const RunParameters& parameters = options.parameters;
   // Each thread has a work space of about a megabyte: none for threads
   // that would have no rule to run.
@@ -290,7 +386,7 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
   for (int t = 0; t < threads; ++t)
     trials.push_back(std::make_unique<RuleTrial>(parameters.trial));
   const uint64_t batch = static_cast<uint64_t>(threads) * BATCH_PER_THREAD;
-  std::vector<std::string> lines(batch);
+  std::vector<std::string> lines(batch), objects(batch);
   Progress progress(done_before + (end - first), done_before);
   uint64_t done = done_before;
 
@@ -306,8 +402,9 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
       workers.emplace_back([&, t] {
         for (uint64_t index; !explore_stop && (index = next++) < stop;) {
           const uint64_t seed = seed_of_rule(parameters.seed, index);
-          const RuleGenes genes = family_rule(options.family, seed);
+          const RuleGenes genes = family_rule_of_run(options.family, parameters.seed, index);
           lines[index - start] = results_line(index, seed, genes, trials[t]->run(genes, seed));
+          objects[index - start] = objects_lines(index, trials[t]->sightings());
           ++finished;
         }
         const std::lock_guard lock(mutex);
@@ -322,10 +419,14 @@ bool run_rules(const ExploreOptions& options, uint64_t first, uint64_t end, uint
     for (std::thread& worker : workers)
       worker.join();
     // Every rule a thread took is finished, and they were taken in order.
-    std::string text;
-    for (uint64_t i = 0; i < finished; ++i)
+    // A rule's objects are written before its line, which tells resume
+    // the rule is done.
+    std::string text, objects_text;
+    for (uint64_t i = 0; i < finished; ++i) {
       text += lines[i];
-    if (!append(fd, text, problem))
+      objects_text += objects[i];
+    }
+    if (!append(objects_fd, objects_text, problem) || !append(fd, text, problem))
       return false;
     done = done_before + (start - first) + finished;
     progress.show(done);
@@ -358,12 +459,20 @@ int explore_run(const ExploreOptions& given) {
   const uint64_t first = shard_first(parameters.count, parameters.shard);
   const uint64_t end = shard_end(parameters.count, parameters.shard);
   uint64_t next = first;
-  int fd = -1;
+  int fd = -1, objects_fd = -1;
+  const auto failed = [&](const std::string& why) {
+    for (const int file : {fd, objects_fd})
+      if (file >= 0)
+        ::close(file);
+    return bad(why);
+  };
   if (fresh) {
     if (!write_file_whole(dir / PARAMETERS_FILE, run_parameters_text(parameters), problem) ||
+        !write_file_whole(dir / OBJECTS_FILE, OBJECTS_HEADER, problem) ||
         !write_file_whole(dir / RESULTS_FILE, RESULTS_HEADER, problem) ||
-        (fd = open_results(dir / RESULTS_FILE, problem)) < 0)
-      return bad(problem);
+        (fd = open_results(dir / RESULTS_FILE, problem)) < 0 ||
+        (objects_fd = open_results(dir / OBJECTS_FILE, problem)) < 0)
+      return failed(problem);
   } else {
     std::string text;
     RunParameters before;
@@ -371,23 +480,23 @@ int explore_run(const ExploreOptions& given) {
       return bad(dir.string() + " holds no run to resume: " + problem);
     if (!same_run(before, parameters) || !(before.shard == parameters.shard))
       return bad(dir.string() + " holds a run with other parameters (" + (dir / PARAMETERS_FILE).string() + ")");
-    if ((fd = open_results(dir / RESULTS_FILE, problem)) < 0)
-      return bad(problem);
-    if (!resume_point(dir / RESULTS_FILE, fd, first, end, next, problem)) {
-      ::close(fd);
-      return bad(problem);
-    }
+    if ((fd = open_results(dir / RESULTS_FILE, problem)) < 0 ||
+        (objects_fd = open_results(dir / OBJECTS_FILE, problem)) < 0 ||
+        !resume_point(dir / RESULTS_FILE, fd, first, end, next, problem) ||
+        !objects_resume_point(dir / OBJECTS_FILE, objects_fd, next, problem))
+      return failed(problem);
   }
 
   bool written;
   {
     const StopOnSignals stop_on_signals;
-    written = run_rules(options, next, end, next - first, fd, problem);
+    written = run_rules(options, next, end, next - first, fd, objects_fd, problem);
   }
-  if (::close(fd) != 0 && written) {
-    written = false;
-    problem = "cannot write the results: " + std::string(std::strerror(errno));
-  }
+  for (const int file : {fd, objects_fd})
+    if (::close(file) != 0 && written) {
+      written = false;
+      problem = "cannot write the results: " + std::string(std::strerror(errno));
+    }
   if (!written)
     return bad(problem);
   if (explore_stop) {
@@ -395,7 +504,7 @@ int explore_run(const ExploreOptions& given) {
     return STATUS_INTERRUPTED;
   }
   const GenesOf genes_of = [&](const RankedRule& rule, RuleGenes& genes, std::string&) {
-    genes = family_rule(options.family, seed_of_rule(parameters.seed, rule.index));
+    genes = family_rule_of_run(options.family, parameters.seed, rule.index);
     return true;
   };
   if (!write_top(dir, parameters, genes_of, problem))
@@ -477,6 +586,32 @@ fs::path temporary_directory_beside(const fs::path& dir, std::string& problem) {
   return pattern;
 }
 
+// Adds the lines of a finished shard's objects.csv to `out`; false unless
+// each is a line of a rule of its slice, in rule order.
+bool copy_shard_objects(const ShardDir& shard, ResultsOut& out, std::string& problem) {
+  const RunParameters& p = shard.parameters;
+  const fs::path csv = shard.dir / OBJECTS_FILE;
+  uint64_t index, last = shard_first(p.count, p.shard);
+  bool good = true, written = true, cut;
+  const auto take = [&](std::string_view line) {
+    good = objects_line_index(line, index) && index >= last && index < shard_end(p.count, p.shard);
+    last = index;
+    written = good && out.add(line);
+    return written;
+  };
+  if (!read_objects(csv, take, cut, problem))
+    return false;
+  if (good && !written) {
+    problem = out.problem();
+    return false;
+  }
+  if (!good || cut) {
+    problem = csv.string() + " is not the objects file of a finished shard";
+    return false;
+  }
+  return true;
+}
+
 bool read_rule_file(const fs::path& path, RuleGenes& genes, std::string& problem) {
   std::string bytes;
   if (!read_file_whole(path, RULE_FILE_SIZE, bytes, problem))
@@ -529,21 +664,26 @@ int explore_merge(const ExploreOptions& options) {
     fs::remove_all(partial, ignored);
     return bad(why);
   };
-  {
+  // One of the files made of the shards' lines, in shard order.
+  using CopyLines = bool (*)(const ShardDir& shard, ResultsOut& out, std::string& problem);
+  const auto join = [&](const char* name, const char* header, CopyLines copy) {
     FileOutput output;
-    if (!output.open((partial / RESULTS_FILE).string(), problem, OutputName::own) ||
-        !output.write(RESULTS_HEADER, std::strlen(RESULTS_HEADER), problem))
-      return failed(problem);
+    if (!output.open((partial / name).string(), problem, OutputName::own) ||
+        !output.write(header, std::strlen(header), problem))
+      return false;
     ResultsOut out(output);
     for (const ShardDir& shard : shards)
-      if (!copy_shard_lines(shard, out, problem))
-        return failed(problem);
-    if (!out.flush())
-      return failed(out.problem());
-    if (!output.finish(problem) ||
-        !write_file_whole(partial / PARAMETERS_FILE, run_parameters_text(parameters), problem))
-      return failed(problem);
-  }
+      if (!copy(shard, out, problem))
+        return false;
+    if (!out.flush()) {
+      problem = out.problem();
+      return false;
+    }
+    return output.finish(problem);
+  };
+  if (!join(RESULTS_FILE, RESULTS_HEADER, copy_shard_lines) || !join(OBJECTS_FILE, OBJECTS_HEADER, copy_shard_objects) ||
+      !write_file_whole(partial / PARAMETERS_FILE, run_parameters_text(parameters), problem))
+    return failed(problem);
 
   // Each of the best rules is among the best of its own shard, which kept
   // it as a file; the file must hold the rule its line names.
@@ -567,5 +707,22 @@ int explore_merge(const ExploreOptions& options) {
   fs::rename(partial, dir, error);
   if (error)
     return failed("cannot make " + dir.string() + ": " + error.message());
+  return 0;
+}
+
+int explore_census(const ExploreOptions& options) {
+  Census census;
+  std::string problem;
+  for (const std::string& run : options.shards) {
+    const fs::path csv = fs::path(run) / CENSUS_FILE;
+    std::string text;
+    if (!read_file_whole(csv, CENSUS_LIMIT, text, problem))
+      return bad(run + " holds no finished run: " + problem);
+    if (!census.add_census_text(text, run))
+      return bad((fs::path(run) / CENSUS_FILE).string() + " is not a census of tessora-explore");
+  }
+  const std::string text = census.text(true);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return bad(std::string("cannot write the census: ") + std::strerror(errno));
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 
 #include "explore/seeds.h"
@@ -85,6 +86,18 @@ bool read_rule_file(const std::string& path, RuleGenes& genes, std::string& prob
 
 } // namespace
 
+bool family_rule_argument(const std::string& argument, RuleGenes& genes, std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::exists(argument, error))
+    return read_rule_file(argument, genes, problem);
+  std::string why;
+  if (!rule_file_recognised(argument) || !rule_file_decode(argument, genes, why)) {
+    problem = "'" + argument + "' is neither a rule file nor rule text";
+    return false;
+  }
+  return true;
+}
+
 bool family_parse(std::string_view text, Family& family, std::string& problem) {
   std::string names;
   for (const FamilyName& entry : FAMILY_NAMES) {
@@ -102,6 +115,15 @@ bool family_parse(std::string_view text, Family& family, std::string& problem) {
 }
 
 std::string family_describe(const Family& family) {
+  if (family.kind == FamilyKind::GIVEN) {
+    uint64_t hash = family.given.size();
+    for (const RuleGenes& genes : family.given)
+      for (const int16_t code : genes)
+        hash = seed_mix(hash ^ static_cast<uint16_t>(code));
+    char text[64];
+    std::snprintf(text, sizeof text, "given:%zu:%016llx", family.given.size(), static_cast<unsigned long long>(hash));
+    return text;
+  }
   std::string text;
   for (const FamilyName& entry : FAMILY_NAMES)
     if (entry.kind == family.kind)
@@ -127,7 +149,14 @@ RuleGenes family_rule(const Family& family, uint64_t rule_seed) {
   case FamilyKind::MUTATE:
     return mutated_rule(family.base, random);
   case FamilyKind::RANDOM:
+  case FamilyKind::GIVEN:
     break;
   }
   return random_rule(random);
+}
+
+RuleGenes family_rule_of_run(const Family& family, uint64_t run_seed, uint64_t index) {
+  if (family.kind == FamilyKind::GIVEN)
+    return family.given[index];
+  return family_rule(family, seed_of_rule(run_seed, index));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ruletools/birth_survival.h"
 
@@ -13,6 +14,7 @@ enum class FamilyKind {
   ISOTROPIC,  // the same, one draw per class of neighbourhoods equal under rotation and reflection
   TOTALISTIC, // births and survivals on random numbers of live neighbours (outer-totalistic)
   MUTATE,     // a base rule with one to MUTATE_MAX_GENES genes changed
+  GIVEN,      // rule i is the i-th of a list (tessora-explore score; no name of its own)
 };
 
 constexpr int MUTATE_MAX_GENES = 4;
@@ -36,6 +38,7 @@ constexpr const char* DEFAULT_FAMILY = "isotropic";
 struct Family {
   FamilyKind kind = FamilyKind::RANDOM;
   RuleGenes base{}; // the rule MUTATE starts from
+  std::vector<RuleGenes> given; // GIVEN's rules
 };
 
 // "random", "isotropic", "totalistic" or "mutate:PATH" (PATH a rule file,
@@ -44,10 +47,17 @@ struct Family {
 // On failure `problem` says why in one line.
 bool family_parse(std::string_view text, Family& family, std::string& problem);
 
+// A rule as Load Rule reads its file (see family_parse), or, where no file
+// has that name, the argument itself read as rule text.
+bool family_rule_argument(const std::string& argument, RuleGenes& genes, std::string& problem);
+
 // The family as run parameters write it: its name, and for MUTATE the base
 // rule's 256 codes in hexadecimal, so that a run is named by what it draws
-// from rather than by where a file was.
+// from rather than by where a file was; for GIVEN the number of rules and a
+// 64-bit hash of their genes.
 std::string family_describe(const Family& family);
 
-// Rule `rule_seed` (seed_of_rule) of the family.
+// Rule `rule_seed` (seed_of_rule) of a family that draws its rules.
 RuleGenes family_rule(const Family& family, uint64_t rule_seed);
+// Rule `index` of a run of the family with seed `run_seed`.
+RuleGenes family_rule_of_run(const Family& family, uint64_t run_seed, uint64_t index);

@@ -51,29 +51,12 @@ struct GridSummary {
   CellBox box;       // of the live cells
 };
 
-inline GridSummary grid_summary(const GridBits& now, const GridBits& before) {
-  GridSummary summary;
-  for (int row = 0; row < GRID_ROWS; ++row) {
-    uint64_t any = 0;
-    for (int word = 0; word < GRID_WORDS; ++word) {
-      const uint64_t w = now.words[row][word];
-      if (const uint64_t change = w ^ before.words[row][word])
-        summary.changed += word_cells(change);
-      if (w == 0)
-        continue;
-      any |= w;
-      summary.population += word_cells(w);
-      // A sum of mixed (word, position) pairs: order-free, and zero words add nothing.
-      uint64_t x = w ^ (static_cast<uint64_t>(row * GRID_WORDS + word + 1) * 0x9E3779B97F4A7C15u);
-      x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
-      summary.hash += x ^ (x >> 29);
-      summary.box.first_col = std::min(summary.box.first_col, word * 64 + std::countr_zero(w));
-      summary.box.last_col = std::max(summary.box.last_col, word * 64 + 63 - std::countl_zero(w));
-    }
-    if (any != 0) {
-      summary.box.first_row = std::min(summary.box.first_row, row);
-      summary.box.last_row = row;
-    }
-  }
-  return summary;
+// A generation's hash is the sum of its words, each XORed with its
+// position's factor: a generation's hash follows from the one before and
+// the words that changed. Equal generations have equal hashes; unequal ones
+// that collide are told apart by comparing them whole.
+constexpr uint64_t grid_word_factor(int row, int index) {
+  uint64_t x = static_cast<uint64_t>(row * GRID_WORDS + index + 1) * 0x9E3779B97F4A7C15u;
+  x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
+  return x ^ (x >> 29);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "explore/families.h"
@@ -43,32 +44,60 @@ struct Shape {
 // The cells of `bits` inside `box` (at most OBJECT_MAX_SIDE square).
 Shape shape_in(const GridBits& bits, const CellBox& box);
 
+// One kind of object a rule's soups showed: its code (object_codes.h),
+// how often the surveys found it, and the first soup (from 0) that did.
+struct ObjectSighting {
+  std::string code;
+  int count = 0;
+  int first_soup = 0;
+};
+
+// Still lifes smaller than this are too common to tell rules apart.
+constexpr int CENSUS_MIN_STILL_LIFE = 4;
+
 class ObjectFinder {
 public:
   ObjectFinder();
   // A new rule: an empty census and no object seen.
   void start(const RuleGenes& genes);
+  // The soup the surveys that follow look at.
+  void soup(int number) { soup_ = number; }
   // Finds the objects of the generation and runs each one not seen before.
   void survey(const GridBits& generation);
   const ObjectCensus& census() const { return census_; }
+  // Every still life of CENSUS_MIN_STILL_LIFE or more cells, oscillator and
+  // spaceship found, in the order first found, each instance a survey
+  // found counted.
+  const std::vector<ObjectSighting>& sightings() const { return sightings_; }
 
 private:
-  struct Cell {
-    int16_t row, col;
-  };
-  void examine(const CellBox& box);
+  void examine(const Shape& shape);
   // Steps the object set up alone (its shape's top-left at top, left) until
   // its shape comes back, and counts it: the period, or 0 when it did not.
   int come_back(const Shape& shape, int top, int left);
-  bool seen(uint64_t hash) const;
-  void remember(uint64_t hash);
+  // The slot of the hash, or -1.
+  int slot_of(uint64_t hash) const;
+  void remember(uint64_t hash, int sighting);
+  // The sighting of the object just run (its phases in phase_shapes_), made
+  // when it is the first of its code.
+  int sighting_of(int period, int dx, int dy);
 
   RuleGenes genes_{};
   ObjectCensus census_;
-  GridBits unvisited_{}, alone_{}, empty_{};
-  std::vector<Cell> stack_, cells_;
+  // The survey's cells not yet in an object, the object it grows and the
+  // cells it found last (both zero between objects), those within two
+  // columns of them, and the cells it finds next.
+  GridBits unvisited_{}, object_{}, frontier_{}, widened_{}, alone_{};
+  uint64_t grown_[GRID_ROWS][GRID_WORDS]{};
+  int alone_first_ = 0, alone_last_ = -1; // the rows of alone_ that may hold live cells
   std::vector<uint64_t> seen_;   // open addressing, 0 free
+  std::vector<int> seen_sighting_; // of each slot: an index into sightings_, or -1
   std::vector<uint64_t> phases_; // hashes of the shapes one run passed through
+  std::vector<Shape> phase_shapes_; // and the shapes
   int seen_count_ = 0;
+  int symmetries_ = 1;
+  int soup_ = 0;
+  int shift_dx_ = 0, shift_dy_ = 0; // of the object come_back saw come back
+  std::vector<ObjectSighting> sightings_;
   SoupEngine engine_;
 };

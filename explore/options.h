@@ -2,6 +2,9 @@
 //   tessora-explore [--family F] [--count N] [--seed S] [--soups K] [--density P]
 //                   [--generations G] [--top T] [--jobs J] [--shard I/N] [--resume] --out DIR
 //   tessora-explore merge --out DIR SHARD_DIR...
+//   tessora-explore census DIR...
+//   tessora-explore score [--seed S] [--soups K] [--density P] [--generations G]
+//                   [--top T] [--jobs J] --out DIR RULE...
 #pragma once
 
 #include <optional>
@@ -20,7 +23,9 @@ struct ExploreOptions {
   int jobs = 0; // 0: one a core
   bool resume = false;
   std::string out;
-  std::vector<std::string> shards; // merge: the shards' directories
+  std::vector<std::string> shards; // merge: the shards' directories; census: the runs'
+  bool score = false;               // score: the rules given, as a run of them
+  bool census = false;              // census: the runs' census together, on standard output
 };
 
 // Reads a command line of the form above with every value in range: none

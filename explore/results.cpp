@@ -20,7 +20,7 @@ std::string results_line(uint64_t index, uint64_t rule_seed, const RuleGenes& ge
   const std::string notation = rule_text_isotropic(genes).value_or("");
   char text[768];
   std::snprintf(text, sizeof text,
-                "%" PRIu64 ",%016" PRIx64 ",%s,%s,%s,%d,%d,%d,%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%d,%s,%.4f\n", index,
+                "%" PRIu64 ",%016" PRIx64 ",%s,%s,%s,%d,%d,%d,%d,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%d,%s,%.6f\n", index,
                 rule_seed, rule_text_map(genes).c_str(), notation.c_str(), rule_class_name(m.rule_class), m.period, m.transient,
                 m.population, m.peak, m.activity, m.late_activity, m.filled, o.oscillators, o.oscillator_period,
                 o.ships, o.ship_period, o.ship_dx, o.ship_dy, curve.c_str(), m.score);

@@ -9,6 +9,7 @@ TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
   TrialResult result;
   finder_.start(genes);
   for (int k = 0; k < settings_.soups; ++k) {
+    finder_.soup(k);
     soups_[k] = soup_.run(genes, settings_.density, seed_of_stream(rule_seed, SEED_STREAM_SOUP + k), finder_);
     if (k == 0) {
       first_end_ = soup_.last();
@@ -19,6 +20,6 @@ TrialResult RuleTrial::run(const RuleGenes& genes, uint64_t rule_seed) {
         result.curve[point] = populations[last * point / (CURVE_POINTS - 1)];
     }
   }
-  result.measures = rule_measures(soups_, finder_.census(), settings_.generations);
+  result.measures = rule_measures(soups_, finder_.census(), finder_.sightings(), settings_.generations);
   return result;
 }

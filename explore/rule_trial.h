@@ -36,6 +36,8 @@ public:
   const GridBits& first_soup_end() const { return first_end_; }
   // How many generations after generation 0 it ran.
   int first_soup_generations() const { return first_generations_; }
+  // The objects the last run's soups showed.
+  const std::vector<ObjectSighting>& sightings() const { return finder_.sightings(); }
 
 private:
   TrialSettings settings_;

@@ -8,6 +8,7 @@
 #include "engine/bit_engine.h"
 #include "explore/families.h"
 #include "explore/grid_bits.h"
+#include "explore/grid_summary.h"
 
 class SoupEngine {
 public:
@@ -20,6 +21,16 @@ public:
   int step() { return engine_.step(genes_.data(), used_, 0, BitDraw::NONE); }
   // The generation now current.
   void read(GridBits& bits) const;
+  // The rows in which the last generation decided words (none when first
+  // is past last).
+  int first_decided() const { return engine_.first_decided(); }
+  int last_decided() const { return engine_.last_decided(); }
+  // Brings `bits`, which holds the generation before, to the current one
+  // through the words the engine decided (grid_summary.h).
+  GridChanges take_decided(GridBits& bits) const {
+    return grid_take_decided(engine_.alive_words(), BitEngine::ALIVE_STRIDE, engine_.decided_words(),
+                             engine_.first_decided(), engine_.last_decided(), bits);
+  }
 
 private:
   BitEngine engine_;

@@ -1,13 +1,29 @@
 #include "explore/soup_run.h"
 
-#include "explore/seeds.h"
+#include <algorithm>
+#include <cstring>
+
+#include "explore/grid_summary.h"
+
 
 namespace {
 
 constexpr int RING = PERIOD_BOUND + 1;
 
-bool reaches_every_edge(const CellBox& box) {
-  return box.first_row == 1 && box.last_row == GRID_ROWS - 2 && box.first_col == 1 && box.last_col == GRID_COLS - 2;
+// The outer ring is always dead: the live cells reach the edges of the
+// interior when rows 1 and GRID_ROWS - 2 and columns 1 and GRID_COLS - 2
+// each hold one.
+bool reaches_every_edge(const GridBits& bits) {
+  const auto row_alive = [&](int row) {
+    return std::any_of(std::begin(bits.words[row]), std::end(bits.words[row]), [](uint64_t w) { return w != 0; });
+  };
+  const auto column_alive = [&](int col) {
+    for (int row = 1; row < GRID_ROWS - 1; ++row)
+      if (bits.alive(row, col))
+        return true;
+    return false;
+  };
+  return row_alive(1) && row_alive(GRID_ROWS - 2) && column_alive(1) && column_alive(GRID_COLS - 2);
 }
 
 double mean_fraction(const std::vector<int>& changes, int first, int last) {
@@ -21,7 +37,7 @@ double mean_fraction(const std::vector<int>& changes, int first, int last) {
 
 } // namespace
 
-SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), hashes_(RING) {
+SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), rows_(RING), hashes_(RING) {
   populations_.reserve(generations + 1);
   changes_.reserve(generations + 1);
 }
@@ -29,22 +45,45 @@ SoupRun::SoupRun(int generations) : generations_(generations), ring_(RING), hash
 SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_seed, ObjectFinder& finder,
                           const Watch* watch) {
   engine_.start(genes);
-  SeedRandom random(soup_seed);
-  for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)
-    for (int col = SOUP_FIRST_COL; col < SOUP_FIRST_COL + SOUP_SIDE; ++col)
-      if (random.chance(density))
-        engine_.seed(static_cast<int16_t>(row), static_cast<int16_t>(col));
+  soup_cells(density, soup_seed,
+             [&](int row, int col) { engine_.seed(static_cast<int16_t>(row), static_cast<int16_t>(col)); });
 
   SoupMeasures measures;
   populations_.clear();
   changes_.clear();
   int t = 0;
+  GridSummary summary;
   for (;; ++t) {
     engine_.step();
     const int slot = t % RING;
     GridBits& now = ring_[slot];
-    engine_.read(now);
-    const GridSummary summary = grid_summary(now, t == 0 ? empty_ : ring_[(t - 1) % RING]);
+    RowSpan& rows = rows_[slot];
+    if (t == 0) {
+      engine_.read(now);
+      summary = grid_summary(now, empty_);
+      rows = {summary.box.first_row, summary.box.last_row};
+    } else {
+      // The generation before, brought up to date where the engine decided;
+      // only rows that may hold live cells are copied or cleared.
+      const int before = slot == 0 ? RING - 1 : slot - 1;
+      const RowSpan& had = rows_[before];
+      const auto clear = [&](int first, int last) {
+        for (int row = first; row <= last; ++row)
+          std::fill(std::begin(now.words[row]), std::end(now.words[row]), uint64_t{0});
+      };
+      clear(rows.first, std::min(rows.last, had.first - 1));
+      clear(std::max(rows.first, had.last + 1), rows.last);
+      if (had.first <= had.last)
+        std::memcpy(now.words[had.first], ring_[before].words[had.first],
+                    sizeof now.words[0] * static_cast<std::size_t>(had.last - had.first + 1));
+      rows = had;
+      if (engine_.first_decided() <= engine_.last_decided())
+        rows = {std::min(rows.first, engine_.first_decided()), std::max(rows.last, engine_.last_decided())};
+      const GridChanges changes = engine_.take_decided(now);
+      summary.population += changes.population;
+      summary.changed = changes.changed;
+      summary.hash += changes.hash;
+    }
     last_slot_ = slot;
     if (watch)
       (*watch)(t, now);
@@ -57,12 +96,12 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
       measures.outcome = SoupOutcome::DIES;
       break;
     }
-    if (summary.population >= FILL_POPULATION && reaches_every_edge(summary.box)) {
+    if (summary.population >= FILL_POPULATION && reaches_every_edge(now)) {
       measures.outcome = SoupOutcome::FILLS;
       break;
     }
-    for (int back = 1; back <= std::min(t, PERIOD_BOUND); ++back) {
-      const int earlier = (t - back) % RING;
+    for (int back = 1, earlier = slot; back <= std::min(t, PERIOD_BOUND); ++back) {
+      earlier = earlier == 0 ? RING - 1 : earlier - 1; // (t - back) % RING
       if (hashes_[earlier] == summary.hash && ring_[earlier] == now) {
         measures.outcome = back == 1 ? SoupOutcome::FREEZES : SoupOutcome::PERIODIC;
         measures.period = back;

@@ -10,6 +10,7 @@
 #include "explore/families.h"
 #include "explore/grid_bits.h"
 #include "explore/objects.h"
+#include "explore/seeds.h"
 #include "explore/soup_engine.h"
 
 // The soup's square: SOUP_SIDE cells a side, centred on the grid's centre.
@@ -25,6 +26,16 @@ constexpr int FILL_POPULATION = INTERIOR_CELLS / 8;
 // one, while no more than SURVEY_POPULATION cells live.
 constexpr int SURVEY_INTERVAL = 25;
 constexpr int SURVEY_POPULATION = 4096;
+
+// Calls cell(row, col) for each live cell of soup `soup_seed` as it is set
+// up: its generation 0.
+template <typename Cell> void soup_cells(double density, uint64_t soup_seed, Cell&& cell) {
+  SeedRandom random(soup_seed);
+  for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)
+    for (int col = SOUP_FIRST_COL; col < SOUP_FIRST_COL + SOUP_SIDE; ++col)
+      if (random.chance(density))
+        cell(row, col);
+}
 
 enum class SoupOutcome {
   DIES,     // no cell alive
@@ -61,6 +72,10 @@ private:
   int generations_;
   SoupEngine engine_;
   std::vector<GridBits> ring_; // the last PERIOD_BOUND + 1 generations
+  struct RowSpan {
+    int first = GRID_ROWS, last = -1;
+  };
+  std::vector<RowSpan> rows_; // of each, the rows that may hold live cells
   std::vector<uint64_t> hashes_;
   std::vector<int> populations_, changes_;
   GridBits empty_{};

@@ -24,6 +24,9 @@ packages=(
 # needs none of them, so a machine that cannot install them only goes
 # without the web edition.
 web_packages=(emscripten nodejs chromium)
+# The cluster tests of tessora-explore (a one-machine Slurm, ssh hosts in
+# network namespaces); without them those tests skip.
+cluster_packages=(slurm-wlm munge openssh-server iproute2)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -46,6 +49,8 @@ install_missing() {
 install_missing "${packages[@]}"
 install_missing "${web_packages[@]}" ||
   echo "setup: the web edition's packages could not be installed; it is not built or tested" >&2
+install_missing "${cluster_packages[@]}" ||
+  echo "setup: the cluster test packages could not be installed; those tests skip" >&2
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_WERROR="${TESSORA_WERROR:-OFF}" >/dev/null
 cmake --build "$build"

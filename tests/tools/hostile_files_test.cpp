@@ -265,6 +265,7 @@ TEST(HostileExplore, LinksPlantedInTheOutputAreNeverWrittenThrough) {
   fs::create_directories(out / "gifs");
   fs::copy_file(dir.path() / "whole" / "run.txt", out / "run.txt");
   write(out / "rules.csv", slurp(dir.path() / "whole" / "rules.csv").substr(0, 200)); // a run cut short
+  write(out / "objects.csv", slurp(dir.path() / "whole" / "objects.csv").substr(0, 40));
   write(dir.path() / "victim", "keep me");
   const fs::path victim = dir.path() / "victim";
   std::vector<fs::path> planted = {out / ".contact.png.tmp", out / "contact.png", out / ".rules.csv.tmp"};
@@ -348,19 +349,25 @@ TEST(HostileExplore, AMergeChecksEachTopRuleAgainstItsLineAndFailsLeavingNothing
   TempDir dir;
   ASSERT_EQ(explore(dir.path(), SMALL + " --shard 1/2 --out a").status, 0);
   ASSERT_EQ(explore(dir.path(), SMALL + " --shard 2/2 --out b").status, 0);
-  const std::vector<std::string> rules = names_in(dir.path() / "a" / "rules");
-  ASSERT_GE(rules.size(), 1u);
-  const fs::path tampered = dir.path() / "a" / "rules" / rules[0];
-  const std::string original = slurp(tampered);
-  std::string other = original;
-  other[0] = static_cast<char>((other[0] + 1) % 4); // another behaviour for one gene
-  write(tampered, other);
+  // Every top rule file of both shards is changed, so that the best of
+  // the whole run, whichever shard has it, is among them.
+  std::vector<std::pair<fs::path, std::string>> originals;
+  for (const char* shard : {"a", "b"})
+    for (const std::string& rule : names_in(dir.path() / shard / "rules")) {
+      const fs::path tampered = dir.path() / shard / "rules" / rule;
+      originals.emplace_back(tampered, slurp(tampered));
+      std::string other = originals.back().second;
+      other[0] = static_cast<char>((other[0] + 1) % 4); // another behaviour for one gene
+      write(tampered, other);
+    }
+  ASSERT_GE(originals.size(), 1u);
   const Outcome merge = explore(dir.path(), " merge --out merged a b");
   EXPECT_EQ(merge.status, 2);
   EXPECT_NE(merge.err.find("is not the rule that rules.csv names"), std::string::npos) << merge.err;
   EXPECT_FALSE(fs::exists(dir.path() / "merged"));
   EXPECT_EQ(hidden_in(dir.path()), std::vector<std::string>{});
-  write(tampered, original);
+  for (const auto& [tampered, original] : originals)
+    write(tampered, original);
   const Outcome again = explore(dir.path(), " merge --out merged a b");
   EXPECT_EQ(again.status, 0) << again.err;
   // As open as the shards' own directories, which the runs made.

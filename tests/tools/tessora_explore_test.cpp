@@ -12,11 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/platform/web/headless_chromium.h"
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/find_program.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +93,12 @@ TEST(TessoraExplore, ARunWritesItsResultsTheTopRulesAndTheSheet) {
           << name;
     }
   EXPECT_EQ(rule_files, 5);
+  // The top rules all score apart.
+  std::vector<std::string> scores;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    scores.push_back(lines[i].substr(lines[i].rfind(',') + 1));
+  std::sort(scores.begin(), scores.end(), [](const std::string& a, const std::string& b) { return std::stod(a) > std::stod(b); });
+  EXPECT_EQ(std::set<std::string>(scores.begin(), scores.begin() + 5).size(), 5u);
   for (const auto& [name, bytes] : files)
     if (name.starts_with("rules/")) {
       EXPECT_TRUE(files.at("gifs/" + name.substr(6) + ".gif").starts_with("GIF89a")) << name;
@@ -114,8 +125,165 @@ TEST(TessoraExplore, ShardsRunThroughGnuParallelMergeIntoWhatOneRunWrites) {
   const Outcome merge = explore(dir.path(), " merge --out merged shard3 shard1 shard2");
   ASSERT_EQ(merge.status, 0) << merge.err;
   EXPECT_EQ(files_under(dir.path() / "merged"), files_under(dir.path() / "whole"));
+  // The census of the shards together counts what the merged one does.
+  const Outcome census = explore(dir.path(), " census shard2 shard1 shard3 >together.csv");
+  ASSERT_EQ(census.status, 0) << census.err;
+  const auto counts = [](const std::string& text, int count_field) {
+    std::map<std::string, std::string> counts;
+    for (const std::string& line : lines_of(text)) {
+      std::vector<std::string> fields(1);
+      for (const char c : line)
+        if (c == ',')
+          fields.emplace_back();
+        else
+          fields.back().push_back(c);
+      counts[fields[0]] = fields[count_field] + "," + fields[count_field + 1];
+    }
+    return counts;
+  };
+  const std::map<std::string, std::string> merged = counts(files_under(dir.path() / "merged").at("census.csv"), 6);
+  EXPECT_GT(merged.size(), 3u);
+  EXPECT_EQ(counts(files_under(dir.path()).at("together.csv"), 6), merged);
   // Each shard holds exactly its slice.
   EXPECT_EQ(lines_of(files_under(dir.path() / "shard2").at("rules.csv"))[1].substr(0, 3), "20,");
+}
+
+TEST(TessoraExplore, ScoreTriesARuleOnTheSoupsARunGivesItsNumber) {
+  TempDir dir;
+  // Rule 0 of the totalistic run with seed 329665 is Conway's Life.
+  const std::string trial = " --soups 2 --generations 150 --top 3 --seed 329665";
+  ASSERT_EQ(explore(dir.path(), trial + " --family totalistic --count 1 --out drawn").status, 0);
+  const std::map<std::string, std::string> drawn = files_under(dir.path() / "drawn");
+  ASSERT_NE(drawn.at("rules.csv").find(",B3/S23,"), std::string::npos) << drawn.at("rules.csv");
+  // Rule text, then the 256-byte rule file the run kept of it, then with a
+  // rule after it.
+  const Outcome text = explore(dir.path(), " score" + trial + " --out text B3/S23");
+  ASSERT_EQ(text.status, 0) << text.err;
+  const Outcome file = explore(dir.path(), " score" + trial + " --out file drawn/rules/R0000000");
+  ASSERT_EQ(file.status, 0) << file.err;
+  ASSERT_EQ(explore(dir.path(), " score" + trial + " --out two B3/S23 B36/S23").status, 0);
+  for (const char* out : {"text", "file"}) {
+    std::map<std::string, std::string> files = files_under(dir.path() / out);
+    EXPECT_NE(files.at("run.txt"), drawn.at("run.txt"));
+    files.erase("run.txt");
+    std::map<std::string, std::string> expected = drawn;
+    expected.erase("run.txt");
+    EXPECT_EQ(files, expected) << out;
+  }
+  const std::vector<std::string> two = lines_of(files_under(dir.path() / "two").at("rules.csv"));
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(two[1], lines_of(drawn.at("rules.csv"))[1]);
+  EXPECT_NE(two[2].find(",B36/S23,"), std::string::npos) << two[2];
+}
+
+#ifdef TESSORA_SCRIPT_PATH
+// The generation the run screen of a text dump shows.
+int shown_generation(const std::string& dump) {
+  const std::size_t label = dump.find("Time:-");
+  return label == std::string::npos ? -1 : std::stoi(dump.substr(dump.find('\n', label) + 1 + 30, 20));
+}
+
+TEST(TessoraExplore, ATopRulesSoupLoadsInTessoraToWhereItsGifStartsAndRunsAsItDoes) {
+  TempDir dir;
+  // Under 150 generations the GIF holds every one.
+  ASSERT_EQ(explore(dir.path(), " --count 60 --soups 2 --generations 100 --top 1 --seed 7 --out found").status, 0);
+  const std::map<std::string, std::string> files = files_under(dir.path() / "found");
+  const std::string rule = files.lower_bound("rules/R")->first.substr(6);
+  ASSERT_TRUE(rule.starts_with("R")) << rule;
+  fs::create_directories(dir.path() / "work/rules");
+  fs::create_directories(dir.path() / "work/patterns");
+  fs::copy_file(dir.path() / "found/rules" / rule, dir.path() / "work/rules" / rule);
+  fs::copy_file(dir.path() / "found/soups" / (rule + ".LIF"), dir.path() / "work/patterns" / (rule + ".LIF"));
+  const GifRead gif = gif_read((dir.path() / "found/gifs" / (rule + ".gif")).string());
+  ASSERT_TRUE(gif.ok);
+
+  // About, Load Rule from file, the rule; Setup, Load pattern file, the soup.
+  const std::string load = " ENTER DOWN DOWN DOWN ENTER R ENTER ENTER DOWN ENTER R ENTER IDLE:2";
+  for (const std::string& run : {std::string(), std::string(" RIGHT IDLE:7")}) {
+    const Outcome script = shell(dir.path(), "'" + std::string(TESSORA_SCRIPT_PATH) +
+                                                 "' --dir work --text screen.txt --frame-raw frame.raw" + load + run);
+    ASSERT_EQ(script.status, 3) << script.err;
+    const std::map<std::string, std::string> dumps = files_under(dir.path());
+    const int generation = shown_generation(dumps.at("screen.txt"));
+    ASSERT_GE(generation, run.empty() ? 0 : 1) << dumps.at("screen.txt");
+    ASSERT_LT(generation, static_cast<int>(gif.frames.size()));
+    const std::string& frame = dumps.at("frame.raw");
+    const std::vector<uint8_t>& picture = gif.frames[generation].picture;
+    int live = 0;
+    // The interior: the GIF leaves out the red outer ring.
+    for (int row = 1; row < 199; ++row)
+      for (int col = 1; col < 254; ++col) {
+        ASSERT_EQ(static_cast<uint8_t>(frame[row * 320 + col]), picture[row * 320 + col])
+            << "generation " << generation << ", row " << row << ", column " << col;
+        live += picture[row * 320 + col] == 31;
+      }
+    EXPECT_GT(live, 100) << generation;
+  }
+}
+#endif
+
+TEST(TessoraExplore, TheGalleryShowsEveryTopRuleWithItsLinksAndSortsOpenedFromTheFileSystem) {
+  const std::optional<fs::path> chromium = find_program("chromium");
+  if (!chromium)
+    GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+  TempDir dir, profile;
+  ASSERT_EQ(explore(dir.path(), SMALL + " --out found").status, 0);
+  // The top rules, best first, with their rule text.
+  std::vector<std::pair<double, std::string>> ranked;
+  std::map<std::string, std::string> notation;
+  for (const std::string& line : lines_of(files_under(dir.path() / "found").at("rules.csv"))) {
+    std::vector<std::string> fields(1);
+    for (const char c : line)
+      if (c == ',')
+        fields.emplace_back();
+      else
+        fields.back().push_back(c);
+    if (fields[0] == "index")
+      continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "R%07d", std::stoi(fields[0]));
+    ranked.emplace_back(-std::stod(fields.back()), name);
+    notation[name] = fields[3];
+  }
+  std::sort(ranked.begin(), ranked.end());
+  std::string best;
+  for (int rank = 0; rank < 5; ++rank)
+    best += (rank ? " " : "") + ranked[rank].second;
+
+  HeadlessChromium browser(*chromium, profile.path());
+  ASSERT_TRUE(browser.open("file://" + (dir.path() / "found/index.html").string()));
+  const auto rows = [&](const std::string& what) {
+    return browser.evaluate("Array.from(document.querySelectorAll('#rules tbody tr')).map((r) => " + what +
+                            ").join(' ')")
+        .value_or("no answer");
+  };
+  ASSERT_EQ(browser.wait_for("document.readyState === 'complete' && document.images.length === 5 && "
+                             "Array.from(document.images).every((i) => i.complete && i.naturalWidth === 320) ? 'y' : ''",
+                             std::chrono::seconds(30)),
+            "y");
+  EXPECT_EQ(rows("r.dataset.name"), best);
+  // Each links its rule to the web edition's share link, percent-encoded.
+  std::string links;
+  for (int rank = 0; rank < 5; ++rank)
+    links += (rank ? " " : "") + notation[ranked[rank].second];
+  EXPECT_EQ(rows("decodeURIComponent(r.querySelector('a.web').getAttribute('href').replace('tessora.html#rule=', ''))"),
+            links);
+  EXPECT_EQ(rows("r.querySelector('a.web').getAttribute('href').includes('/') ? 'slash' : 'ok'"),
+            "ok ok ok ok ok");
+  // A click on a head sorts by it; a second turns the order round.
+  const auto click = [&](const std::string& key) {
+    browser.evaluate("document.querySelector('th[data-key=\"" + key + "\"]').click(), ''");
+  };
+  click("score");
+  click("score");
+  std::string worst_first;
+  for (int rank = 4; rank >= 0; --rank)
+    worst_first += ranked[rank].second + (rank ? " " : "");
+  EXPECT_EQ(rows("r.dataset.name"), worst_first);
+  click("class");
+  const std::string classes = rows("r.dataset.class");
+  std::vector<std::string> sorted_classes = lines_of(std::regex_replace(classes, std::regex(" "), "\n") + "\n");
+  EXPECT_TRUE(std::is_sorted(sorted_classes.begin(), sorted_classes.end())) << classes;
 }
 
 TEST(TessoraExplore, MergeRefusesAnIncompleteOrMixedSetOfShards) {
@@ -169,6 +337,9 @@ TEST(TessoraExplore, AnInterruptedRunKeepsEveryFinishedLineAndResumesToTheSameRe
 
   // A line cut in two, as a lost machine leaves it, is run again.
   dir.write("cut/rules.csv", cut + "123,00ab");
+  // So are the objects of rules whose lines were lost.
+  const std::string next = std::to_string(lines_of(cut).size() - 1); // the first rule not done
+  dir.write("cut/objects.csv", dir.read("cut/objects.csv") + next + ",s_3.3,1,1\n" + next + ",p2");
   const Outcome resumed = explore(dir.path(), run + " --resume --out cut");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_EQ(files_under(dir.path() / "cut"), files_under(dir.path() / "whole"));
@@ -207,6 +378,13 @@ TEST(TessoraExplore, BadCommandLinesGiveOneLineAndStatus2) {
       SMALL + " --seed 8 --resume --out done",
       " merge --out o",
       " merge --out o full",
+      " census",
+      " census NOWHERE",
+      " census full",
+      " score --out o",
+      " score --out o NOWHERE",
+      " score --count 3 --out o B3/S23",
+      " score --resume --out done B3/S23",
   };
   for (const std::string& arguments : cases) {
     const Outcome run = explore(dir.path(), arguments);

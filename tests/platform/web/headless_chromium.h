@@ -41,9 +41,12 @@ public:
       setpgid(0, 0); // its helper processes go with it
       cleanup_guard::end_with_test(test);
       setenv("TMPDIR", temporary.c_str(), 1);
-      // The DevTools pipe: commands on descriptor 3, replies on 4.
-      dup2(commands[0], 3);
-      dup2(replies[1], 4);
+      // The DevTools pipe: commands on descriptor 3, replies on 4 (moved
+      // out of the way first: either end may itself be 3 or 4, and dup2 to
+      // the same descriptor would keep its close-on-exec).
+      const int in = fcntl(commands[0], F_DUPFD_CLOEXEC, 10), out = fcntl(replies[1], F_DUPFD_CLOEXEC, 10);
+      dup2(in, 3);
+      dup2(out, 4);
       const int null = ::open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);

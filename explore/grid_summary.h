@@ -1,0 +1,30 @@
+// The summaries of generations the explorer keeps, with the population
+// counted 64 cells an instruction on every instruction set Highway can
+// target here, chosen at run time as the engine's kernel is: of a whole
+// generation, of some of its rows, or of just the words a generation of
+// the engine decided again, from the summary of the one before.
+#pragma once
+
+#include <cstdint>
+
+#include "explore/grid_bits.h"
+
+// The generation against `before`, over every row.
+GridSummary grid_summary(const GridBits& now, const GridBits& before);
+// The same over rows first_row to last_row alone (none outside them may
+// hold a live cell or differ).
+GridSummary grid_summary_rows(const GridBits& now, const GridBits& before, int first_row, int last_row);
+
+// What the words a generation decided changed.
+struct GridChanges {
+  int population = 0; // the change in the population
+  int changed = 0;    // cells whose state changed
+  uint64_t hash = 0;  // added to the hash, modulo 2^64 (grid_word_factor)
+};
+
+// Brings `grid`, which holds the generation before, to the engine's
+// current one: the words bit k of decided[row] names (rows first_row to
+// last_row; among them every word that changed) are taken from `alive`
+// (row r's words from alive + r * stride).
+GridChanges grid_take_decided(const uint64_t* alive, int stride, const uint8_t* decided, int first_row, int last_row,
+                              GridBits& grid);
