@@ -7,6 +7,7 @@
 #include "platform/front/file_seal.h"
 #include "platform/front/front_end.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace {
 Backend* current_backend;
@@ -30,6 +31,7 @@ Backend* platform_backend() { return current_backend; }
 void platform_reset() {
   console_reset();
   keyboard_reset();
+  mouse_reset();
   dos_reset_input();
 }
 

@@ -46,5 +46,6 @@ int platform_run(Backend& backend, void (*entry)());
 // ending the program on the spot (SIGXFSZ and SIGPIPE are ignored).
 void platform_ignore_write_signals();
 
-// Back to the state at program start: console, frame, keyboard, input.
+// Back to the state at program start: console, frame, keyboard, mouse,
+// input.
 void platform_reset();

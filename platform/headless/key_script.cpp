@@ -3,6 +3,7 @@
 #include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/utf8.h"
+#include "platform/headless/mouse_tokens.h"
 
 #include <cctype>
 #include <limits>
@@ -52,7 +53,8 @@ std::optional<std::string> parse_idle(std::string_view digits, std::string_view 
   return std::nullopt;
 }
 
-// A token without quotes: a key name, IDLE:N or one character.
+// A token without quotes: a key name, IDLE:N, a mouse token or one
+// character.
 std::optional<std::string> parse_word(std::string_view token, std::vector<ScriptStep>& steps) {
   const std::string name = upper(token);
   if (const auto key = bios_key_named(name)) {
@@ -65,6 +67,8 @@ std::optional<std::string> parse_word(std::string_view token, std::vector<Script
   }
   if (name.starts_with("IDLE:"))
     return parse_idle(token.substr(5), token, steps);
+  if (mouse_token_named(name))
+    return mouse_token_parse(token, steps);
   if (utf8_decode(token).length == token.size())
     return type_text(token, token, steps);
   return "unknown key token " + quoted(token);

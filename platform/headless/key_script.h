@@ -1,9 +1,10 @@
 // The key scripts of the headless runner: tokens such as ENTER, F5, CTRL-Q,
-// "text", a single character or IDLE:N, turned into the steps that feed the
-// keyboard.
+// "text", a single character, IDLE:N or a mouse action (CLICK:X,Y ...),
+// turned into the steps that feed the keyboard and the mouse.
 #pragma once
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,9 @@ struct ScriptIdle {
   uint32_t polls;
 };
 
-using ScriptStep = std::variant<Keystroke, ScriptIdle>;
+// A mouse step is one event of the mouse; each takes one poll that finds the
+// keyboard empty, as a keystroke does.
+using ScriptStep = std::variant<Keystroke, ScriptIdle, MouseEvent>;
 
 // Keys files allow comments ('#' to the end of the line); command-line
 // arguments do not, so that a '#' there types itself.

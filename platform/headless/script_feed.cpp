@@ -1,6 +1,7 @@
 #include "platform/headless/script_feed.h"
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 #include <utility>
 
@@ -16,6 +17,11 @@ bool ScriptFeed::feed(bool idle) {
     const ScriptStep& step = steps_[next_step_++];
     if (const Keystroke* key = std::get_if<Keystroke>(&step)) {
       keyboard_push(*key);
+      polls_since_key_ = 0;
+      return true;
+    }
+    if (const MouseEvent* event = std::get_if<MouseEvent>(&step)) {
+      mouse_push(*event);
       polls_since_key_ = 0;
       return true;
     }

@@ -1,6 +1,6 @@
-// Feeds a key script to the keyboard, one step each time the program finds
-// the keyboard empty: the same for the headless runner and the page's
-// scripted mode.
+// Feeds a key script to the keyboard and the mouse, one step each time the
+// program finds the keyboard empty: the same for the headless runner and the
+// page's scripted mode.
 #pragma once
 
 #include "platform/headless/key_script.h"
@@ -14,12 +14,12 @@ public:
   explicit ScriptFeed(std::vector<ScriptStep> steps);
 
   // The keyboard is empty (a poll found none, or a blocking read has nothing
-  // to read): queues the next keystroke, or answers this poll with none
-  // while an IDLE count runs. Once the script is used up, the program is let
-  // finish what its last key began: it runs on until it waits with nothing
-  // left to draw (`idle`, the idle rule; a blocking read is idle), or until
-  // SCRIPT_SETTLE_POLLS polls without a key have passed since that key,
-  // those of IDLE counts included. False then.
+  // to read): queues the next keystroke or mouse event, or answers this
+  // poll with none while an IDLE count runs. Once the script is used up, the
+  // program is let finish what its last key (or mouse event) began: it runs
+  // on until it waits with nothing left to draw (`idle`, the idle rule; a
+  // blocking read is idle), or until SCRIPT_SETTLE_POLLS polls without a key
+  // have passed since that key, those of IDLE counts included. False then.
   bool feed(bool idle);
 
 private:
