@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -36,7 +37,15 @@ void show_info_screen(std::span<const ScreenText> lines) {
   console_text_colour(15);
   console_background(1);
   screen_print_texts(lines, 1);
-  while (read_key() != KEY_ENTER) {
+  // A click anywhere continues, as Enter does.
+  pointer_begin();
+  for (uint8_t key = 0; key != KEY_ENTER;) {
+    key = read_key();
+    if (key == 0) {
+      const std::optional<MouseEvent> event = pointer_read();
+      if (event && pointer_is_click(*event))
+        key = KEY_ENTER;
+    }
   }
 }
 

@@ -1,11 +1,14 @@
 #include "app/run_screen.h"
 
+#include <cstring>
+
 #include "app/counter_field.h"
 #include "engine/generation.h"
 #include "platform/frame.h"
 #include "screen/console_ops.h"
 #include "screen/format.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 #include "screen/view.h"
 
 namespace {
@@ -22,6 +25,28 @@ constexpr ScreenText LABELS[] = {
     {11, "key."},   {15, "-> Go"},   {16, "<- Halt"},  {17, "Up: Step"}, {18, "ESC Menu"},
     {22, "CA"},     {23, "Display"}, {24, "Screen"},
 };
+
+// The key hints among the labels, and the key a click on each acts as.
+constexpr struct {
+  int label;
+  uint8_t key;
+} HINTS[] = {{6, KEY_RIGHT}, {7, KEY_LEFT}, {8, KEY_UP}, {9, KEY_ESC}};
+
+// The next key, or the key of the hint just clicked; 0 when neither.
+uint8_t read_key_or_hint() {
+  const uint8_t key = read_key();
+  if (key != 0)
+    return key;
+  const std::optional<MouseEvent> event = pointer_read();
+  if (!event || !pointer_is_click(*event))
+    return 0;
+  for (const auto& hint : HINTS) {
+    const ScreenText& label = LABELS[hint.label];
+    if (pointer_on_text(*event, label.row, SIDE_LABEL_COLUMN, static_cast<int>(std::strlen(label.text))))
+      return hint.key;
+  }
+  return 0;
+}
 
 void write_labels() {
   console_text_colour(SIDE_LABEL_COLOUR);
@@ -40,7 +65,7 @@ void write_labels() {
 // the halted flag as it is.
 void wait_for_go(uint8_t key, int16_t& quit) {
   while (key != KEY_UP && key != KEY_RIGHT && key != KEY_ESC) {
-    key = read_key();
+    key = read_key_or_hint();
     if (key == KEY_UP) {
       halted = 1;
     } else if (key == KEY_RIGHT) {
@@ -73,9 +98,10 @@ int32_t run_screen_generation() { return generation_counter; }
 
 void run_screen(int16_t chromosome) {
   write_labels();
+  pointer_begin();
   int16_t quit = 0;
   while (quit != 1) {
-    uint8_t key = read_key();
+    uint8_t key = read_key_or_hint();
     if (key == KEY_ESC) {
       quit = 1;
     } else if (key == KEY_LEFT || (halted == 1 && generation_counter != 0)) {

@@ -7,6 +7,7 @@
 #include "screen/items.h"
 #include "screen/keys.h"
 #include "screen/list_pane.h"
+#include "screen/pointer.h"
 #include "screen/text_pane.h"
 
 namespace {
@@ -50,7 +51,10 @@ void PatternFile::browse(std::string& path) {
   bool list_focused = true;
   int16_t key = 0;
   while (key != KEY_ENTER) {
-    if (key == KEY_RIGHT || key == KEY_LEFT) {
+    // A click in the other pane gives it the keyboard, as Left or Right does.
+    const Pane& other = list_focused ? static_cast<const Pane&>(preview) : list;
+    const bool clicked_other = key == KEY_POINTER_AWAY && other.contains(pointer_last_read());
+    if (key == KEY_RIGHT || key == KEY_LEFT || clicked_other) {
       list_focused = !list_focused;
       if (list_focused) {
         preview.draw_unfocused_border();

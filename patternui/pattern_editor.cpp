@@ -1,11 +1,15 @@
 #include "patternui/pattern_editor.h"
 
+#include <cstdlib>
+
 #include "engine/grid.h"
 #include "engine/lists.h"
 #include "platform/console.h"
+#include "platform/frame.h"
 #include "screen/console_ops.h"
 #include "screen/format.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 #include "screen/view.h"
 
 namespace {
@@ -47,6 +51,19 @@ CursorRange cursor_range() {
   return range;
 }
 
+bool in_range(const CursorRange& range, int row, int col) {
+  return row >= range.first_row && row <= range.last_row && col >= range.first_col && col <= range.last_col;
+}
+
+// A stroke of a mouse button over the grid: the left button draws live
+// cells, the right dead ones, with a pen of its own; the keyboard's pen
+// stays as it was.
+struct Stroke {
+  uint8_t button = 0; // none while no stroke is being made
+  Pen pen = Pen::UP;
+  int row = 0, col = 0; // the cell last under the pointer, in range or not
+};
+
 struct Editor {
   int16_t row = GRID_CENTRE_ROW;
   int16_t col = GRID_CENTRE_COL;
@@ -54,6 +71,7 @@ struct Editor {
   // Kept unsigned: more than 32,767 cells can be drawn in the normal view,
   // and the caller reads the returned 16 bits as an unsigned number.
   uint16_t count = 0;
+  Stroke stroke;
 };
 
 void write_labels() {
@@ -83,13 +101,6 @@ void blank_readouts() {
   screen_print_attr("       ", SIDE_READOUT_ATTR);
   screen_goto(COL_READOUT_LINE, READOUT_COLUMN);
   screen_print_attr("       ", SIDE_READOUT_ATTR);
-}
-
-uint8_t wait_for_key() {
-  uint8_t key;
-  while ((key = read_key()) == 0) {
-  }
-  return key;
 }
 
 // One step; a step out of the cursor's range leaves it at the edge.
@@ -144,6 +155,82 @@ void handle_key(Editor& editor, uint8_t key) {
   }
 }
 
+void show_readouts(const Editor& editor) {
+  show_readout(ROW_READOUT_LINE, "row:", editor.row);
+  show_readout(COL_READOUT_LINE, "col:", editor.col);
+}
+
+// The cell the view shows at the pointer, which may lie outside the grid's
+// picture; false when the pointer is not on that picture.
+bool cell_under_pointer(const MouseEvent& event, int& row, int& col) {
+  const FramePoint point = pointer_frame_point(event);
+  const int pixel_rows = view_row_stride() / FRAME_WIDTH; // frame rows from one grid row to the next
+  row = view_first_row() + point.y / pixel_rows;
+  col = view_first_col() + point.x / view_col_stride();
+  return point.x < view_visible_cols() * view_col_stride() && point.y < view_visible_rows() * pixel_rows;
+}
+
+// The cursor steps onto the cell with the stroke's pen, as an arrow key
+// moves it with the keyboard's.
+void stroke_cell(Editor& editor, int row, int col) {
+  if (!in_range(cursor_range(), row, col)) return;
+  view_draw_cell(editor.row, editor.col, grid_is_alive(editor.row, editor.col) == 1 ? COLOUR_DRAWN_LIVE : COLOUR_CLEARED);
+  editor.row = static_cast<int16_t>(row);
+  editor.col = static_cast<int16_t>(col);
+  const Pen keyboard_pen = editor.pen;
+  editor.pen = editor.stroke.pen;
+  apply_pen(editor, COLOUR_CURSOR);
+  editor.pen = keyboard_pen;
+}
+
+// Every cell of the line of touching cells from the stroke's last cell
+// (not included) to this one, however far the pointer jumped between
+// events.
+void stroke_to(Editor& editor, int row, int col) {
+  Stroke& stroke = editor.stroke;
+  const int d_row = std::abs(row - stroke.row), d_col = std::abs(col - stroke.col);
+  const int step_row = row > stroke.row ? 1 : -1, step_col = col > stroke.col ? 1 : -1;
+  int error = d_col - d_row;
+  while (stroke.row != row || stroke.col != col) {
+    const int twice = 2 * error;
+    if (twice > -d_row) {
+      error -= d_row;
+      stroke.col += step_col;
+    }
+    if (twice < d_col) {
+      error += d_col;
+      stroke.row += step_row;
+    }
+    stroke_cell(editor, stroke.row, stroke.col);
+  }
+}
+
+// True when the cursor moved.
+bool follow_pointer(Editor& editor, const MouseEvent& event) {
+  const int16_t row = editor.row, col = editor.col;
+  Stroke& stroke = editor.stroke;
+  int pointer_row = 0, pointer_col = 0;
+  const bool on_grid = cell_under_pointer(event, pointer_row, pointer_col);
+  if (event.action == MouseAction::PRESS && stroke.button == 0 && on_grid &&
+      (event.button == MOUSE_LEFT || event.button == MOUSE_RIGHT)) {
+    stroke = {event.button, event.button == MOUSE_LEFT ? Pen::DOWN : Pen::UP, pointer_row, pointer_col};
+    stroke_cell(editor, pointer_row, pointer_col);
+  } else if (stroke.button != 0 && (event.action == MouseAction::MOVE || event.action == MouseAction::RELEASE)) {
+    stroke_to(editor, pointer_row, pointer_col);
+    if ((event.held & stroke.button) == 0) stroke.button = 0;
+  }
+  return editor.row != row || editor.col != col;
+}
+
+uint8_t wait_for_key(Editor& editor) {
+  uint8_t key;
+  while ((key = read_key()) == 0) {
+    const std::optional<MouseEvent> event = pointer_read();
+    if (event && follow_pointer(editor, *event)) show_readouts(editor);
+  }
+  return key;
+}
+
 } // namespace
 
 int16_t user_if_input_pattern() {
@@ -154,13 +241,13 @@ int16_t user_if_input_pattern() {
 
   Editor editor;
   view_draw_cell(editor.row, editor.col, COLOUR_CURSOR);
+  pointer_begin();
   uint8_t key;
   do {
-    // Written only between keys, so a waiting editor draws nothing and its
-    // polls count as idle.
-    show_readout(ROW_READOUT_LINE, "row:", editor.row);
-    show_readout(COL_READOUT_LINE, "col:", editor.col);
-    key = wait_for_key();
+    // Written only between keys and pointer strokes, so a waiting editor
+    // draws nothing and its polls count as idle.
+    show_readouts(editor);
+    key = wait_for_key(editor);
     handle_key(editor, key);
   } while (key != KEY_ENTER);
 

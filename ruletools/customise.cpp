@@ -7,6 +7,7 @@
 #include "screen/console_ops.h"
 #include "ruletools/rule_display.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -113,12 +114,27 @@ void user_if_customise_rule(int16_t chromosome) {
   BehaviourLine behaviour_line;
   int16_t p = 0;
   uint8_t key = 0;
+  pointer_begin();
   do {
     draw_cursor_frame(p, CURSOR_DRAWN);
     const int16_t previous = p;
     key = 0;
-    while (!ends_key_loop(key)) {
+    bool clicked = false;
+    while (!ends_key_loop(key) && !clicked) {
       key = read_key();
+      if (key == 0) {
+        // A click on a block frames it and steps it, as arrows and Space do.
+        const std::optional<MouseEvent> event = pointer_read();
+        if (event && pointer_is_click(*event)) {
+          const FramePoint point = pointer_frame_point(*event);
+          const int16_t position = rule_position_at(point.x, point.y);
+          if (position >= 0) {
+            p = position;
+            step_gene(chromosome, p);
+            clicked = true;
+          }
+        }
+      }
       behaviour_line.show(chromosome_gene_behaviour(chromosome, rule_gene_at_position(p)));
       switch (key) {
       case KEY_RIGHT:

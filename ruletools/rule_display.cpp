@@ -80,6 +80,15 @@ BlockCentre rule_block_centre(int16_t p) {
           static_cast<int16_t>(BLOCK_PITCH * row + FIRST_CENTRE_Y)};
 }
 
+int16_t rule_position_at(int16_t x, int16_t y) {
+  for (int16_t p = 0; p < POSITIONS; ++p) {
+    const BlockCentre c = rule_block_centre(p);
+    if (x >= c.x - BLOCK_REACH && x <= c.x + BLOCK_REACH && y >= c.y - BLOCK_REACH && y <= c.y + BLOCK_REACH)
+      return p;
+  }
+  return -1;
+}
+
 void rule_plot(int16_t x, int16_t y, uint8_t colour) {
   frame_write(static_cast<uint16_t>(FRAME_WIDTH * y + x), colour);
 }

@@ -35,6 +35,9 @@ struct BlockCentre {
 // 30 positions a row, 10 pixels apart, with an extra 10-pixel gap after every
 // tenth column; rows from y 20 down.
 BlockCentre rule_block_centre(int16_t p);
+// The display position of the block whose 7 x 7 square holds the frame
+// pixel (x, y); -1 between and outside the blocks.
+int16_t rule_position_at(int16_t x, int16_t y);
 // The 7 x 7 square around the centre, in one colour.
 void rule_draw_block(BlockCentre centre, uint8_t colour);
 // The block colour of a behaviour code: on red, off blue, keep green, flip

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void ListPane::show() {
   }
   draw_unfocused_border();
   redraw();
+  pointer_begin();
+}
+
+void ListPane::forget_prefix() {
+  prefix_length_ = 0;
+  prefix_[0] = '\0';
 }
 
 void ListPane::type_ahead(char ch) {
@@ -55,11 +62,14 @@ int16_t ListPane::handle_key(int16_t& key) {
   while (key == 0) {
     // The key code is a byte; codes from 128 on read as negative numbers.
     key = static_cast<int8_t>(read_key());
-    if (is_type_ahead_key(key)) {
+    if (key == 0) {
+      if (const std::optional<MouseEvent> event = pointer_read()) key = follow_pointer(*event, true);
+      // The pointer starts a new search, as the navigation keys do.
+      if (key != 0) forget_prefix();
+    } else if (is_type_ahead_key(key)) {
       type_ahead(static_cast<char>(key));
     } else if (navigate(key)) {
-      prefix_length_ = 0;
-      prefix_[0] = '\0';
+      forget_prefix();
     }
   }
   return current_;

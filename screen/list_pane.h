@@ -18,12 +18,15 @@ public:
   // Paints the box area red, draws the box unfocused and the items.
   void show();
   // Waits for one key, acts on it, reports it in key and returns current.
+  // The pointer acts as the pane's follow_pointer says, reported as it
+  // says.
   int16_t handle_key(int16_t& key);
 
   const char* prefix() const { return prefix_; }
 
 private:
   void type_ahead(char ch);
+  void forget_prefix();
 
   SortedItemArray& sorted_items_;
   char prefix_[PREFIX_MAX + 1] = {};

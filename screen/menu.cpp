@@ -1,9 +1,12 @@
 #include "screen/menu.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "screen/console_ops.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -57,6 +60,21 @@ public:
 
   int16_t current() const { return current_; }
 
+  // The enabled item under the pointer, or -1.
+  int16_t enabled_item_at(const MouseEvent& event) const {
+    for (int16_t i = 0; i < count_; ++i)
+      if (is_enabled(i) && pointer_on_text(event, FIRST_ITEM_ROW + i, ITEM_COL, static_cast<int>(std::strlen(items_[i]))))
+        return i;
+    return -1;
+  }
+
+  // Highlights an enabled item, as the arrows would have.
+  void select(int16_t i) {
+    print_item(current_, NOT_CURRENT_ATTR);
+    current_ = i;
+    print_item(current_, CURRENT_ATTR);
+  }
+
 private:
   bool is_enabled(int16_t i) const { return enabled_[i] == 1; }
 
@@ -89,12 +107,22 @@ int16_t user_if_choose_from_list(const char* title, const char* const* items, in
   // read_key never waits: while no key is pressed this polls, and the
   // platform sees that nothing changes between polls and lets the backend
   // sleep.
+  pointer_begin();
   for (uint8_t key = 0; key != KEY_ENTER;) {
     key = read_key();
-    if (key == KEY_DOWN)
+    if (key == KEY_DOWN) {
       chooser.move(+1);
-    else if (key == KEY_UP)
+    } else if (key == KEY_UP) {
       chooser.move(-1);
+    } else if (key == 0) {
+      // A click on an entry that can be chosen chooses it.
+      const std::optional<MouseEvent> event = pointer_read();
+      const int16_t item = event && pointer_is_click(*event) ? chooser.enabled_item_at(*event) : -1;
+      if (item >= 0) {
+        chooser.select(item);
+        key = KEY_ENTER;
+      }
+    }
   }
   return chooser.current();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "screen/keys.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -46,10 +47,48 @@ void Pane::print_run(char ch, int n) {
   }
 }
 
-void Pane::set_window() const {
+void Pane::set_window() {
   // The extra column keeps every write away from the window's right edge,
   // where the console would wrap or scroll.
   console_window(left_, top_, left_ + width_ + 2, top_ + rows_ + 1);
+  placed_ = console_current_window();
+}
+
+bool Pane::contains(const MouseEvent& event) const {
+  const TextPosition cell = pointer_text_cell(event);
+  const int row = cell.row - (placed_.top - 1), column = cell.column - (placed_.left - 1);
+  return row >= 0 && row <= rows_ + 1 && column >= 0 && column <= width_ + 1;
+}
+
+int16_t Pane::item_at(const MouseEvent& event) const {
+  const TextPosition cell = pointer_text_cell(event);
+  const int line = cell.row - placed_.top, column = cell.column - (placed_.left - 1);
+  if (line < 0 || line >= rows_ || column < 1 || column > width_ || first_visible_ + line > last_visible_)
+    return -1;
+  return static_cast<int16_t>(first_visible_ + line);
+}
+
+int16_t Pane::follow_pointer(const MouseEvent& event, bool choose) {
+  if (event.action == MouseAction::WHEEL) {
+    for (int notch = 0; notch < (event.wheel < 0 ? -event.wheel : event.wheel); ++notch)
+      navigate(event.wheel < 0 ? KEY_UP : KEY_DOWN);
+    return KEY_POINTER_MOVED;
+  }
+  if (!pointer_is_click(event))
+    return 0;
+  if (!contains(event))
+    return KEY_POINTER_AWAY;
+  const int16_t item = item_at(event);
+  if (item < 0)
+    return 0;
+  const bool was_current = item == current_;
+  if (!was_current) {
+    current_ = item;
+    redraw();
+  }
+  if (choose && (was_current || event.clicks > 1))
+    return KEY_ENTER;
+  return was_current ? int16_t{0} : KEY_POINTER_MOVED;
 }
 
 void Pane::draw_border(int16_t foreground) {

@@ -13,7 +13,7 @@ public:
 
   // Back to the first line, scrolled to the top.
   void reset();
-  // Acts on a waiting key, if any (key 0 when none); never waits. Returns
-  // current.
+  // Acts on a waiting key, if any (key 0 when none), or else on the
+  // pointer (reported as follow_pointer says); never waits. Returns current.
   int16_t handle_key(int16_t& key);
 };
