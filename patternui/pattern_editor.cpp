@@ -55,12 +55,12 @@ bool in_range(const CursorRange& range, int row, int col) {
   return row >= range.first_row && row <= range.last_row && col >= range.first_col && col <= range.last_col;
 }
 
-// A stroke of a mouse button over the grid: the left button draws live
-// cells, the right dead ones, with a pen of its own; the keyboard's pen
-// stays as it was.
+// A stroke of a mouse button over the grid: the left button puts the pen
+// down, the right lifts it, and the cursor follows the pointer. The pen stays
+// as the stroke left it, so that Enter, which gives the cursor's cell the
+// pen's state, keeps the cell the stroke ended on.
 struct Stroke {
   uint8_t button = 0; // none while no stroke is being made
-  Pen pen = Pen::UP;
   int row = 0, col = 0; // the cell last under the pointer, in range or not
 };
 
@@ -170,17 +170,13 @@ bool cell_under_pointer(const MouseEvent& event, int& row, int& col) {
   return point.x < view_visible_cols() * view_col_stride() && point.y < view_visible_rows() * pixel_rows;
 }
 
-// The cursor steps onto the cell with the stroke's pen, as an arrow key
-// moves it with the keyboard's.
+// The cursor steps onto the cell, as an arrow key moves it.
 void stroke_cell(Editor& editor, int row, int col) {
   if (!in_range(cursor_range(), row, col)) return;
   view_draw_cell(editor.row, editor.col, grid_is_alive(editor.row, editor.col) == 1 ? COLOUR_DRAWN_LIVE : COLOUR_CLEARED);
   editor.row = static_cast<int16_t>(row);
   editor.col = static_cast<int16_t>(col);
-  const Pen keyboard_pen = editor.pen;
-  editor.pen = editor.stroke.pen;
   apply_pen(editor, COLOUR_CURSOR);
-  editor.pen = keyboard_pen;
 }
 
 // Every cell of the line of touching cells from the stroke's last cell
@@ -213,7 +209,8 @@ bool follow_pointer(Editor& editor, const MouseEvent& event) {
   const bool on_grid = cell_under_pointer(event, pointer_row, pointer_col);
   if (event.action == MouseAction::PRESS && stroke.button == 0 && on_grid &&
       (event.button == MOUSE_LEFT || event.button == MOUSE_RIGHT)) {
-    stroke = {event.button, event.button == MOUSE_LEFT ? Pen::DOWN : Pen::UP, pointer_row, pointer_col};
+    stroke = {event.button, pointer_row, pointer_col};
+    editor.pen = event.button == MOUSE_LEFT ? Pen::DOWN : Pen::UP;
     stroke_cell(editor, pointer_row, pointer_col);
   } else if (stroke.button != 0 && (event.action == MouseAction::MOVE || event.action == MouseAction::RELEASE)) {
     stroke_to(editor, pointer_row, pointer_col);

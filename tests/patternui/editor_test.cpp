@@ -23,6 +23,8 @@ constexpr int16_t NOT_RETURNED = -1;
 
 // A cell on the cursor's start row.
 Cell on_start_row(int16_t col) { return {START_ROW, col}; }
+// The cursor's start.
+Cell a_cell() { return on_start_row(START_COL); }
 
 struct EditorCall {
   bool zoomed = false;
@@ -287,6 +289,140 @@ TEST_F(Editor, WaitingForAKeyDrawsNothing) {
   const auto waiting = backend.empty_polls.end() - 21;
   EXPECT_FALSE(*waiting);
   EXPECT_EQ(std::count(waiting + 1, backend.empty_polls.end(), true), 20);
+}
+
+// --- The mouse -----------------------------------------------------------------
+
+// The picture pixel (640 x 400) at the middle of a cell's frame pixel.
+std::string point(Cell cell, bool zoomed) {
+  const int first_row = zoomed ? 50 : 0, first_col = zoomed ? 64 : 0, pitch = zoomed ? 4 : 2;
+  return std::to_string((cell.col - first_col) * pitch + 1) + "," + std::to_string((cell.row - first_row) * pitch + 1);
+}
+
+std::string click(Cell cell, bool zoomed) { return "CLICK:" + point(cell, zoomed) + " "; }
+
+std::string drag(const char* token, Cell from, Cell to, bool zoomed) {
+  return std::string(token) + ":" + point(from, zoomed) + ":" + point(to, zoomed) + " ";
+}
+
+std::vector<uint8_t> whole_frame() {
+  std::vector<uint8_t> bytes;
+  for (int offset = 0; offset < FRAME_WIDTH * FRAME_HEIGHT; ++offset)
+    bytes.push_back(frame_load(static_cast<uint16_t>(offset)));
+  return bytes;
+}
+
+struct EditorOutcome {
+  int status;
+  int16_t count;
+  std::vector<Cell> entries, live;
+  std::vector<uint8_t> frame;
+  bool operator==(const EditorOutcome&) const = default;
+};
+
+TEST_F(Editor, MouseStrokesDrawAsTheSameKeyStrokes) {
+  const Cell a = on_start_row(127);
+  auto right = [&](int16_t n) { return on_start_row(static_cast<int16_t>(127 + n)); };
+  const Cell below3 = {103, 127}, below1 = {101, 127};
+  struct Stroke {
+    const char* what;
+    std::string mouse, keys;
+    uint16_t prefilled;
+  };
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed" : "normal");
+    const Stroke strokes[] = {
+        {"a click on the cursor", click(a, zoomed) + "ENTER", "SPACE ENTER", 0},
+        {"a drag along the row", drag("DRAG", a, right(3), zoomed) + "ENTER", "SPACE RIGHT RIGHT RIGHT ENTER", 0},
+        {"a drag down, then a right drag back up",
+         drag("DRAG", a, below3, zoomed) + drag("RDRAG", below3, below1, zoomed) + "ENTER",
+         "SPACE DOWN DOWN DOWN SPACE UP UP ENTER", 0},
+        {"a right drag erases", drag("DRAG", a, right(4), zoomed) + drag("RDRAG", right(4), right(2), zoomed) + "ENTER",
+         "SPACE RIGHT RIGHT RIGHT RIGHT SPACE LEFT LEFT ENTER", 0},
+        {"the update list fills during a drag", drag("DRAG", a, right(3), zoomed) + "ENTER",
+         "SPACE RIGHT RIGHT RIGHT ENTER", LIST_CAPACITY - 2},
+        // Left and not waiting: the stroke's last cell is drawn again.
+        {"a drag, then waiting", drag("DRAG", a, right(2), zoomed), "SPACE RIGHT RIGHT", 0},
+    };
+    for (const Stroke& stroke : strokes) {
+      SCOPED_TRACE(stroke.what);
+      auto outcome = [&](const std::string& script) {
+        const int status = run(script, {.zoomed = zoomed, .prefilled = stroke.prefilled});
+        return EditorOutcome{status, returned, update_list_entries(), live_cells(), whole_frame()};
+      };
+      const EditorOutcome by_mouse = outcome(stroke.mouse);
+      const EditorOutcome by_keys = outcome(stroke.keys);
+      EXPECT_EQ(by_mouse.status, by_keys.status);
+      EXPECT_EQ(by_mouse.count, by_keys.count);
+      EXPECT_EQ(by_mouse.entries, by_keys.entries);
+      EXPECT_EQ(by_mouse.live, by_keys.live);
+      EXPECT_TRUE(by_mouse.frame == by_keys.frame);
+    }
+  }
+}
+
+TEST_F(Editor, AGliderDrawnByDragAndClicks) {
+  const Cell r0 = on_start_row(127), r1 = on_start_row(128), r2 = on_start_row(129);
+  const Cell up1 = {99, 129}, up2 = {98, 128};
+  const std::vector<Cell> glider = {up2, up1, r0, r1, r2};
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed" : "normal");
+    ASSERT_EQ(run(drag("DRAG", r0, r2, zoomed) + click(up1, zoomed) + click(up2, zoomed) + "ENTER", {.zoomed = zoomed}),
+              0);
+    EXPECT_EQ(returned, 5);
+    EXPECT_EQ(live_cells(), glider);
+    // Each cell listed once as drawn, the last again by Enter, as keys list
+    // the cells they draw.
+    EXPECT_EQ(update_list_entries(), (std::vector<Cell>{r0, r1, r2, up1, up2, up2}));
+    EXPECT_TRUE(next_state_matches_everywhere());
+
+    ASSERT_EQ(run("SPACE RIGHT RIGHT UP UP SPACE LEFT SPACE ENTER", {.zoomed = zoomed}), 0);
+    EXPECT_EQ(returned, 5);
+    EXPECT_EQ(live_cells(), glider);
+  }
+}
+
+TEST_F(Editor, AFastDragDrawsEveryCellOfItsLine) {
+  const struct {
+    bool zoomed;
+    Cell from, to;
+  } lines[] = {{false, {20, 10}, {150, 240}}, {false, {190, 200}, {5, 3}}, {true, {55, 70}, {140, 80}}};
+  for (const auto& line : lines) {
+    SCOPED_TRACE(point(line.from, line.zoomed) + " to " + point(line.to, line.zoomed));
+    ASSERT_EQ(run(drag("DRAG", line.from, line.to, line.zoomed) + "ENTER", {.zoomed = line.zoomed}), 0);
+    const std::vector<Cell> entries = update_list_entries();
+    const int length = std::max(std::abs(line.to.row - line.from.row), std::abs(line.to.col - line.from.col)) + 1;
+    EXPECT_EQ(returned, length);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(length + 1));
+    EXPECT_EQ(entries.front(), line.from);
+    EXPECT_EQ(entries[static_cast<size_t>(length - 1)], line.to);
+    for (size_t i = 1; i < entries.size() - 1; ++i) {
+      const int d_row = std::abs(entries[i].row - entries[i - 1].row), d_col = std::abs(entries[i].col - entries[i - 1].col);
+      EXPECT_TRUE(d_row <= 1 && d_col <= 1 && d_row + d_col > 0) << entries[i - 1] << " " << entries[i];
+    }
+    EXPECT_EQ(live_cells().size(), static_cast<size_t>(length));
+  }
+}
+
+TEST_F(Editor, StrokesStayInTheCursorsRange) {
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "zoomed" : "normal");
+    const int16_t last_col = zoomed ? 190 : 253;
+    // Out over the edge into the text beside the grid: the cells up to the
+    // edge, the cursor held there.
+    ASSERT_EQ(run("DRAG:" + point(on_start_row(static_cast<int16_t>(last_col - 2)), zoomed) + ":600,201", {.zoomed = zoomed}),
+              KEYS_EXHAUSTED);
+    EXPECT_EQ(live_cells().size(), 3u);
+    EXPECT_EQ(live_cells().back(), on_start_row(last_col));
+    EXPECT_EQ(screen_text(2, 33, 7), "col:" + std::to_string(last_col));
+    // A press beside the grid starts no stroke.
+    ASSERT_EQ(run("DRAG:600,201:" + point(a_cell(), zoomed) + " ENTER", {.zoomed = zoomed}), 0);
+    EXPECT_EQ(update_list_entries(), std::vector<Cell>{a_cell()});
+    EXPECT_TRUE(live_cells().empty());
+  }
+  // On the border ring no cell is drawn; the stroke goes on into the grid.
+  ASSERT_EQ(run("DRAG:" + point({0, 100}, false) + ":" + point({2, 100}, false) + " ENTER"), 0);
+  EXPECT_EQ(live_cells(), (std::vector<Cell>{{1, 100}, {2, 100}}));
 }
 
 } // namespace

@@ -11,6 +11,17 @@ namespace {
 std::string describe(const ScriptStep& step) {
   if (const auto* idle = std::get_if<ScriptIdle>(&step))
     return "idle " + std::to_string(idle->polls);
+  if (const auto* mouse = std::get_if<MouseEvent>(&step)) {
+    static constexpr const char* ACTIONS[] = {"press", "release", "move", "wheel"};
+    std::string text = ACTIONS[static_cast<int>(mouse->action)];
+    if (mouse->action == MouseAction::PRESS || mouse->action == MouseAction::RELEASE)
+      text += " b" + std::to_string(mouse->button);
+    if (mouse->action == MouseAction::PRESS)
+      text += " x" + std::to_string(mouse->clicks);
+    if (mouse->action == MouseAction::WHEEL)
+      text += " " + std::to_string(mouse->wheel);
+    return text + " @" + std::to_string(mouse->x) + "," + std::to_string(mouse->y);
+  }
   const Keystroke key = std::get<Keystroke>(step);
   return std::to_string(key.ch) + "/" + std::to_string(key.scan);
 }
@@ -52,6 +63,20 @@ TEST(KeyScript, TokensGiveTheirKeystrokes) {
     EXPECT_EQ(parse(c.text, KeyScriptComments::NONE), c.steps) << c.text;
 }
 
+TEST(KeyScript, MouseTokensGiveTheirEventsAndIgnorePointsOutsideThePicture) {
+  const TokenCase cases[] = {
+      {"CLICK:0,0 rclick:639,399", {"press b1 x1 @0,0", "release b1 @0,0", "press b2 x1 @639,399", "release b2 @639,399"}},
+      {"DCLICK:10,20", {"press b1 x1 @10,20", "release b1 @10,20", "press b1 x2 @10,20", "release b1 @10,20"}},
+      {"DRAG:1,2:300,200", {"press b1 x1 @1,2", "move @300,200", "release b1 @300,200"}},
+      {"RDRAG:5,5:5,6", {"press b2 x1 @5,5", "move @5,6", "release b2 @5,6"}},
+      {"WHEEL:3@100,100 Wheel:-127@0,399", {"wheel 3 @100,100", "wheel -127 @0,399"}},
+      // Outside the picture: nothing, and the tokens round it stay.
+      {"ENTER CLICK:640,0 CLICK:0,400 CLICK:-1,5 DRAG:1,1:700,1 WHEEL:1@0,-3 ESC", {"13/28", "27/1"}},
+  };
+  for (const TokenCase& c : cases)
+    EXPECT_EQ(parse(c.text, KeyScriptComments::NONE), c.steps) << c.text;
+}
+
 TEST(KeyScript, CommentsRunToTheEndOfTheLineInKeysFiles) {
   EXPECT_EQ(parse("ENTER # ESC UP\nDOWN#LEFT\n# whole line\n'#' ESC", KeyScriptComments::ALLOWED),
             (std::vector<std::string>{"13/28", "0/80", "35/0", "27/1"}));
@@ -86,6 +111,21 @@ TEST(KeyScript, ErrorsNameTheTokenAndAppendNothing) {
       {"\xff", "\"\xff\""},
       {"\"\xe2\x82\"", "\"\"\xe2\x82\"\""},
       {"\xc0\xaf", "\"\xc0\xaf\""},
+      {"CLICK:", "\"CLICK:\""},
+      {"CLICK:1", "\"CLICK:1\""},
+      {"CLICK:1,", "\"CLICK:1,\""},
+      {"CLICK:1,2,3", "\"CLICK:1,2,3\""},
+      {"CLICK:a,b", "\"CLICK:a,b\""},
+      {"CLICK:+1,2", "\"CLICK:+1,2\""},
+      {"CLICK:100000,1", "\"CLICK:100000,1\""},
+      {"DCLICK:1,2:3,4", "\"DCLICK:1,2:3,4\""},
+      {"DRAG:1,2", "\"DRAG:1,2\""},
+      {"RDRAG:1,2:3", "\"RDRAG:1,2:3\""},
+      {"WHEEL:1", "\"WHEEL:1\""},
+      {"WHEEL:@1,2", "\"WHEEL:@1,2\""},
+      {"WHEEL:0@1,2", "\"WHEEL:0@1,2\""},
+      {"WHEEL:128@1,2", "\"WHEEL:128@1,2\""},
+      {"CLICKS:1,2", "\"CLICKS:1,2\""},
   };
   for (const ErrorCase& c : cases) {
     std::vector<ScriptStep> steps = {Keystroke{1, 2}};
