@@ -1,7 +1,8 @@
 // The key-script parser of tessora-script on arbitrary text, in both of its
 // forms (a keys file with comments, command-line arguments without): an
 // error appends nothing and says what is wrong; a success appends only
-// keystrokes a keyboard can send and idle counts.
+// keystrokes a keyboard can send, idle counts and mouse events inside the
+// picture.
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,12 @@ void check_parse(std::string_view text, KeyScriptComments comments) {
       // Typed characters have no scan code; named keys all have one. Only a
       // zero byte typed as text gives the keystroke that is no key at all.
       FUZZ_CHECK(key->ch != 0 || key->scan != 0 || text.find('\0') != std::string_view::npos);
+    } else if (const MouseEvent* event = std::get_if<MouseEvent>(&steps[i])) {
+      FUZZ_CHECK(event->x >= 0 && event->x < MOUSE_WIDTH && event->y >= 0 && event->y < MOUSE_HEIGHT);
+      if (event->action == MouseAction::PRESS || event->action == MouseAction::RELEASE)
+        FUZZ_CHECK(event->button == MOUSE_LEFT || event->button == MOUSE_RIGHT);
+      if (event->action == MouseAction::WHEEL)
+        FUZZ_CHECK(event->wheel != 0);
     }
   }
 }

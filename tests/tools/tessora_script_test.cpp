@@ -135,6 +135,16 @@ TEST(TessoraScript, AScriptEndingWithAKeyDumpsTheScreenTheProgramWaitsOn) {
   }
 }
 
+// The configuration-error screen continues on a click, as on Enter; a click
+// outside the picture is no click at all.
+TEST(TessoraScript, AClickEndsTheConfigurationErrorScreen) {
+  TempDir dir;
+  EXPECT_EQ(run_script(dir.path(), {"CLICK:639,399"}).status, 0);
+  const ScriptRun outside = run_script(dir.path(), {"--text", "screen.txt", "CLICK:640,399", "RCLICK:5,5"});
+  EXPECT_EQ(outside.status, 3) << outside.err;
+  line_with(read_all(dir.file("screen.txt")), "TESSORA - ERROR");
+}
+
 TEST(TessoraScript, DirAndKeysFileWithPathsFromTheStartingDirectory) {
   TempDir here, there;
   std::filesystem::create_directory(there.path() / "rules");
@@ -161,6 +171,7 @@ TEST(TessoraScript, BadCommandLinesAreRefusedBeforeTheProgramRuns) {
       {{"--bogus"}, "--bogus"},
       {{"-x"}, "-x"},
       {{"ENTER", "NOSUCHKEY"}, "\"NOSUCHKEY\""},
+      {{"ENTER", "DRAG:1,2"}, "\"DRAG:1,2\""},
       {{"'unclosed"}, "'unclosed"},
       {{"--keys", "absent.txt"}, "absent.txt"},
       {{"--keys", "."}, "."},
