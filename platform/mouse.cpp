@@ -1,5 +1,6 @@
 #include "platform/mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -14,6 +15,10 @@ MouseEvent& last_queued() { return queue[(head + count - 1) % MOUSE_QUEUE_SIZE];
 } // namespace
 
 bool mouse_push(MouseEvent event) {
+  if (event.action == MouseAction::RELEASE) {
+    event.x = static_cast<int16_t>(std::clamp<int>(event.x, 0, MOUSE_WIDTH - 1));
+    event.y = static_cast<int16_t>(std::clamp<int>(event.y, 0, MOUSE_HEIGHT - 1));
+  }
   if (event.x < 0 || event.x >= MOUSE_WIDTH || event.y < 0 || event.y >= MOUSE_HEIGHT)
     return false;
   const bool full = count == MOUSE_QUEUE_SIZE;

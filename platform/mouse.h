@@ -32,10 +32,12 @@ struct MouseEvent {
 
 constexpr int MOUSE_QUEUE_SIZE = 64;
 
-// Backends: queue an event; false (and nothing queued) when its point lies
-// outside the picture, or when the queue is full (a move then takes the
-// place of a move queued last, so a fast drag keeps its latest point). The
-// queue keeps which buttons are held and stamps each event with them.
+// Backends: queue an event; false (and nothing queued) when a press, a
+// move or a turn of the wheel lies outside the picture, or when the queue is
+// full (a move then takes the place of a move queued last, so a fast drag
+// keeps its latest point). A release outside happens at the nearest point
+// of the picture, so that no button stays held. The queue keeps which
+// buttons are held and stamps each event with them.
 bool mouse_push(MouseEvent event);
 int mouse_queued();
 // Buttons held as the queued events leave them.

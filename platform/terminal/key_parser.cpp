@@ -3,6 +3,8 @@
 #include "platform/bios_keys.h"
 #include "platform/display/cp437.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Keystroke NO_KEY = {0, 0};
@@ -69,6 +71,7 @@ void TermKeyParser::feed(uint8_t byte) {
   case State::csi: csi(byte); break;
   case State::ss3: ss3(byte); break;
   case State::utf8: utf8(byte); break;
+  case State::sgr_mouse: sgr_mouse(byte); break;
   case State::csi_bracket:
     // Linux console F1..F5: ESC [ [ A .. ESC [ [ E.
     state_ = State::ground;
@@ -149,6 +152,13 @@ void TermKeyParser::csi(uint8_t byte) {
     state_ = State::csi_bracket;
     return;
   }
+  if (byte == '<' && seq_length_ == 0) {
+    state_ = State::sgr_mouse;
+    mouse_params_[0] = mouse_params_[1] = mouse_params_[2] = 0;
+    mouse_param_count_ = 1;
+    ++seq_length_;
+    return;
+  }
   if (!take_sequence_byte(byte))
     return;
   if (byte >= '0' && byte <= '9') {
@@ -184,6 +194,32 @@ void TermKeyParser::finish_csi(uint8_t final_byte) {
   }
   if (is_known(key))
     emit(key);
+}
+
+void TermKeyParser::sgr_mouse(uint8_t byte) {
+  if (!take_sequence_byte(byte))
+    return;
+  if (byte >= '0' && byte <= '9') {
+    if (mouse_param_count_ <= 3) {
+      int& p = mouse_params_[mouse_param_count_ - 1];
+      p = std::min(p * 10 + (byte - '0'), MAX_PARAM);
+    }
+  } else if (byte == ';') {
+    ++mouse_param_count_;
+  } else if (byte >= 0x40) {
+    state_ = State::ground;
+    if ((byte == 'M' || byte == 'm') && mouse_param_count_ == 3 && !seq_unknown_) {
+      mouse_ = {mouse_params_[0], mouse_params_[1], mouse_params_[2], byte == 'm'};
+      mouse_pending_ = true;
+    }
+  } else {
+    seq_unknown_ = true;
+  }
+}
+
+TermMouseReport TermKeyParser::take_mouse() {
+  mouse_pending_ = false;
+  return mouse_;
 }
 
 void TermKeyParser::ss3(uint8_t byte) {

@@ -10,12 +10,15 @@
 //
 // The parser is fed one byte at a time and holds the keystrokes it has
 // completed until they are taken, so a caller whose keyboard queue is full
-// can stop feeding and lose nothing.
+// can stop feeding and lose nothing. It also reads the terminal's mouse
+// reports in xterm's SGR form (ESC [ < b ; x ; y M, and m for a release),
+// holding one until it is taken.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/keyboard.h"
+#include "platform/terminal/term_mouse.h"
 
 class TermKeyParser {
 public:
@@ -32,8 +35,14 @@ public:
   bool pending() const { return count_ > 0; }
   Keystroke take(); // only when pending()
 
+  // A mouse report is held: call only when none is (and no keystroke).
+  bool mouse_pending() const { return mouse_pending_; }
+  TermMouseReport take_mouse(); // only when mouse_pending()
+  // Feed only while neither is held.
+  bool holding() const { return pending() || mouse_pending(); }
+
 private:
-  enum class State { ground, escape, csi, csi_bracket, ss3, utf8 };
+  enum class State { ground, escape, csi, csi_bracket, ss3, utf8, sgr_mouse };
 
   void emit(Keystroke key);
   void ground(uint8_t byte);
@@ -44,6 +53,7 @@ private:
   void csi(uint8_t byte);
   void ss3(uint8_t byte);
   void utf8(uint8_t byte);
+  void sgr_mouse(uint8_t byte);
   void finish_csi(uint8_t final_byte);
   void begin_utf8(uint8_t byte);
 
@@ -57,6 +67,12 @@ private:
   char32_t code_point_ = 0;
   int utf8_needed_ = 0;
   int utf8_length_ = 0;
+
+  // An SGR mouse report in progress: its three numbers.
+  int mouse_params_[3] = {0, 0, 0};
+  int mouse_param_count_ = 0;
+  TermMouseReport mouse_{};
+  bool mouse_pending_ = false;
 
   Keystroke out_[4] = {};
   int head_ = 0;

@@ -161,8 +161,8 @@ void term_graphics_screen_capture(TermGraphicsScreen& screen) {
       screen.text[r][c] = console_cell(r, c);
 }
 
-void term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
-                       TermScreen& out) {
+TermTextOrigin term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
+                                 TermScreen& out) {
   blank(out);
   bool fits = out.rows >= CONSOLE_LINES && out.cols >= CONSOLE_TEXT_COLUMNS;
   Placement at = fits ? centre(CONSOLE_LINES, CONSOLE_TEXT_COLUMNS, out)
@@ -188,6 +188,7 @@ void term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const Term
   if (glyphs == TermGlyphs::ascii)
     notice.add(term_glyphs_notice(glyphs));
   put_notice(out, at.notice_row, at.left, notice);
+  return {at.top, at.left};
 }
 
 TermPicture term_compose_graphics(const TermGraphicsScreen& screen, TermGlyphs glyphs,

@@ -39,8 +39,12 @@ void term_graphics_screen_capture(TermGraphicsScreen& screen);
 //
 // A terminal smaller than 80 x 25 shows the text screen from its top-left
 // corner with the notice, which then says so, on its last line.
-void term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
-                       TermScreen& out);
+// Returns the terminal cell of the text screen's top-left corner.
+struct TermTextOrigin {
+  int top, left;
+};
+TermTextOrigin term_compose_text(const TermTextScreen& text, TermGlyphs glyphs, const TermNotice& facts,
+                                 TermScreen& out);
 // The picture's style: half blocks where they fit at full resolution;
 // else braille where it shows every pixel of the frame in its own colour;
 // else the one of the two that shows more of them, half blocks where they

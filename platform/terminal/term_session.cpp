@@ -16,11 +16,13 @@
 namespace {
 
 // Leaving: CAN ends any escape sequence that a signal cut short, then the
-// colours, line wrapping and cursor come back before the normal screen. The
-// terminal's title is saved on its title stack on the way in (the program's
-// title replaces it) and taken back on the way out.
-constexpr char ENTER_SEQUENCE[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char LEAVE_SEQUENCE[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// mouse reports stop and the colours, line wrapping and cursor come back
+// before the normal screen. The terminal's title is saved on its title
+// stack on the way in (the program's title replaces it) and taken back on
+// the way out. The mouse is reported as button events (1002) in the SGR
+// form (1006), which has no limit on the size of the terminal.
+constexpr char ENTER_SEQUENCE[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1002h\x1b[?1006h";
+constexpr char LEAVE_SEQUENCE[] = "\x18\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 // The signals whose default action ends the process, but SIGPIPE and
 // SIGXFSZ, which the program ignores (a failed write reports them), and the

@@ -19,9 +19,11 @@
 #include "platform/front/front_end.h"
 #include "platform/front/front_title.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/front/pace.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/term_compose.h"
+#include "platform/terminal/term_mouse.h"
 #include "platform/terminal/term_render.h"
 #include "platform/terminal/term_session.h"
 
@@ -98,6 +100,9 @@ private:
   void compose();
 
   TermKeyParser parser_;
+  // Where the PC's screen was last composed, for the pointer.
+  TermPointerArea pointer_area_;
+  MouseClicks clicks_;
   uint8_t bytes_[256];
   int byte_pos_ = 0;
   int byte_count_ = 0;
@@ -132,7 +137,7 @@ void TerminalBackend::service(int64_t wait_limit, int64_t now) {
   next_input_ms_ = now + INPUT_INTERVAL_MS;
   take_redraw();
   bool input_ready = true;
-  if (wait_limit > 0 && keyboard_queued() == 0 && !parser_.pending() &&
+  if (wait_limit > 0 && keyboard_queued() == 0 && !parser_.holding() &&
       byte_pos_ == byte_count_) {
     // Waiting for the user or the pace: show the picture, then sleep until
     // a byte comes (or a signal), or the lone-Esc wait or the next picture
@@ -168,6 +173,11 @@ void TerminalBackend::take_redraw() {
 }
 
 void TerminalBackend::deliver_keys() {
+  if (parser_.mouse_pending()) {
+    const int64_t now = platform_clock_ms();
+    if (const auto event = term_mouse_event(parser_.take_mouse(), pointer_area_, clicks_, now))
+      mouse_push(*event);
+  }
   while (parser_.pending() && !keyboard_full()) {
     const Keystroke key = parser_.take();
     // A terminal sends a held key's repeats as presses.
@@ -201,7 +211,7 @@ void TerminalBackend::write_title(std::string_view tools_notice) {
 // rest wait in the buffer (or the terminal), so typing ahead loses nothing.
 void TerminalBackend::read_input(int64_t now) {
   deliver_keys();
-  while (!parser_.pending() && !keyboard_full()) {
+  while (!parser_.holding() && !keyboard_full()) {
     if (byte_pos_ == byte_count_) {
       ssize_t n = read(STDIN_FILENO, bytes_, sizeof bytes_);
       if (n <= 0)
@@ -210,11 +220,11 @@ void TerminalBackend::read_input(int64_t now) {
       byte_count_ = static_cast<int>(n);
       last_byte_ms_ = now;
     }
-    while (byte_pos_ < byte_count_ && !parser_.pending())
+    while (byte_pos_ < byte_count_ && !parser_.holding())
       parser_.feed(bytes_[byte_pos_++]);
     deliver_keys();
   }
-  if (parser_.awaiting_more() && !parser_.pending() && byte_pos_ == byte_count_ &&
+  if (parser_.awaiting_more() && !parser_.holding() && byte_pos_ == byte_count_ &&
       now - last_byte_ms_ >= ESC_WAIT_MS) {
     parser_.timeout();
     deliver_keys();
@@ -226,11 +236,13 @@ void TerminalBackend::compose() {
     next_.reset(rows_, cols_);
   if (console_mode() == VIDEO_MODE_GRAPHICS) {
     term_graphics_screen_capture(graphics_);
-    term_compose_graphics(graphics_, glyphs_, facts_, next_);
+    const TermPicture picture = term_compose_graphics(graphics_, glyphs_, facts_, next_);
+    pointer_area_ = {picture.top, picture.left, picture.rows, picture.cols};
     return;
   }
   term_text_screen_capture(text_);
-  term_compose_text(text_, glyphs_, facts_, next_);
+  const TermTextOrigin origin = term_compose_text(text_, glyphs_, facts_, next_);
+  pointer_area_ = {origin.top, origin.left, CONSOLE_LINES, CONSOLE_TEXT_COLUMNS};
 }
 
 

@@ -38,7 +38,17 @@ TEST_F(MouseTest, PointsOutsideThePictureAreRefused) {
   EXPECT_EQ(mouse_queued(), 0);
   // A refused press holds no button.
   EXPECT_EQ(mouse_held(), 0);
+  for (const MouseAction action : {MouseAction::MOVE, MouseAction::WHEEL})
+    EXPECT_FALSE(mouse_push(at(action, 0, MOUSE_WIDTH, 5)));
   EXPECT_TRUE(mouse_push(at(MouseAction::PRESS, MOUSE_LEFT, MOUSE_WIDTH - 1, MOUSE_HEIGHT - 1)));
+  // A release outside still lets the button go, at the picture's edge.
+  EXPECT_TRUE(mouse_push(at(MouseAction::RELEASE, MOUSE_LEFT, 900, -20)));
+  EXPECT_EQ(mouse_held(), 0);
+  mouse_read();
+  const auto release = mouse_read();
+  ASSERT_TRUE(release);
+  EXPECT_EQ(release->x, MOUSE_WIDTH - 1);
+  EXPECT_EQ(release->y, 0);
 }
 
 TEST_F(MouseTest, AFullQueueKeepsTheLatestPointOfADrag) {

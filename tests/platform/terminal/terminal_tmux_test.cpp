@@ -141,6 +141,24 @@ protected:
 
   void keys(const std::string& names) { tmux("send-keys -t " + target_ + " " + names); }
 
+  // The bytes a terminal sends for a mouse report (SGR form), sent as they
+  // are: code, 1-based column and row, and a release.
+  static std::string sgr(int code, int column, int row, bool release = false) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+           (release ? "m" : "M");
+  }
+  void send_bytes(const std::string& bytes) {
+    std::string hex;
+    for (unsigned char b : bytes) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, " %02x", b);
+      hex += pair;
+    }
+    tmux("send-keys -t " + target_ + " -H" + hex);
+  }
+  // A left click at a terminal cell (1-based).
+  void click(int column, int row) { send_bytes(sgr(0, column, row) + sgr(0, column, row, true)); }
+
   std::string screen() { return tmux("capture-pane -p -t " + target_).first; }
   std::string pane_flag(const std::string& format) {
     std::string out = tmux("display-message -p -t " + target_ + " " + quote(format)).first;
@@ -292,6 +310,7 @@ protected:
   void expect_terminal_given_back(const std::string& tag) {
     EXPECT_TRUE(wait_for_flag("#{alternate_on}", "0"));
     EXPECT_EQ(pane_flag("#{cursor_flag}"), "1");
+    EXPECT_EQ(pane_flag("#{mouse_button_flag}#{mouse_sgr_flag}"), "00");
     type_line("echo " + tag + "-usable-$((6*7))");
     EXPECT_TRUE(wait_for({"$ echo " + tag + "-usable-$((6*7))", "\n" + tag + "-usable-42"}));
   }
@@ -476,6 +495,69 @@ TEST_F(Tmux, At160By50EveryLiveCellIsAtItsPlace) {
   EXPECT_TRUE(wait_for_lines(time, 132));
   keys("C-c");
   expect_terminal_given_back("full");
+}
+
+// The menus, the browser and the run screen's hints by clicks alone, at
+// 80 x 25, where the text screen fills the terminal and the run screen is a
+// braille picture at half resolution with its text column at terminal
+// column 65.
+TEST_F(Tmux, At80By25ClicksReachTheRunScreenAndStepIt) {
+  make_fixture(work_);
+  start_shell(80, 25);
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1"}));
+  EXPECT_TRUE(wait_for_flag("#{mouse_button_flag}#{mouse_sgr_flag}", "11"));
+  click(40, 10);
+  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+  // Each click away from the one before: two presses close together are a
+  // double click, whose second press the next screen does not take.
+  click(30, 5); // Conway's Life
+  ASSERT_TRUE(wait_for({"Main Menu", "Setup starting pattern"}));
+  click(40, 5);
+  ASSERT_TRUE(wait_for({"Pattern Specification Options"}));
+  click(30, 6); // Load pattern file
+  ASSERT_TRUE(wait_for({"GLIDER.LIF", " A small glider"}));
+  click(5, 2);
+  click(5, 2); // a double click loads
+  const std::pair<int, std::string> run_screen[] = {{1, "        0"}, {4, "        5"}, {17, "Up: Step"}};
+  EXPECT_TRUE(wait_for_lines(run_screen, 64));
+  click(67, 18); // Up: Step
+  const std::pair<int, std::string> stepped[] = {{1, "        1"}, {4, "        5"}};
+  EXPECT_TRUE(wait_for_lines(stepped, 64));
+  keys("C-c");
+  expect_terminal_given_back("mouse-small");
+}
+
+// At 160 x 50 the editor's grid is a braille picture at full resolution:
+// terminal cell (row r, column c), 1-based, shows grid cells of rows
+// 4(r-1) .. 4(r-1)+3 and columns 2(c-1), 2(c-1)+1; the pointer stands at
+// row 4(r-1)+2, column 2(c-1)+1.
+TEST_F(Tmux, At160By50ADragDrawsALineOfCellsAndARightDragErasesPartOfIt) {
+  make_fixture(work_);
+  start_shell(160, 50);
+  start_program();
+  ASSERT_TRUE(wait_for({"Version 1.1"}));
+  // The text screen centred: 80 x 25 from line 13, column 41.
+  click(80, 20);
+  ASSERT_TRUE(wait_for({"Rule Specification Options"}));
+  click(70, 17);
+  ASSERT_TRUE(wait_for({"Main Menu"}));
+  click(80, 17);
+  ASSERT_TRUE(wait_for({"Pattern Specification Options"}));
+  click(70, 17); // Input a pattern
+  ASSERT_TRUE(wait_for({"Pattern", "Input"}));
+  // Row 102, columns 121 to 141 in one move; then columns 131 to 141
+  // erased, and the cursor left on column 131.
+  send_bytes(sgr(0, 61, 26) + sgr(32, 71, 26) + sgr(0, 71, 26, true));
+  send_bytes(sgr(2, 71, 26) + sgr(34, 66, 26) + sgr(2, 66, 26, true));
+  // Text row r is on line 2r, text column c from terminal column 4c.
+  const std::pair<int, std::string> readouts[] = {{2, "row:102"}, {4, "col:131"}};
+  EXPECT_TRUE(wait_for_lines(readouts, 132));
+  keys("Enter");
+  const std::pair<int, std::string> cells[] = {{6, "Cells:-"}, {8, "       10"}};
+  EXPECT_TRUE(wait_for_lines(cells, 132));
+  keys("C-c");
+  expect_terminal_given_back("mouse-full");
 }
 
 TEST_F(Tmux, SignalsGiveTheTerminalBack) {
