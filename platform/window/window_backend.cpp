@@ -11,6 +11,7 @@
 #include "platform/front/pace.h"
 #include "platform/window/window_changes.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_mouse.h"
 #include "platform/window/window_screenshot.h"
 #include "platform/window/window_video.h"
 
@@ -168,6 +169,8 @@ private:
   }
 
   void handle_event(const SDL_Event& event) {
+    if (window_mouse_event(event))
+      return;
     switch (event.type) {
     case SDL_QUIT:
       dos_exit(0);

@@ -253,4 +253,12 @@ void window_video_toggle_full_screen() {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+WindowGeometry window_video_geometry() {
+  int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window, &points_w, &points_h);
+  SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+  return {window_layout(pixels_w, pixels_h, aspect_correction), points_w > 0 ? double(pixels_w) / points_w : 1.0,
+          points_h > 0 ? double(pixels_h) / points_h : 1.0};
+}
+
 void window_video_toggle_aspect_correction() { aspect_correction = !aspect_correction; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/display/render.h"
+#include "platform/window/window_scaling.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,14 @@ bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height);
 
 // "TESSORA" at start.
 void window_video_set_title(const std::string& title);
+
+// Where the picture is in the window now, and the window's pixels per SDL
+// point (more than 1 on a display that scales).
+struct WindowGeometry {
+  WindowLayout layout;
+  double pixels_per_point_x, pixels_per_point_y;
+};
+WindowGeometry window_video_geometry();
 
 void window_video_toggle_full_screen();
 void window_video_toggle_aspect_correction();

@@ -365,3 +365,64 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
 }
 
 } // namespace
+
+// The mouse in a window resized to 1000 x 700, where the 4:3 picture is
+// scaled and stretched (aspect correction) between bars: clicks through the
+// menus to the pattern editor, a drag draws a row of cells, a right drag
+// erases part of it, and F8 saves what is left.
+TEST(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool)
+    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+
+  TempDir dir;
+  dir.write("rules/OFF", std::string(256, '\2'));
+  dir.write("patterns/GLIDER.LIF", "#D A glider\n#P -1 -1\n.*.\n..*\n***\n");
+  std::optional<Child> server;
+  const std::string display = start_xvfb(*xvfb, server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+  Child program({TESSORA_PROGRAM}, display, dir.path());
+  const std::string title = "^TESSORA - 60 generations/s$";
+  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
+  ASSERT_TRUE(xdo(*xdotool, display, {"search", "--name", title, "windowsize", "--sync", "%1", "1000", "700"}));
+  const WindowLayout layout = window_layout(1000, 700, true);
+  // The window point at the middle of a picture pixel.
+  auto at = [&](int x, int y) {
+    return std::vector<std::string>{std::to_string(layout.x + (2 * x + 1) * layout.width / (2 * SCREEN_WIDTH)),
+                                    std::to_string(layout.y + (2 * y + 1) * layout.height / (2 * SCREEN_HEIGHT))};
+  };
+  // Each step waits for the screen before; clicks made before a screen shows
+  // are not kept for it.
+  std::vector<std::string> script = {"search", "--name", title};
+  auto add = [&](std::vector<std::string> words) { script.insert(script.end(), words.begin(), words.end()); };
+  auto move = [&](int x, int y) {
+    add({"mousemove", "--window", "%1"});
+    add(at(x, y));
+  };
+  auto click = [&](int x, int y) {
+    move(x, y);
+    add({"click", "1", "sleep", "0.7"});
+  };
+  click(320, 300);         // the about screen
+  click(240, 4 * 16 + 8);  // Conway's Life
+  click(400, 4 * 16 + 8);  // Setup starting pattern
+  click(240, 4 * 16 + 8);  // Input a pattern
+  // Row 102: columns 121 to 141 drawn, 141 back to 131 erased.
+  move(2 * 121 + 1, 205);
+  add({"mousedown", "1"});
+  move(2 * 141 + 1, 205);
+  add({"mouseup", "1", "sleep", "0.3"});
+  add({"mousedown", "3"});
+  move(2 * 131 + 1, 205);
+  add({"mouseup", "3", "sleep", "0.3", "key", "Return", "sleep", "0.3", "key", "F8"});
+  ASSERT_TRUE(xdo(*xdotool, display, script)) << "xdotool failed";
+  EXPECT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF"));
+  program.stop();
+  server->stop();
+
+  const std::string snapshot = dir.read("patterns/SNAP0001.LIF");
+  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 10) << snapshot;
+  EXPECT_NE(snapshot.find("**********"), std::string::npos) << snapshot;
+}

@@ -1,4 +1,5 @@
 #include "platform/window/window_scaling.h"
+#include "platform/window/window_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -86,3 +87,23 @@ TEST(WindowLayout, SweepKeepsTheInvariants) {
 }
 
 } // namespace
+
+// The pointer's picture pixel in a 1000 x 700 window: the 4:3 picture is
+// 933 x 700 from column 33, each picture row 1.75 window rows.
+TEST(WindowPicturePoint, MapsThroughTheLayoutAndIsOutsideBesideIt) {
+  const WindowLayout layout = window_layout(1000, 700, true);
+  ASSERT_EQ(layout.x, 33);
+  ASSERT_EQ(layout.width, 933);
+  const struct {
+    double x, y;
+    int px, py;
+  } cases[] = {
+      {33.0, 0.0, 0, 0},       {32.9, 0.0, -1, 0},      {33.0 + 933 - 0.01, 699.99, 639, 399},
+      {33.0 + 933, 350, 640, 200}, {33.0 + 466.5, 1.75, 320, 1},
+  };
+  for (const auto& c : cases) {
+    const PicturePoint point = window_picture_point(layout, c.x, c.y);
+    EXPECT_EQ(point.x, c.px) << c.x;
+    EXPECT_EQ(point.y, c.py) << c.y;
+  }
+}
