@@ -545,7 +545,9 @@ TEST_F(Tmux, At160By50ADragDrawsALineOfCellsAndARightDragErasesPartOfIt) {
   click(80, 17);
   ASSERT_TRUE(wait_for({"Pattern Specification Options"}));
   click(70, 17); // Input a pattern
-  ASSERT_TRUE(wait_for({"Pattern", "Input"}));
+  // The editor's own readouts: the pointer is mapped through the picture
+  // the terminal shows, so the drag waits for it.
+  ASSERT_TRUE(wait_for({"row:100", "col:127"}));
   // Row 102, columns 121 to 141 in one move; then columns 131 to 141
   // erased, and the cursor left on column 131.
   send_bytes(sgr(0, 61, 26) + sgr(32, 71, 26) + sgr(0, 71, 26, true));
