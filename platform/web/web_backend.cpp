@@ -9,6 +9,7 @@
 #include "platform/front/front_title.h"
 #include "platform/headless/script_feed.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/front/pace.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
@@ -252,6 +253,24 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* dom_key, int ctrl, int alt, int rep
 EMSCRIPTEN_KEEPALIVE void web_button(int hotkey) {
   if (active)
     active->button(static_cast<Hotkey>(hotkey));
+}
+
+// The mouse (or a finger) on the canvas: a MouseAction's number, the
+// button's bit, the picture pixel under the pointer and the wheel's notch
+// (-1 up). Pointer events tell no double click, so it is told here.
+EMSCRIPTEN_KEEPALIVE void web_mouse(int action, int button, int x, int y, int wheel) {
+  static MouseClicks clicks;
+  if (action < static_cast<int>(MouseAction::PRESS) || action > static_cast<int>(MouseAction::WHEEL))
+    return;
+  MouseEvent event;
+  event.action = static_cast<MouseAction>(action);
+  event.button = static_cast<uint8_t>(button & (MOUSE_LEFT | MOUSE_RIGHT | MOUSE_MIDDLE));
+  event.x = static_cast<int16_t>(std::clamp(x, -1, MOUSE_WIDTH));
+  event.y = static_cast<int16_t>(std::clamp(y, -1, MOUSE_HEIGHT));
+  event.wheel = static_cast<int8_t>(std::clamp(wheel, -1, 1));
+  if (event.action == MouseAction::PRESS)
+    event.clicks = clicks.press(event.button, x, y, static_cast<int64_t>(emscripten_get_now()));
+  mouse_push(event);
 }
 
 // Where the picture goes in an area of the page: scale, x, y, width, height.

@@ -110,6 +110,46 @@ var Module = (function () {
     wakeProgram();
   });
 
+  // The mouse, a pen or a finger on the canvas (a finger as the left
+  // button), at the picture pixel under it, for the program's mouse
+  // (web_mouse). Captured while pressed, so a drag that leaves the canvas
+  // still ends.
+  var MOUSE_ACTION = { PRESS: 0, RELEASE: 1, MOVE: 2, WHEEL: 3 };
+  var MOUSE_BUTTON = [1, 4, 2]; // the DOM's left, middle, right buttons as the PC's bits
+  function toMouse(action, button, event, wheel) {
+    if (!Module.calledRun)
+      return;
+    var box = canvas.getBoundingClientRect();
+    Module._web_mouse(action, button, Math.floor((event.clientX - box.left) * WIDTH / box.width),
+                      Math.floor((event.clientY - box.top) * HEIGHT / box.height), wheel);
+    wakeProgram();
+  }
+  canvas.addEventListener('pointerdown', function (event) {
+    if (!MOUSE_BUTTON[event.button])
+      return;
+    event.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);
+    toMouse(MOUSE_ACTION.PRESS, MOUSE_BUTTON[event.button], event, 0);
+  });
+  canvas.addEventListener('pointermove', function (event) {
+    if (event.buttons & 7)
+      toMouse(MOUSE_ACTION.MOVE, 0, event, 0);
+  });
+  ['pointerup', 'pointercancel'].forEach(function (type) {
+    canvas.addEventListener(type, function (event) {
+      if (MOUSE_BUTTON[event.button])
+        toMouse(MOUSE_ACTION.RELEASE, MOUSE_BUTTON[event.button], event, 0);
+    });
+  });
+  canvas.addEventListener('wheel', function (event) {
+    if (event.deltaY === 0)
+      return;
+    event.preventDefault();
+    toMouse(MOUSE_ACTION.WHEEL, 0, event, event.deltaY < 0 ? -1 : 1);
+  }, { passive: false });
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
   document.querySelectorAll('button[data-hotkey]').forEach(function (button) {
     button.addEventListener('click', function () {
       if (!Module.calledRun)

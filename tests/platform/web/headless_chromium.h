@@ -134,6 +134,24 @@ public:
     return send("keyUp", false);
   }
 
+  // A mouse event at a point of the page (CSS pixels): `type` mousePressed,
+  // mouseMoved or mouseReleased, the button ("left", "right", "none"), the
+  // buttons held (1 left, 2 right) and the click count.
+  bool mouse(const std::string& type, double x, double y, const std::string& button, int buttons, int clicks) {
+    const std::string params = "{\"type\":\"" + type + "\",\"x\":" + std::to_string(x) + ",\"y\":" +
+                               std::to_string(y) + ",\"button\":\"" + button + "\",\"buttons\":" +
+                               std::to_string(buttons) + ",\"clickCount\":" + std::to_string(clicks) + "}";
+    return call("Input.dispatchMouseEvent", params, true).has_value();
+  }
+
+  // A finger touching (touchStart), moving (touchMove) or leaving (touchEnd).
+  bool touch(const std::string& type, double x, double y) {
+    const std::string points =
+        type == "touchEnd" ? "[]" : "[{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "}]";
+    return call("Input.dispatchTouchEvent", "{\"type\":\"" + type + "\",\"touchPoints\":" + points + "}", true)
+        .has_value();
+  }
+
   // Drags these files onto the page and drops them there.
   bool drop(const std::vector<std::string>& paths) {
     std::string files;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +146,78 @@ TEST_F(WebPage, TextDumpsEqualTheRunners) {
     const std::vector<std::string> page = dump_lines(page_dump(profile.path(), scene.keys));
     EXPECT_EQ(page, runner(scene.keys).text) << scene.name;
   }
+}
+
+// The scripted mode takes the runner's mouse tokens: the about screen, the
+// rule menu and the two menus by clicks, GLIDER.LIF (the fourth name) by a
+// double click, Go by a click on its hint.
+TEST_F(WebPage, MouseTokensActAsInTheRunner) {
+  const std::string keys =
+      "CLICK:320,200 CLICK:240,72 CLICK:400,72 CLICK:240,88 DCLICK:40,72 IDLE:3 CLICK:520,248 IDLE:20";
+  const std::vector<std::string> page = dump_lines(page_dump(profile_.path(), keys));
+  const ScriptRun run = runner(keys);
+  EXPECT_EQ(page, run.text);
+  EXPECT_EQ(page[4], "                                      5") << page[4];
+}
+
+// Real pointer events on the canvas, after the scripted start: a finger's
+// tap leaves the about screen, clicks go through the menus to the pattern
+// editor, a drag draws row 102 from column 121 to 141 and a right drag
+// erases it back to column 131, where the cursor (green) stays.
+TEST_F(WebPage, MouseAndTouchOnTheCanvasDrawCells) {
+  HeadlessChromium browser(*chromium_, profile_.path());
+  ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
+  ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+  const std::string canvas = "document.getElementById('tessora-canvas')";
+  auto number = [&](const std::string& expression) {
+    return std::stod(browser.evaluate("String(" + expression + ")").value_or("0"));
+  };
+  const double left = number(canvas + ".getBoundingClientRect().left"),
+               top = number(canvas + ".getBoundingClientRect().top"),
+               width = number(canvas + ".getBoundingClientRect().width"),
+               height = number(canvas + ".getBoundingClientRect().height");
+  ASSERT_GT(width, 0);
+  auto x = [&](int px) { return left + (px + 0.5) * width / 640; };
+  auto y = [&](int py) { return top + (py + 0.5) * height / 400; };
+  // Each screen has time to show before the next event: clicks made before
+  // a screen shows are not kept for it.
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
+  auto click = [&](int px, int py) {
+    ASSERT_TRUE(browser.mouse("mousePressed", x(px), y(py), "left", 1, 1));
+    ASSERT_TRUE(browser.mouse("mouseReleased", x(px), y(py), "left", 0, 1));
+    settle();
+  };
+  ASSERT_TRUE(browser.touch("touchStart", x(320), y(200)));
+  ASSERT_TRUE(browser.touch("touchEnd", x(320), y(200)));
+  settle();
+  click(240, 72);  // Conway's Life
+  click(400, 72);  // Setup starting pattern
+  click(240, 72);  // Input a pattern
+  auto drag = [&](const std::string& button, int buttons, int from, int to) {
+    ASSERT_TRUE(browser.mouse("mousePressed", x(2 * from + 1), y(205), button, buttons, 1));
+    ASSERT_TRUE(browser.mouse("mouseMoved", x(2 * to + 1), y(205), button, buttons, 0));
+    ASSERT_TRUE(browser.mouse("mouseReleased", x(2 * to + 1), y(205), button, 0, 1));
+  };
+  drag("left", 1, 121, 141);
+  drag("right", 2, 141, 131);
+  settle();
+  // The canvas holds the picture enlarged by a whole factor.
+  const int scale = static_cast<int>(number(canvas + ".width")) / 640;
+  auto colour = [&](int column) {
+    const std::string at = std::to_string(2 * column * scale) + "," + std::to_string(204 * scale);
+    return browser.evaluate("Array.from(" + canvas + ".getContext('2d').getImageData(" + at +
+                            ",1,1).data.slice(0,3)).join(',')")
+        .value_or("");
+  };
+  const std::string white = colour(121), green = colour(131), black = colour(141);
+  EXPECT_EQ(colour(120), black);
+  for (int column = 121; column <= 130; ++column)
+    EXPECT_EQ(colour(column), white) << column;
+  EXPECT_NE(white, black);
+  EXPECT_NE(green, black);
+  EXPECT_NE(green, white);
+  for (int column = 132; column <= 141; ++column)
+    EXPECT_EQ(colour(column), black) << column;
 }
 
 TEST_F(WebPage, ABadTokenIsReportedAndTheProgramDoesNotStart) {
