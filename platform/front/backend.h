@@ -8,8 +8,8 @@ public:
 
   // The program asked whether a keystroke is waiting. queue_empty: the
   // keyboard queue holds nothing. The backend pumps its events into the
-  // keyboard queue and presents a changed picture (at most about 60 times a
-  // second).
+  // keyboard and mouse queues and presents a changed picture (at most about
+  // 60 times a second).
   //
   // The idle rule: a poll is idle when the program drew or printed nothing
   // since its previous poll (keyboard_drew_since_last_poll(), which the
