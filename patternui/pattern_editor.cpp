@@ -165,6 +165,7 @@ void show_readouts(const Editor& editor) {
 bool cell_under_pointer(const MouseEvent& event, int& row, int& col) {
   const FramePoint point = pointer_frame_point(event);
   const int pixel_rows = view_row_stride() / FRAME_WIDTH; // frame rows from one grid row to the next
+  if (pixel_rows <= 0 || view_col_stride() <= 0) return false; // no view chosen yet
   row = view_first_row() + point.y / pixel_rows;
   col = view_first_col() + point.x / view_col_stride();
   return point.x < view_visible_cols() * view_col_stride() && point.y < view_visible_rows() * pixel_rows;
