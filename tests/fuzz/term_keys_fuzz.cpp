@@ -1,8 +1,8 @@
 // The terminal's key parser on arbitrary byte streams, with the caller's
 // "no next byte in time" at arbitrary places: every keystroke it makes is
-// one the BIOS could report, it never holds more than it promises, it is
-// back at rest after a timeout, and a printable byte read at rest is that
-// key.
+// one the BIOS could report (and every mouse report it reads is in range),
+// it never holds more than it promises, it is back at rest after a timeout,
+// and a printable byte read at rest is that key.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -29,8 +29,14 @@ bool biosable(Keystroke key) {
   return key.scan == 0 && key.ch > 26 && key.ch != ' ' && key.ch != 27;
 }
 
-// Takes everything pending; how many there were.
+// Takes everything pending; how many keystrokes there were. A mouse report
+// holds numbers no larger than the parser keeps.
 int drain(TermKeyParser& parser) {
+  if (parser.mouse_pending()) {
+    const TermMouseReport report = parser.take_mouse();
+    for (int number : {report.code, report.column, report.row})
+      FUZZ_CHECK(number >= 0 && number <= 9999);
+  }
   int taken = 0;
   while (parser.pending()) {
     FUZZ_CHECK(biosable(parser.take()));
