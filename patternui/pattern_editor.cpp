@@ -208,7 +208,9 @@ bool follow_pointer(Editor& editor, const MouseEvent& event) {
   Stroke& stroke = editor.stroke;
   int pointer_row = 0, pointer_col = 0;
   const bool on_grid = cell_under_pointer(event, pointer_row, pointer_col);
-  if (event.action == MouseAction::PRESS && stroke.button == 0 && on_grid &&
+  // A press of the stroke's own button starts it afresh: its release was
+  // lost (let go outside a terminal, say).
+  if (event.action == MouseAction::PRESS && (stroke.button == 0 || event.button == stroke.button) && on_grid &&
       (event.button == MOUSE_LEFT || event.button == MOUSE_RIGHT)) {
     stroke = {event.button, pointer_row, pointer_col};
     editor.pen = event.button == MOUSE_LEFT ? Pen::DOWN : Pen::UP;

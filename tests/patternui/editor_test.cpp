@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_harness.h"
+#include "platform/bios_keys.h"
 #include "engine/generation.h"
 #include "patternui/pattern_editor.h"
 #include "platform/keyboard.h"
@@ -402,6 +403,28 @@ TEST_F(Editor, AFastDragDrawsEveryCellOfItsLine) {
     }
     EXPECT_EQ(live_cells().size(), static_cast<size_t>(length));
   }
+}
+
+// A release the front end lost (the button let go outside a terminal):
+// the next press of that button starts a new stroke where it is, rather than
+// joining the old one with a line.
+TEST_F(Editor, APressAfterALostReleaseStartsANewStroke) {
+  auto event = [](MouseAction action, Cell cell) {
+    MouseEvent e;
+    e.action = action;
+    e.button = action == MouseAction::MOVE ? 0 : MOUSE_LEFT;
+    e.x = static_cast<int16_t>(2 * cell.col + 1);
+    e.y = static_cast<int16_t>(2 * cell.row + 1);
+    return ScriptStep{e};
+  };
+  std::vector<ScriptStep> steps = {event(MouseAction::PRESS, {50, 50}), event(MouseAction::MOVE, {50, 52}),
+                                   event(MouseAction::PRESS, {150, 200}), event(MouseAction::MOVE, {150, 201}),
+                                   event(MouseAction::RELEASE, {150, 201})};
+  steps.push_back(bios_key::ENTER);
+  call = {};
+  HeadlessBackend backend(steps, DumpPaths{});
+  ASSERT_EQ(platform_run(backend, editor_entry), 0);
+  EXPECT_EQ(live_cells(), (std::vector<Cell>{{50, 50}, {50, 51}, {50, 52}, {150, 200}, {150, 201}}));
 }
 
 TEST_F(Editor, StrokesStayInTheCursorsRange) {
