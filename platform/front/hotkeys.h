@@ -29,6 +29,7 @@ enum class Hotkey {
   ASPECT_CORRECTION, // F10: 4:3 on and off
   FULL_SCREEN,       // F11, or Alt+Enter
   SCREENSHOT,        // F12: the picture as a PNG
+  ZOOM_RESET,        // F3: the picture whole again after a zoom (Ctrl+wheel)
 };
 
 // Alt+Enter, as the PC's BIOS reports it (an extended key, the scan code
@@ -51,6 +52,7 @@ constexpr HotkeyKey HOTKEY_KEYS[] = {
     {Hotkey::FULL_SCREEN, bios_function_key(11), "FULL_SCREEN"},
     {Hotkey::FULL_SCREEN, HOTKEY_ALT_ENTER, "FULL_SCREEN"},
     {Hotkey::SCREENSHOT, bios_function_key(12), "SCREENSHOT"},
+    {Hotkey::ZOOM_RESET, bios_function_key(3), "ZOOM_RESET"},
 };
 
 // The hotkey a keystroke is, or NONE.
@@ -68,8 +70,8 @@ constexpr HotkeySet HOTKEYS_PACE =
     hotkey_bit(Hotkey::PACE_SLOWER) | hotkey_bit(Hotkey::PACE_FASTER) | hotkey_bit(Hotkey::PACE_UNLIMITED);
 // The front-end tools' (platform/front_end.h): kept only while tools are in force.
 constexpr HotkeySet HOTKEYS_TOOLS = hotkey_bit(Hotkey::PLOT) | hotkey_bit(Hotkey::SNAPSHOT) | hotkey_bit(Hotkey::RECORD);
-constexpr HotkeySet HOTKEYS_PICTURE =
-    hotkey_bit(Hotkey::ASPECT_CORRECTION) | hotkey_bit(Hotkey::FULL_SCREEN) | hotkey_bit(Hotkey::SCREENSHOT);
+constexpr HotkeySet HOTKEYS_PICTURE = hotkey_bit(Hotkey::ASPECT_CORRECTION) | hotkey_bit(Hotkey::FULL_SCREEN) |
+                                     hotkey_bit(Hotkey::SCREENSHOT) | hotkey_bit(Hotkey::ZOOM_RESET);
 
 // What each front end keeps: the page has no tools, the terminal does not
 // own its picture.

@@ -169,8 +169,11 @@ private:
   }
 
   void handle_event(const SDL_Event& event) {
-    if (window_mouse_event(event))
-      return;
+    switch (window_mouse_event(event)) {
+    case WindowMouse::NOT_MOUSE: break;
+    case WindowMouse::TAKEN: return;
+    case WindowMouse::PICTURE_MOVED: stale_ = true; return;
+    }
     switch (event.type) {
     case SDL_QUIT:
       dos_exit(0);
@@ -247,6 +250,10 @@ private:
     case Hotkey::SCREENSHOT:
       screenshot();
       break;
+    case Hotkey::ZOOM_RESET:
+      window_video_zoom_reset();
+      stale_ = true;
+      break;
     default:
       show_title();
       break;
@@ -265,6 +272,7 @@ private:
     std::string name;
     if (window_video_read(rgb, width, height))
       name = window_screenshot_save(rgb, width, height, why);
+    stale_ = true; // the shot may have drawn the picture unzoomed
     const std::string said = name.empty() ? "screenshot not saved: " + why : "screenshot saved as " + name;
     std::fprintf(stderr, "tessora: %s\n", said.c_str());
     // In the title too, where F4, F8 and F9 say what they did.

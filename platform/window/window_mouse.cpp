@@ -30,41 +30,66 @@ MouseEvent at(MouseAction action, int x, int y) {
   return event;
 }
 
+// The button that moves the picture while it is held, 0 when none is.
+uint8_t panning;
+
+bool ctrl_held() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+
 } // namespace
 
-bool window_mouse_event(const SDL_Event& event) {
+WindowMouse window_mouse_event(const SDL_Event& event) {
   switch (event.type) {
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
     const uint8_t button = button_bit(event.button.button);
     if (button == 0)
-      return true;
+      return WindowMouse::TAKEN;
+    if (event.type == SDL_MOUSEBUTTONDOWN && !panning &&
+        (button == MOUSE_MIDDLE || (button == MOUSE_LEFT && ctrl_held()))) {
+      panning = button;
+      return WindowMouse::TAKEN;
+    }
+    if (event.type == SDL_MOUSEBUTTONUP && button == panning) {
+      panning = 0;
+      return WindowMouse::TAKEN;
+    }
     MouseEvent mouse =
         at(event.type == SDL_MOUSEBUTTONDOWN ? MouseAction::PRESS : MouseAction::RELEASE, event.button.x, event.button.y);
     mouse.button = button;
     mouse.clicks = event.button.clicks == 2 ? 2 : 1;
     mouse_push(mouse);
-    return true;
+    return WindowMouse::TAKEN;
   }
-  case SDL_MOUSEMOTION:
+  case SDL_MOUSEMOTION: {
+    if (panning) {
+      const WindowGeometry geometry = window_video_geometry();
+      window_video_pan(event.motion.xrel * geometry.pixels_per_point_x, event.motion.yrel * geometry.pixels_per_point_y);
+      return WindowMouse::PICTURE_MOVED;
+    }
     // Only a drag matters to the program, as in the terminal.
     if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK))
       mouse_push(at(MouseAction::MOVE, event.motion.x, event.motion.y));
-    return true;
+    return WindowMouse::TAKEN;
+  }
   case SDL_MOUSEWHEEL: {
     int notches = event.wheel.y;
     if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
       notches = -notches;
     if (notches == 0)
-      return true;
+      return WindowMouse::TAKEN;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
+    if (ctrl_held()) {
+      const WindowGeometry geometry = window_video_geometry();
+      window_video_zoom(notches, (x + 0.5) * geometry.pixels_per_point_x, (y + 0.5) * geometry.pixels_per_point_y);
+      return WindowMouse::PICTURE_MOVED;
+    }
     MouseEvent mouse = at(MouseAction::WHEEL, x, y);
     // SDL counts a turn away from the user as positive: up.
     mouse.wheel = static_cast<int8_t>(std::clamp(-notches, -127, 127));
     mouse_push(mouse);
-    return true;
+    return WindowMouse::TAKEN;
   }
-  default: return false;
+  default: return WindowMouse::NOT_MOUSE;
   }
 }

@@ -29,8 +29,16 @@ SDL_Surface* drawing_surface(SDL_Surface* window_surface) {
   return shadow;
 }
 
-// The black bars around the picture's rectangle.
-void clear_bars(SDL_Surface* surface, const WindowLayout& l) {
+// The part of an area that lies in the window (a zoomed picture reaches
+// beyond it).
+PixelRect in_window(PixelRect area, const SDL_Surface* surface) {
+  const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+  const int right = std::min(area.x + area.width, surface->w), bottom = std::min(area.y + area.height, surface->h);
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// The black bars around the picture's rectangle (the part in the window).
+void clear_bars(SDL_Surface* surface, const PixelRect& l) {
   const SDL_Rect bars[] = {{0, 0, surface->w, l.y},
                            {0, l.y + l.height, surface->w, surface->h - l.y - l.height},
                            {0, l.y, l.x, l.height},
@@ -40,8 +48,8 @@ void clear_bars(SDL_Surface* surface, const WindowLayout& l) {
 
 } // namespace
 
-void window_surface_show(SDL_Window* window, bool aspect_correction, const uint32_t* picture,
-                         const PixelRect* changed, int count, bool all) {
+void window_surface_show(SDL_Window* window, bool aspect_correction, const PictureZoom& zoom,
+                         const uint32_t* picture, const PixelRect* changed, int count, bool all) {
   // Asked for every time: a resize replaces the surface.
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (!target)
@@ -49,7 +57,8 @@ void window_surface_show(SDL_Window* window, bool aspect_correction, const uint3
   SDL_Surface* surface = drawing_surface(target);
   if (!surface)
     return;
-  const WindowLayout layout = window_layout(target->w, target->h, aspect_correction);
+  const WindowLayout layout = zoom_layout(window_layout(target->w, target->h, aspect_correction), zoom);
+  const PixelRect visible = in_window({layout.x, layout.y, layout.width, layout.height}, target);
   if (target->w != fitted_width || target->h != fitted_height || !same(layout, fit.layout()))
     all = true;
   if (all) {
@@ -66,11 +75,11 @@ void window_surface_show(SDL_Window* window, bool aspect_correction, const uint3
   auto* pixels = static_cast<uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
   if (all) {
-    fit.draw(picture, {layout.x, layout.y, layout.width, layout.height}, pixels, pitch);
+    fit.draw(picture, visible, pixels, pitch);
     rects[shown++] = {0, 0, target->w, target->h};
   } else {
     for (int i = 0; i < count && shown < MAX_PICTURE_CHANGES; ++i) {
-      const PixelRect area = fit.covering(changed[i]);
+      const PixelRect area = in_window(fit.covering(changed[i]), target);
       if (area.width <= 0 || area.height <= 0)
         continue;
       fit.draw(picture, area, pixels, pitch);
@@ -80,7 +89,7 @@ void window_surface_show(SDL_Window* window, bool aspect_correction, const uint3
   if (SDL_MUSTLOCK(surface))
     SDL_UnlockSurface(surface);
   if (all)
-    clear_bars(surface, layout);
+    clear_bars(surface, visible);
   if (surface != target)
     for (int i = 0; i < shown; ++i) {
       SDL_Rect area = rects[i];

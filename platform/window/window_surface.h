@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/display/render.h"
+#include "platform/window/window_zoom.h"
 
 #include <SDL.h>
 
@@ -13,8 +14,8 @@
 // Brings the window's surface up to date: all of it when `all` or when its
 // size or the layout changed, else the window pixels over the changed
 // rectangles of the picture; then sends those to the display.
-void window_surface_show(SDL_Window* window, bool aspect_correction, const uint32_t* picture,
-                         const PixelRect* changed, int count, bool all);
+void window_surface_show(SDL_Window* window, bool aspect_correction, const PictureZoom& zoom,
+                         const uint32_t* picture, const PixelRect* changed, int count, bool all);
 
 // What the window shows, as rows of 8-bit R, G, B.
 bool window_surface_read(SDL_Window* window, std::vector<uint8_t>& rgb, int& width, int& height);

@@ -4,6 +4,7 @@
 #include "platform/window/window_drivers.h"
 #include "platform/window/window_scaling.h"
 #include "platform/window/window_surface.h"
+#include "platform/window/window_zoom.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -23,6 +24,8 @@ int enlarged_scale;
 int max_scale = 1; // what the renderer's largest texture allows
 bool aspect_correction = true;
 int connection = -1; // the X server's socket, where the window's input comes
+PictureZoom zoom;     // as shown only: screenshots take the picture whole
+const uint32_t* last_picture; // what window_video_show was last given
 
 // The window opens at the largest whole multiple of 640 x 480 (the 4:3
 // picture) that leaves some of the desktop free, at least 640 x 480.
@@ -84,11 +87,26 @@ SDL_Texture* enlargement(int scale) {
   return enlarged;
 }
 
-// The renderer's back buffer made from the picture texture.
-void compose() {
+// The window's size in pixels, and the zoom held to it (the window may
+// have changed size since the zoom was made).
+void window_pixels(int& width, int& height) {
+  if (renderer)
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+  else
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+}
+
+WindowLayout base_layout() {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const WindowLayout layout = window_layout(width, height, aspect_correction);
+  window_pixels(width, height);
+  return window_layout(width, height, aspect_correction);
+}
+
+PictureZoom held_zoom() { return zoom_pan(base_layout(), zoom, 0, 0); }
+
+// The renderer's back buffer made from the picture texture.
+void compose(const PictureZoom& shown) {
+  const WindowLayout layout = zoom_layout(base_layout(), shown);
   const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
 
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -220,7 +238,8 @@ void window_video_wait(int timeout_ms) {
 
 void window_video_show(const uint32_t* pixels, const PixelRect* changed, int count, bool all) {
   if (!renderer) {
-    window_surface_show(window, aspect_correction, pixels, changed, count, all);
+    last_picture = pixels;
+    window_surface_show(window, aspect_correction, held_zoom(), pixels, changed, count, all);
     return;
   }
   if (all || count > 0) {
@@ -230,15 +249,19 @@ void window_video_show(const uint32_t* pixels, const PixelRect* changed, int cou
     SDL_UpdateTexture(picture, &rect, pixels + area.y * SCREEN_WIDTH + area.x,
                       SCREEN_WIDTH * sizeof(uint32_t));
   }
-  compose();
+  compose(held_zoom());
   SDL_RenderPresent(renderer);
 }
 
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height) {
-  if (!renderer)
+  // The whole picture, whatever the zoom shows of it.
+  if (!renderer) {
+    if (zoom.level > 1 && last_picture)
+      window_surface_show(window, aspect_correction, PictureZoom{}, last_picture, nullptr, 0, true);
     return window_surface_read(window, rgb, width, height);
+  }
   // What was presented is gone from the back buffer: made again, not shown.
-  compose();
+  compose(PictureZoom{});
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
     return false;
   rgb.resize(static_cast<size_t>(width) * height * 3);
@@ -256,9 +279,15 @@ void window_video_toggle_full_screen() {
 WindowGeometry window_video_geometry() {
   int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
   SDL_GetWindowSize(window, &points_w, &points_h);
-  SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-  return {window_layout(pixels_w, pixels_h, aspect_correction), points_w > 0 ? double(pixels_w) / points_w : 1.0,
-          points_h > 0 ? double(pixels_h) / points_h : 1.0};
+  window_pixels(pixels_w, pixels_h);
+  return {zoom_layout(window_layout(pixels_w, pixels_h, aspect_correction), held_zoom()),
+          points_w > 0 ? double(pixels_w) / points_w : 1.0, points_h > 0 ? double(pixels_h) / points_h : 1.0};
 }
+
+void window_video_zoom(int steps, double x, double y) { zoom = zoom_round(base_layout(), held_zoom(), steps, x, y); }
+
+void window_video_pan(double dx, double dy) { zoom = zoom_pan(base_layout(), held_zoom(), dx, dy); }
+
+void window_video_zoom_reset() { zoom = PictureZoom{}; }
 
 void window_video_toggle_aspect_correction() { aspect_correction = !aspect_correction; }

@@ -31,8 +31,8 @@ void window_video_wait(int timeout_ms);
 // saves work (without a GPU).
 void window_video_show(const uint32_t* pixels, const PixelRect* changed, int count, bool all);
 
-// What the window shows now, as rows of 8-bit R, G, B. False when it cannot
-// be read back.
+// What the window shows now, unzoomed, as rows of 8-bit R, G, B. False
+// when it cannot be read back.
 bool window_video_read(std::vector<uint8_t>& rgb, int& width, int& height);
 
 // "TESSORA" at start.
@@ -45,6 +45,14 @@ struct WindowGeometry {
   double pixels_per_point_x, pixels_per_point_y;
 };
 WindowGeometry window_video_geometry();
+
+// The picture as shown (never as screenshots take it): zoomed `steps`
+// whole levels in (negative: out) round the window pixel (x, y), moved by
+// (dx, dy) window pixels, or whole again. The window is to be drawn afresh
+// after each.
+void window_video_zoom(int steps, double x, double y);
+void window_video_pan(double dx, double dy);
+void window_video_zoom_reset();
 
 void window_video_toggle_full_screen();
 void window_video_toggle_aspect_correction();

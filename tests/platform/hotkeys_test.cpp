@@ -39,7 +39,7 @@ TEST(Hotkeys, EachFrontEndKeepsItsOwn) {
     Keystroke key;
     const char* kept;
   } cases[] = {
-      {"F1", bios_function_key(1), "---"},  {"F3", bios_function_key(3), "---"},
+      {"F1", bios_function_key(1), "---"},  {"F3", bios_function_key(3), "w-p"},
       {"F4", bios_function_key(4), "wt-"},  {"F5", bios_function_key(5), "wtp"},
       {"F6", bios_function_key(6), "wtp"},  {"F7", bios_function_key(7), "wtp"},
       {"F8", bios_function_key(8), "wt-"},  {"F9", bios_function_key(9), "wt-"},
@@ -101,10 +101,10 @@ TEST(Hotkeys, AHeldKeyActsOncePerPress) {
 
 // The page's script is given the table's names and numbers; each hotkey has
 // one name, and every key of F4 to F12 is in the table.
-TEST(Hotkeys, TheTableCoversF4ToF12) {
-  for (int n = 4; n <= 12; ++n)
+TEST(Hotkeys, TheTableCoversF3ToF12) {
+  for (int n = 3; n <= 12; ++n)
     EXPECT_NE(hotkey_of(bios_function_key(n)), Hotkey::NONE) << "F" << n;
-  for (const int n : {1, 2, 3})
+  for (const int n : {1, 2})
     EXPECT_EQ(hotkey_of(bios_function_key(n)), Hotkey::NONE) << "F" << n;
   for (const HotkeyKey& a : HOTKEY_KEYS)
     for (const HotkeyKey& b : HOTKEY_KEYS)

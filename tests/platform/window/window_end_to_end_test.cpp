@@ -4,6 +4,7 @@
 #include "platform/display/palette.h"
 #include "platform/display/render.h"
 #include "platform/window/window_scaling.h"
+#include "platform/window/window_zoom.h"
 #include "tests/support/cleanup_guard.h"
 #include "tests/support/find_program.h"
 #include "tests/support/graphics_text.h"
@@ -369,7 +370,10 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
 // The mouse in a window resized to 1000 x 700, where the 4:3 picture is
 // scaled and stretched (aspect correction) between bars: clicks through the
 // menus to the pattern editor, a drag draws a row of cells, a right drag
-// erases part of it, and F8 saves what is left.
+// erases part of it. Then Ctrl+wheel zooms round the pointer (F12 still
+// shoots the whole picture), a click draws a cell, a middle drag moves the
+// zoomed picture, a click draws another, F3 shows the picture whole again
+// and a click draws a third; F8 saves the grid.
 TEST(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
   const auto xvfb = find_program("Xvfb");
   const auto xdotool = find_program("xdotool");
@@ -416,13 +420,50 @@ TEST(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
   add({"mouseup", "1", "sleep", "0.3"});
   add({"mousedown", "3"});
   move(2 * 131 + 1, 205);
-  add({"mouseup", "3", "sleep", "0.3", "key", "Return", "sleep", "0.3", "key", "F8"});
+  add({"mouseup", "3", "sleep", "0.3"});
+  // The same cell's window point in a zoomed picture: the program takes a
+  // pointer at the middle of the window pixel.
+  auto zoomed_click = [&](const PictureZoom& zoom, int x, int y) {
+    const WindowLayout shown = zoom_layout(layout, zoom);
+    add({"mousemove", "--window", "%1", std::to_string(shown.x + (2 * x + 1) * shown.width / (2 * SCREEN_WIDTH)),
+         std::to_string(shown.y + (2 * y + 1) * shown.height / (2 * SCREEN_HEIGHT)), "click", "1", "sleep", "0.7"});
+  };
+  const int wheel_x = layout.x + (2 * 251 + 1) * layout.width / (2 * SCREEN_WIDTH);
+  const int wheel_y = layout.y + (2 * 205 + 1) * layout.height / (2 * SCREEN_HEIGHT);
+  add({"mousemove", "--window", "%1", std::to_string(wheel_x), std::to_string(wheel_y), "keydown", "ctrl", "click", "4",
+       "keyup", "ctrl", "sleep", "0.3", "key", "F12", "sleep", "0.3"});
+  const PictureZoom zoomed = zoom_round(layout, {}, 1, wheel_x + 0.5, wheel_y + 0.5);
+  zoomed_click(zoomed, 251, 221); // row 110
+  add({"mousemove", "--window", "%1", "100", "100", "mousedown", "2", "mousemove", "--window", "%1", "300", "250",
+       "mouseup", "2", "sleep", "0.3"});
+  zoomed_click(zoom_pan(layout, zoomed, 200, 150), 251, 229); // row 114
+  add({"key", "F3", "sleep", "0.3"});
+  click(251, 237); // row 118
+  add({"key", "Return", "sleep", "0.3", "key", "F8"});
   ASSERT_TRUE(xdo(*xdotool, display, script)) << "xdotool failed";
   EXPECT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF"));
   program.stop();
   server->stop();
 
   const std::string snapshot = dir.read("patterns/SNAP0001.LIF");
-  EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '*'), 10) << snapshot;
-  EXPECT_NE(snapshot.find("**********"), std::string::npos) << snapshot;
+  // Row 102 from column 121, then column 125 of rows 110, 114 and 118: each
+  // click reached its cell, zoomed, moved and whole.
+  std::string cells = "**********\n";
+  for (int row = 103; row <= 118; ++row)
+    cells += (row - 102) % 4 == 0 && row >= 110 ? "....*\n" : ".\n";
+  EXPECT_NE(snapshot.find("#P -6 2\n" + cells), std::string::npos) << snapshot;
+
+  // The shot taken while zoomed holds the whole picture: row 102 drawn up to
+  // column 130, as the unzoomed window shows it.
+  Image shot;
+  ASSERT_TRUE(read_png(dir.path() / "tessora-shot-0001.png", shot)) << "no screenshot";
+  ASSERT_EQ(shot.width, 1000);
+  const WindowLayout whole = window_layout(shot.width, shot.height, true);
+  auto shot_at = [&](int x, int y) {
+    return shot.at(whole.x + (2 * x + 1) * whole.width / (2 * SCREEN_WIDTH),
+                   whole.y + (2 * y + 1) * whole.height / (2 * SCREEN_HEIGHT));
+  };
+  EXPECT_GE(shot_at(2 * 125, 204) & 0xFF, 0xC0u);
+  EXPECT_EQ(shot_at(2 * 135, 204), 0u);
+  EXPECT_EQ(shot_at(2 * 125, 220), 0u); // row 110 was drawn after the shot
 }

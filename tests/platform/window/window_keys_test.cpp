@@ -104,7 +104,8 @@ TEST(WindowKeys, HotkeysAreTheTablesKeystrokes) {
       {SDLK_F9, 0, Hotkey::RECORD},
       {SDLK_RETURN, 0, Hotkey::NONE},
       {SDLK_RETURN, KMOD_LCTRL, Hotkey::NONE},
-      {SDLK_F3, 0, Hotkey::NONE},
+      {SDLK_F3, 0, Hotkey::ZOOM_RESET},
+      {SDLK_F2, 0, Hotkey::NONE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << SDL_GetKeyName(c.sym) << " mod " << c.mod);
