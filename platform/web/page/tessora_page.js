@@ -40,6 +40,33 @@ var Module = (function () {
     context.drawImage(picture, x, y, width, height, x * scale, y * scale, width * scale, height * scale);
   }
 
+  // The picture zoomed as shown only (the program and the PNG see it
+  // whole): `level` times the layout's size, its corner `left`, `top` CSS
+  // pixels from the layout's, never uncovering the layout's rectangle.
+  var ZOOM_MAX = 8;
+  var base = { x: 0, y: 0, width: WIDTH, height: HEIGHT };
+  var zoom = { level: 1, left: 0, top: 0 };
+
+  function placeCanvas() {
+    zoom.left = Math.min(0, Math.max(base.width - base.width * zoom.level, zoom.left));
+    zoom.top = Math.min(0, Math.max(base.height - base.height * zoom.level, zoom.top));
+    canvas.style.left = (base.x + zoom.left) + 'px';
+    canvas.style.top = (base.y + zoom.top) + 'px';
+    canvas.style.width = base.width * zoom.level + 'px';
+    canvas.style.height = base.height * zoom.level + 'px';
+  }
+
+  // Zoomed round a point of the screen box, which stays over the same
+  // picture point as far as the picture still covers the layout's box.
+  function zoomRound(steps, x, y) {
+    var level = Math.min(ZOOM_MAX, Math.max(1, zoom.level + steps));
+    var shareX = (x - base.x - zoom.left) / (base.width * zoom.level);
+    var shareY = (y - base.y - zoom.top) / (base.height * zoom.level);
+    zoom = { level: level, left: x - base.x - shareX * base.width * level,
+             top: y - base.y - shareY * base.height * level };
+    placeCanvas();
+  }
+
   function layOut() {
     var out = Module._malloc(5 * 4);
     Module._web_layout(screen.clientWidth, screen.clientHeight, aspectCorrection ? 1 : 0, out);
@@ -47,11 +74,9 @@ var Module = (function () {
     scale = layout[0];
     canvas.width = WIDTH * scale;
     canvas.height = HEIGHT * scale;
-    canvas.style.left = layout[1] + 'px';
-    canvas.style.top = layout[2] + 'px';
-    canvas.style.width = layout[3] + 'px';
-    canvas.style.height = layout[4] + 'px';
+    base = { x: layout[1], y: layout[2], width: layout[3], height: layout[4] };
     Module._free(out);
+    placeCanvas();
     drawScaled(0, 0, WIDTH, HEIGHT);
   }
 
@@ -85,6 +110,9 @@ var Module = (function () {
       fullScreen();
     } else if (hotkey === HOTKEY.SCREENSHOT) {
       screenshot();
+    } else if (hotkey === HOTKEY.ZOOM_RESET) {
+      zoom = { level: 1, left: 0, top: 0 };
+      placeCanvas();
     }
   }
 
@@ -100,9 +128,14 @@ var Module = (function () {
     if (event.isComposing || !Module.calledRun)
       return;
     // The program side decides what a held key's repeat does (nothing).
-    var hotkey = Module.ccall('web_key', 'number', ['string', 'number', 'number', 'number'],
-                              [event.key, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0,
-                               event.repeat ? 1 : 0]);
+    // Called directly: while the program sleeps in its wait, ccall would
+    // answer with a promise instead of the hotkey.
+    var name = new TextEncoder().encode(event.key);
+    var text = Module._malloc(name.length + 1);
+    Module.HEAPU8.set(name, text);
+    Module.HEAPU8[text + name.length] = 0;
+    var hotkey = Module._web_key(text, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, event.repeat ? 1 : 0);
+    Module._free(text);
     if (hotkey < 0)
       return;
     event.preventDefault();
@@ -124,21 +157,38 @@ var Module = (function () {
                       Math.floor((event.clientY - box.top) * HEIGHT / box.height), wheel);
     wakeProgram();
   }
+  // The page's own gestures, which the program never sees: a drag with the
+  // middle button, or the left one with Ctrl, moves the zoomed picture;
+  // Ctrl+wheel zooms it.
+  var panning = null; // the pointer moving the picture, and where it was
   canvas.addEventListener('pointerdown', function (event) {
     if (!MOUSE_BUTTON[event.button])
       return;
     event.preventDefault();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
+    if (!panning && (event.button === 1 || (event.button === 0 && event.ctrlKey))) {
+      panning = { id: event.pointerId, button: event.button, x: event.clientX, y: event.clientY };
+      return;
+    }
     toMouse(MOUSE_ACTION.PRESS, MOUSE_BUTTON[event.button], event, 0);
   });
   canvas.addEventListener('pointermove', function (event) {
-    if (event.buttons & 7)
+    if (panning && event.pointerId === panning.id) {
+      zoom.left += event.clientX - panning.x;
+      zoom.top += event.clientY - panning.y;
+      panning.x = event.clientX;
+      panning.y = event.clientY;
+      placeCanvas();
+    } else if (event.buttons & 7) {
       toMouse(MOUSE_ACTION.MOVE, 0, event, 0);
+    }
   });
   ['pointerup', 'pointercancel'].forEach(function (type) {
     canvas.addEventListener(type, function (event) {
-      if (MOUSE_BUTTON[event.button])
+      if (panning && event.pointerId === panning.id && event.button === panning.button)
+        panning = null;
+      else if (MOUSE_BUTTON[event.button])
         toMouse(MOUSE_ACTION.RELEASE, MOUSE_BUTTON[event.button], event, 0);
     });
   });
@@ -146,6 +196,11 @@ var Module = (function () {
     if (event.deltaY === 0)
       return;
     event.preventDefault();
+    if (event.ctrlKey) {
+      var box = screen.getBoundingClientRect();
+      zoomRound(event.deltaY < 0 ? 1 : -1, event.clientX - box.left, event.clientY - box.top);
+      return;
+    }
     toMouse(MOUSE_ACTION.WHEEL, 0, event, event.deltaY < 0 ? -1 : 1);
   }, { passive: false });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });

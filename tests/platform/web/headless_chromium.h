@@ -144,6 +144,15 @@ public:
     return call("Input.dispatchMouseEvent", params, true).has_value();
   }
 
+  // The wheel turned at a point of the page: negative delta_y is up;
+  // modifiers 2 is Ctrl.
+  bool wheel(double x, double y, int delta_y, int modifiers) {
+    const std::string params = "{\"type\":\"mouseWheel\",\"x\":" + std::to_string(x) + ",\"y\":" +
+                               std::to_string(y) + ",\"deltaX\":0,\"deltaY\":" + std::to_string(delta_y) +
+                               ",\"modifiers\":" + std::to_string(modifiers) + "}";
+    return call("Input.dispatchMouseEvent", params, true).has_value();
+  }
+
   // A finger touching (touchStart), moving (touchMove) or leaving (touchEnd).
   bool touch(const std::string& type, double x, double y) {
     const std::string points =

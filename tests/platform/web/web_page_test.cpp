@@ -163,7 +163,8 @@ TEST_F(WebPage, MouseTokensActAsInTheRunner) {
 // Real pointer events on the canvas, after the scripted start: a finger's
 // tap leaves the about screen, clicks go through the menus to the pattern
 // editor, a drag draws row 102 from column 121 to 141 and a right drag
-// erases it back to column 131, where the cursor (green) stays.
+// erases it back to column 131, where the cursor (green) stays. Then the
+// page's zoom: Ctrl+wheel, a middle drag and F3.
 TEST_F(WebPage, MouseAndTouchOnTheCanvasDrawCells) {
   HeadlessChromium browser(*chromium_, profile_.path());
   ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query("", "text"))));
@@ -218,6 +219,35 @@ TEST_F(WebPage, MouseAndTouchOnTheCanvasDrawCells) {
   EXPECT_NE(green, white);
   for (int column = 132; column <= 141; ++column)
     EXPECT_EQ(colour(column), black) << column;
+
+  // Ctrl+wheel zooms the picture twice round the pointer, as shown only; a
+  // click on row 110 there reaches that row's cell, and F3 shows the
+  // picture whole again.
+  ASSERT_TRUE(browser.wheel(x(251), y(205), -100, 2));
+  settle();
+  EXPECT_EQ(number(canvas + ".getBoundingClientRect().width"), 2 * width);
+  const double zoomed_left = number(canvas + ".getBoundingClientRect().left"),
+               zoomed_top = number(canvas + ".getBoundingClientRect().top");
+  const double zoomed_x = zoomed_left + (251 + 0.5) * 2 * width / 640,
+               zoomed_y = zoomed_top + (221 + 0.5) * 2 * height / 400;
+  ASSERT_TRUE(browser.mouse("mousePressed", zoomed_x, zoomed_y, "left", 1, 1));
+  ASSERT_TRUE(browser.mouse("mouseReleased", zoomed_x, zoomed_y, "left", 0, 1));
+  settle();
+  const std::string row_110 = std::to_string(250 * scale) + "," + std::to_string(220 * scale);
+  EXPECT_EQ(browser.evaluate("Array.from(" + canvas + ".getContext('2d').getImageData(" + row_110 +
+                             ",1,1).data.slice(0,3)).join(',')"),
+            white);
+  // A middle drag moves the zoomed picture by as much.
+  ASSERT_TRUE(browser.mouse("mousePressed", x(320), y(200), "middle", 4, 1));
+  ASSERT_TRUE(browser.mouse("mouseMoved", x(320) - 40, y(200) - 30, "middle", 4, 0));
+  ASSERT_TRUE(browser.mouse("mouseReleased", x(320) - 40, y(200) - 30, "middle", 0, 1));
+  settle();
+  EXPECT_EQ(number(canvas + ".getBoundingClientRect().left"), zoomed_left - 40);
+  EXPECT_EQ(number(canvas + ".getBoundingClientRect().top"), zoomed_top - 30);
+  ASSERT_TRUE(browser.press("F3", 114));
+  settle();
+  EXPECT_EQ(number(canvas + ".getBoundingClientRect().width"), width);
+  EXPECT_EQ(number(canvas + ".getBoundingClientRect().left"), left);
 }
 
 TEST_F(WebPage, ABadTokenIsReportedAndTheProgramDoesNotStart) {
