@@ -35,7 +35,9 @@ const FrontKeys FRONT_WINDOW_KEYS = {
     "window",
     "  Alt+Enter or F11  full screen on and off\n"
     "  F10               4:3 aspect correction on and off\n"
-    "  F12               a PNG screenshot in the working directory\n"};
+    "  F12               a PNG screenshot in the working directory\n"
+    "  Ctrl+wheel        zooms the picture round the pointer; F3 shows it whole\n"
+    "  middle drag       moves the zoomed picture (or Ctrl with the left button)\n"};
 
 const FrontKeys FRONT_TERMINAL_KEYS = {
     "terminal",

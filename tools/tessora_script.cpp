@@ -43,7 +43,9 @@ constexpr const char* ABOUT =
     "  F1..F12 CTRL-A..CTRL-Z   named keys\n"
     "  \"text\" or 'text'          types each character\n"
     "  c                         a single character types itself\n"
-    "  IDLE:N                    the next N keyboard polls find no key\n";
+    "  IDLE:N                    the next N keyboard polls find no key\n"
+    "  CLICK:X,Y RCLICK:X,Y DCLICK:X,Y DRAG:X1,Y1:X2,Y2 RDRAG:X1,Y1:X2,Y2\n"
+    "  WHEEL:N@X,Y               the mouse, in the 640 x 400 picture's pixels\n";
 
 constexpr const char* EXIT_STATUS =
     "Exit status: the program's own; 3 when the keys ran out while it waited for\n"
