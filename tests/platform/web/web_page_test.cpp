@@ -173,10 +173,23 @@ TEST_F(WebPage, MouseAndTouchOnTheCanvasDrawCells) {
   auto number = [&](const std::string& expression) {
     return std::stod(browser.evaluate("String(" + expression + ")").value_or("0"));
   };
-  const double left = number(canvas + ".getBoundingClientRect().left"),
-               top = number(canvas + ".getBoundingClientRect().top"),
-               width = number(canvas + ".getBoundingClientRect().width"),
-               height = number(canvas + ".getBoundingClientRect().height");
+  // The page lays the picture out again when its box changes (the dump
+  // below it appears): the canvas is measured once it has kept its place.
+  auto box = [&] {
+    return std::vector<double>{number(canvas + ".getBoundingClientRect().left"),
+                               number(canvas + ".getBoundingClientRect().top"),
+                               number(canvas + ".getBoundingClientRect().width"),
+                               number(canvas + ".getBoundingClientRect().height")};
+  };
+  std::vector<double> placed = box();
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<double> now = box();
+    if (now == placed)
+      break;
+    placed = now;
+  }
+  const double left = placed[0], top = placed[1], width = placed[2], height = placed[3];
   ASSERT_GT(width, 0);
   auto x = [&](int px) { return left + (px + 0.5) * width / 640; };
   auto y = [&](int py) { return top + (py + 0.5) * height / 400; };
