@@ -6,6 +6,7 @@
 
 #include <hwy/highway.h>
 
+#include "capture/lane_cells-inl.h"
 #include "capture/population_count.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -14,18 +15,7 @@ namespace HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The cells set in each lane: counted a byte at a time and the eight
-// bytes summed, but where one instruction counts a whole lane (AVX-512's
-// later extensions) or a lane is the only byte there is.
-template <class D> HWY_INLINE hn::Vec<D> Cells(D d, hn::Vec<D> bits) {
-#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_AVX3_DL
-  (void)d;
-  return hn::PopulationCount(bits);
-#else
-  const hn::Repartition<uint8_t, decltype(d)> bytes;
-  return hn::SumsOf8(hn::PopulationCount(hn::BitCast(bytes, bits)));
-#endif
-}
+using lane_cells::HWY_NAMESPACE::LaneCells;
 
 PopulationCounts CountRows(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
   // At most a row's four words a vector.
@@ -38,8 +28,8 @@ PopulationCounts CountRows(const GridAliveChanges& rows, uint64_t (*taken)[GRID_
     for (size_t word = 0; word < GRID_ROW_WORDS; word += hn::Lanes(d)) {
       const auto after = hn::LoadU(d, now + word), before = hn::LoadU(d, taken[row] + word);
       const auto changed = hn::Xor(after, before);
-      born = hn::Add(born, Cells(d, hn::And(after, changed)));
-      died = hn::Add(died, Cells(d, hn::And(before, changed)));
+      born = hn::Add(born, LaneCells(d, hn::And(after, changed)));
+      died = hn::Add(died, LaneCells(d, hn::And(before, changed)));
       hn::StoreU(after, d, taken[row] + word);
     }
   }

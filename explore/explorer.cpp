@@ -114,21 +114,29 @@ struct ResultsScan {
   bool rest = false;    // more bytes follow
 };
 
+// A file of the run's opened to read as the tool reads every input; null
+// with the reason.
+std::FILE* open_to_read(const fs::path& path, std::string& problem) {
+  const int fd = file_input_open(path.string(), problem);
+  if (fd < 0)
+    return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+  }
+  return file;
+}
+
 // The lines of rules [first, end) at the start of a rules.csv, read in
 // order until one is missing, cut short or not the next; each is given to
 // `take` (without its line feed). False when the file cannot be read or has
 // no results header.
 bool scan_results(const fs::path& csv, uint64_t first, uint64_t end,
                   const std::function<void(std::string_view line)>& take, ResultsScan& scan, std::string& problem) {
-  const int fd = file_input_open(csv.string(), problem);
-  if (fd < 0)
+  std::FILE* file = open_to_read(csv, problem);
+  if (!file)
     return false;
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    ::close(fd);
-    problem = "cannot read " + csv.string() + ": " + std::strerror(errno);
-    return false;
-  }
   const std::string_view header = RESULTS_HEADER;
   char line[LINE_MAX_BYTES];
   if (!std::fgets(line, sizeof line, file) || header != line) {
@@ -198,15 +206,9 @@ constexpr std::size_t OBJECTS_LINE_MAX_BYTES = 1 << 16;
 // objects header or a line longer than any the explorer writes.
 bool read_objects(const fs::path& csv, const std::function<bool(std::string_view line)>& take, bool& cut,
                   std::string& problem) {
-  const int fd = file_input_open(csv.string(), problem);
-  if (fd < 0)
+  std::FILE* file = open_to_read(csv, problem);
+  if (!file)
     return false;
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    ::close(fd);
-    problem = "cannot read " + csv.string() + ": " + std::strerror(errno);
-    return false;
-  }
   std::vector<char> line(OBJECTS_LINE_MAX_BYTES);
   bool good = std::fgets(line.data(), static_cast<int>(line.size()), file) &&
               std::string_view(line.data()) == OBJECTS_HEADER;

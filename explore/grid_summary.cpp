@@ -6,6 +6,8 @@
 
 #include <hwy/highway.h>
 
+#include "capture/lane_cells-inl.h"
+
 #include "explore/grid_summary.h"
 
 #ifndef EXPLORE_GRID_SUMMARY_FACTORS
@@ -34,18 +36,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 // One instruction where the target has it (SSE4 and up), a few elsewhere.
 HWY_INLINE int Cells(uint64_t word) { return static_cast<int>(hwy::PopCount(word)); }
 
-// The cells set in each lane: counted a byte at a time and the eight bytes
-// summed, but where one instruction counts a whole lane (AVX-512's later
-// extensions) or a lane is the only byte there is.
-template <class D> HWY_INLINE hn::Vec<D> LaneCells(D d, hn::Vec<D> bits) {
-#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_AVX3_DL
-  (void)d;
-  return hn::PopulationCount(bits);
-#else
-  const hn::Repartition<uint8_t, decltype(d)> bytes;
-  return hn::SumsOf8(hn::PopulationCount(hn::BitCast(bytes, bits)));
-#endif
-}
+using lane_cells::HWY_NAMESPACE::LaneCells;
 
 GridSummary SummaryRows(const GridBits& now, const GridBits& before, int first_row, int last_row) {
   GridSummary summary;
