@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A file and a link planted at the first numbers are stepped over: the
 // link's target is never written.
 TEST(NumberedNames, SaveStepsOverFilesAndLinksThatAreThere) {

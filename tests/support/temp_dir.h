@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -13,6 +14,15 @@
 #include <vector>
 
 #include "tests/support/cleanup_guard.h"
+
+// The names in a directory, sorted.
+inline std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class TempDir {
 public:
@@ -44,12 +54,7 @@ public:
     std::ifstream in(path_ / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::vector<std::string> names_in(const std::string& relative) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_ / relative))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> names_in(const std::string& relative) const { return ::names_in(path_ / relative); }
 
 private:
   std::filesystem::path path_;

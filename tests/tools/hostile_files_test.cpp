@@ -245,14 +245,6 @@ Outcome explore(const fs::path& cwd, const std::string& arguments) {
   return shell(cwd, "'" + EXPLORE + "'" + arguments);
 }
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Links planted before a --resume at every name the results are written
 // through (the temporaries of earlier versions and the results' own) lead
 // nowhere the run writes: the results are files of their own.
