@@ -3,6 +3,9 @@
 #include <hwy/targets.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #if HWY_ARCH_X86
 #include <cpuid.h>
@@ -90,7 +93,51 @@ int64_t detect() { return PORTABLE; }
 
 std::atomic<int64_t> restriction{0};
 
+struct Named {
+  int64_t target;
+  const char* name;
+};
+constexpr Named NAMES[] = {{HWY_AVX3_DL, "AVX3_DL"}, {HWY_AVX3, "AVX3"},     {HWY_AVX2, "AVX2"},    {HWY_SSE4, "SSE4"},
+                           {HWY_SSSE3, "SSSE3"},     {HWY_EMU128, "EMU128"}, {HWY_SCALAR, "SCALAR"}};
+
+// An empty variable is taken as none set.
+int64_t cap_from_environment() {
+  const char* const name = std::getenv(CPU_TARGETS_CAP_VARIABLE);
+  if (name == nullptr || *name == '\0')
+    return ~int64_t{0};
+  if (const std::optional<int64_t> cap = cpu_targets_up_to(name))
+    return *cap;
+  std::fprintf(stderr, "%s: unknown instruction set \"", CPU_TARGETS_CAP_VARIABLE);
+  for (const char* c = name; *c != '\0'; ++c)
+    if (std::isprint(static_cast<unsigned char>(*c)))
+      std::fputc(*c, stderr);
+    else
+      std::fprintf(stderr, "\\x%02x", static_cast<unsigned char>(*c));
+  std::fprintf(stderr, "\" (AVX3_DL, AVX3, AVX2, SSE4, SSSE3, EMU128 or SCALAR)\n");
+  std::exit(2);
+}
+
+int64_t cap() {
+  static const int64_t cap = cap_from_environment();
+  return cap;
+}
+
+// Read at start-up, so that a bad name stops the program before it does
+// anything.
+[[maybe_unused]] const int64_t cap_at_start = cap();
+
 } // namespace
+
+std::optional<int64_t> cpu_targets_up_to(std::string_view name) {
+  // Highway numbers its targets from the best: the ones below a target
+  // are the higher bits.
+  for (const Named& named : NAMES)
+    if (name == named.name)
+      return ~(named.target - 1);
+  return std::nullopt;
+}
+
+int64_t cpu_targets_allowed() { return cpu_targets_detected() & cap(); }
 
 int64_t cpu_targets_detected() {
   static const int64_t detected = detect();
@@ -106,10 +153,10 @@ void cpu_targets_restrict(int64_t targets) {
 namespace hwy {
 
 int64_t SupportedTargets() {
-  const int64_t detected = cpu_targets_detected(), only = restriction.load();
+  const int64_t allowed = cpu_targets_allowed(), only = restriction.load();
   if (only == 0)
-    return detected;
-  const int64_t left = detected & only;
+    return allowed;
+  const int64_t left = allowed & only;
   return left != 0 ? left : HWY_STATIC_TARGET;
 }
 

@@ -7,8 +7,11 @@
 // engine: 0 bits, 1 lists.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/engine/bench_patterns.h"
 #include "bench/engine/full_scan.h"
+#include "engine/bit_kernel.h"
 #include "engine/engine_select.h"
 
 namespace {
@@ -18,7 +21,10 @@ using namespace bench_patterns;
 void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {
   const EngineKind kind = state.range(0) == 0 ? EngineKind::BITS : EngineKind::LISTS;
   engine_use(kind);
-  state.SetLabel(engine_name(kind));
+  // The bit engine's instruction set, as the dispatch chose it (under the
+  // cap TESSORA_SIMD sets).
+  state.SetLabel(kind == EngineKind::BITS ? std::string(engine_name(kind)) + " " + bit_kernel_target_name()
+                                          : engine_name(kind));
   int64_t generations = 0, evaluated = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,7 +1,10 @@
 // The instruction sets found for the kernel's dispatch, against the flags
 // Linux reports in /proc/cpuinfo (which it clears for register state it
 // does not save), and the restriction the suite runs each target under.
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,8 +73,8 @@ TEST(CpuTargetsTest, ATargetIsFoundExactlyWhenTheProcessorHasAllItNeeds) {
 }
 
 TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
-  const int64_t detected = cpu_targets_detected();
-  for (int64_t left = detected & bit_kernel_compiled_targets(); left != 0; left &= left - 1) {
+  const int64_t allowed = cpu_targets_allowed();
+  for (int64_t left = allowed & bit_kernel_compiled_targets(); left != 0; left &= left - 1) {
     const int64_t target = left & -left;
     cpu_targets_restrict(target);
     EXPECT_EQ(hwy::SupportedTargets(), target);
@@ -81,10 +84,54 @@ TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
   cpu_targets_restrict(HWY_ARCH_X86 ? HWY_SVE : HWY_AVX2);
   EXPECT_EQ(hwy::SupportedTargets(), HWY_STATIC_TARGET);
   cpu_targets_restrict(0);
-  EXPECT_EQ(hwy::SupportedTargets(), detected);
+  EXPECT_EQ(hwy::SupportedTargets(), allowed);
   // With every target allowed, the best compiled one runs.
-  const int64_t compiled = detected & bit_kernel_compiled_targets();
+  const int64_t compiled = allowed & bit_kernel_compiled_targets();
   EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(compiled & -compiled));
+}
+
+// The best target compiled and detected that is not above `name`.
+std::string best_up_to(const std::string& name) {
+  const std::optional<int64_t> cap = cpu_targets_up_to(name);
+  if (!cap)
+    return "";
+  const int64_t left = *cap & cpu_targets_detected() & bit_kernel_compiled_targets();
+  return hwy::TargetName(left & -left);
+}
+
+const char* const CAP_NAMES[] = {"AVX3_DL", "AVX3", "AVX2", "SSE4", "SSSE3", "EMU128", "SCALAR"};
+
+TEST(CpuTargetsTest, ACapNamesATargetAndAllowsThoseBelowIt) {
+  // Each name allows its own target and the ones after it in the list,
+  // never one before it.
+  for (size_t i = 0; i < std::size(CAP_NAMES); ++i) {
+    const std::optional<int64_t> cap = cpu_targets_up_to(CAP_NAMES[i]);
+    ASSERT_TRUE(cap) << CAP_NAMES[i];
+    for (size_t j = 0; j < std::size(CAP_NAMES); ++j) {
+      const int64_t below = *cpu_targets_up_to(CAP_NAMES[j]), target = below & -below;
+      EXPECT_EQ((*cap & target) != 0, j >= i) << CAP_NAMES[i] << " allows " << CAP_NAMES[j];
+    }
+    // Capped there, the dispatch runs the best target left.
+    cpu_targets_restrict(*cap);
+    EXPECT_STREQ(bit_kernel_target_name(), best_up_to(CAP_NAMES[i]).c_str()) << CAP_NAMES[i];
+  }
+  cpu_targets_restrict(0);
+  for (const char* bad : {"", "avx2", "AVX512", "SSE2", "AVX2 ", "NEON"})
+    EXPECT_FALSE(cpu_targets_up_to(bad)) << bad;
+}
+
+// The ctest runs this once under each name (TESSORA_SIMD_EXPECTED tells it
+// which); in a run of its own it checks the cap of its environment, if any.
+TEST(CpuTargetsTest, TheCapOfTheEnvironmentIsInForceFromTheStart) {
+  const char* const name = std::getenv(CPU_TARGETS_CAP_VARIABLE);
+  const char* const expected = std::getenv("TESSORA_SIMD_EXPECTED");
+  if (expected != nullptr) {
+    ASSERT_STREQ(name, expected);
+  }
+  if (name == nullptr || *name == '\0')
+    GTEST_SKIP() << "no cap set";
+  EXPECT_STREQ(bit_kernel_target_name(), best_up_to(name).c_str());
+  EXPECT_EQ(cpu_targets_allowed() & ~*cpu_targets_up_to(name), 0);
 }
 
 } // namespace

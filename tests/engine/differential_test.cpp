@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
+#include "engine/bit_kernel.h"
+#include "engine/cpu_targets.h"
 #include "engine/engine_select.h"
 #include "engine/held_state.h"
 #include "tests/support/conway.h"
@@ -251,7 +254,8 @@ TEST(DifferentialTest, TheBitEngineMatchesTheListsAfterEveryGenerationOnEveryTar
       for (size_t generation = 0; generation < lists.size(); ++generation)
         ASSERT_EQ(difference(lists[generation], bits[generation]), "") << "generation " << generation;
     });
-    EXPECT_GE(targets, 2); // the portable one and at least one of the processor's
+    // The portable one and at least one other, unless the cap leaves it alone.
+    EXPECT_GE(targets, (cpu_targets_allowed() & bit_kernel_compiled_targets() & ~HWY_SCALAR) != 0 ? 2 : 1);
     if (HasFatalFailure())
       return;
   }

@@ -1,6 +1,6 @@
 // Runs a test body once for each instruction set the bit kernel was
-// compiled for and this processor has, the portable one included, with the
-// kernel dispatching to that one alone.
+// compiled for and this processor has, up to the cap the environment set,
+// the portable one included, with the kernel dispatching to that one alone.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 inline int for_each_kernel_target(const std::function<void()>& body) {
   int ran = 0;
-  const int64_t targets = bit_kernel_compiled_targets() & cpu_targets_detected();
+  const int64_t targets = bit_kernel_compiled_targets() & cpu_targets_allowed();
   for (int64_t left = targets; left != 0; left &= left - 1) {
     const int64_t target = left & -left;
     cpu_targets_restrict(target);

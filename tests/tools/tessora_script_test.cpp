@@ -245,4 +245,21 @@ TEST(TessoraScript, HelpShowsTheUsage) {
   EXPECT_EQ(run.err, "");
 }
 
+// An instruction set the cap does not know stops the program before it
+// runs, whatever else it was asked; the known ones are run by the suite.
+TEST(TessoraScript, AnUnknownInstructionSetCapIsRefused) {
+  Watchdog watchdog;
+  TempDir dir;
+  for (const char* bad : {"AVX512", "avx2", "SSE4 ", "AVX2\x1b[2J"}) {
+    ASSERT_EQ(setenv("TESSORA_SIMD", bad, 1), 0);
+    const ScriptRun run = run_script(dir.path(), {"--text", "out.txt", "ENTER"});
+    unsetenv("TESSORA_SIMD");
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.err.starts_with("TESSORA_SIMD: unknown instruction set")) << run.err;
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }), 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt"))) << bad;
+  }
+}
+
 } // namespace
