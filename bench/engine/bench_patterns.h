@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -50,6 +51,40 @@ inline Cells shifted(Cells cells, int16_t row, int16_t col) {
 
 inline Cells glider() { return shifted({{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}, 99, 126); }
 inline Cells r_pentomino() { return shifted({{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 1}}, 99, 126); }
+
+// Gosper's glider gun, a row of text for each row of cells ('*' alive).
+inline constexpr const char* GOSPER_GUN[] = {
+    "........................*",
+    "......................*.*",
+    "............**......**............**",
+    "...........*...*....**............**",
+    "**........*.....*...**",
+    "**........*...*.**....*.*",
+    "..........*.....*.......*",
+    "...........*...*",
+    "............**",
+};
+// Where its top left cell lies: its gliders cross the grid to the south-east.
+constexpr int16_t GOSPER_GUN_ROW = 10, GOSPER_GUN_COL = 17;
+
+inline Cells gosper_gun() {
+  Cells cells;
+  for (int16_t row = 0; row < static_cast<int16_t>(std::size(GOSPER_GUN)); ++row)
+    for (int16_t col = 0; GOSPER_GUN[row][col] != '\0'; ++col)
+      if (GOSPER_GUN[row][col] == '*')
+        cells.emplace_back(row, col);
+  return shifted(cells, GOSPER_GUN_ROW, GOSPER_GUN_COL);
+}
+
+// The interior tiled with blocks a cell apart: nothing ever changes.
+inline Cells blocks() {
+  Cells cells;
+  for (int16_t row = 1; row + 1 < GRID_ROWS - 1; row += 3)
+    for (int16_t col = 1; col + 1 < GRID_COLS - 1; col += 3)
+      for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        cells.emplace_back(static_cast<int16_t>(row + r), static_cast<int16_t>(col + c));
+  return cells;
+}
 
 inline Cells soup() {
   std::mt19937 random(1234);

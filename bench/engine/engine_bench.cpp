@@ -1,7 +1,7 @@
 // Generations of both engines against a full-grid scan of the same rule, on
 // a sparse pattern (glider), a growing one (R-pentomino), a Life soup, the
-// densest case (the whole interior alive under an all-on rule) and a random
-// 256-gene rule on a soup. Each benchmark iteration runs a batch of
+// densest case (the whole interior alive under an all-on rule), a random
+// 256-gene rule on a soup, Gosper's glider gun and a grid of still blocks. Each benchmark iteration runs a batch of
 // generations from a fresh seed, generation 0 included; the counters give
 // the time per generation and per cell evaluated. The argument is the
 // engine: 0 bits, 1 lists.
@@ -65,6 +65,8 @@ void BM_ScanSoup(benchmark::State& s) { scan_run(s, life_rule(), soup(), 1000); 
 void BM_EngineAllOn(benchmark::State& s) { engine_run(s, all_on_rule(), whole_interior(), 1000); }
 void BM_ScanAllOn(benchmark::State& s) { scan_run(s, all_on_rule(), whole_interior(), 50); }
 void BM_EngineRandomRule(benchmark::State& s) { engine_run(s, random_rule(), soup(), 1000); }
+void BM_EngineGosperGun(benchmark::State& s) { engine_run(s, life_rule(), gosper_gun(), 10000); }
+void BM_EngineBlocks(benchmark::State& s) { engine_run(s, life_rule(), blocks(), 1000); }
 
 constexpr int BITS = 0, LISTS = 1;
 BENCHMARK(BM_EngineGlider)->Arg(BITS)->Arg(LISTS);
@@ -78,5 +80,7 @@ BENCHMARK(BM_ScanSoup);
 BENCHMARK(BM_EngineAllOn)->Arg(BITS)->Arg(LISTS);
 BENCHMARK(BM_ScanAllOn);
 BENCHMARK(BM_EngineRandomRule)->Arg(BITS)->Arg(LISTS);
+BENCHMARK(BM_EngineGosperGun)->Arg(BITS)->Arg(LISTS);
+BENCHMARK(BM_EngineBlocks)->Arg(BITS)->Arg(LISTS);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/engine/bench_patterns.h"
+#include "engine/bit_kernel.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ constexpr const char* PLANE = ":P253,198";
 
 std::string glider() { return "#Life 1.05\n#P -1 -1\n.*.\n..*\n***\n"; }
 std::string r_pentomino() { return "#Life 1.05\n#P -1 -1\n.**\n**.\n.*.\n"; }
+
+// Grid row 100 and column 127 are Life 1.05's origin, as the glider's
+// shows.
+std::string gosper_gun() {
+  std::string text = "#Life 1.05\n#P " + std::to_string(bench_patterns::GOSPER_GUN_COL - 127) + " " +
+                     std::to_string(bench_patterns::GOSPER_GUN_ROW - 100) + "\n";
+  for (const char* row : bench_patterns::GOSPER_GUN)
+    text += std::string(row) + "\n";
+  return text;
+}
 
 // Every interior cell alive with probability 1/2, in two blocks (a line of
 // the pattern reader holds at most 149 cells).
@@ -85,8 +96,14 @@ void emit(const fs::path& root, const std::string& name, int generations, const 
 } // namespace
 
 int main(int argc, char** argv) {
+  // The instruction set the bit engine takes under the cap TESSORA_SIMD
+  // sets, as every program does.
+  if (argc == 2 && std::string(argv[1]) == "--target") {
+    std::printf("%s\n", bit_kernel_target_name());
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: golly_cases DIR\n");
+    std::fprintf(stderr, "usage: golly_cases DIR | --target\n");
     return 2;
   }
   const fs::path root = argv[1];
@@ -95,6 +112,9 @@ int main(int argc, char** argv) {
   emit(root, "r-pentomino-10000", 10000, r_pentomino(), life_rule(), "B3/S23");
   emit(root, "soup-1000", 1000, soup(), life_rule(), "B3/S23");
   emit(root, "soup-3000", 3000, soup(), life_rule(), "B3/S23");
+  emit(root, "soup-20000", 20000, soup(), life_rule(), "B3/S23");
+  emit(root, "gosper-gun-10000", 10000, gosper_gun(), life_rule(), "B3/S23");
+  emit(root, "gosper-gun-100000", 100000, gosper_gun(), life_rule(), "B3/S23");
   emit(root, "all-on-1000", 1000, r_pentomino(), all_on_rule(), "B12345678/S012345678");
   emit(root, "random-rule-1000", 1000, soup(), random_rule(), golly_map(random_rule()));
   return 0;
