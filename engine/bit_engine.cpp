@@ -47,6 +47,7 @@ struct ViewWords {
   bool known = false;
   int first_row, last_row;
   uint64_t window[WORD_COUNT];
+  bool whole_interior; // the rows and columns of the window hold every interior cell
   int32_t at[GRID_ROWS][WORD_COUNT];
 };
 ViewWords view_words;
@@ -58,8 +59,11 @@ const ViewWords& view_words_now() {
     std::memcpy(&words.view, &view_detail::record, sizeof words.view);
     words.first_row = std::max<int>(view_first_row(), 0);
     words.last_row = std::min<int>(view_last_row(), GRID_ROWS - 1);
-    for (int word = 0; word < WORD_COUNT; ++word)
+    words.whole_interior = words.first_row <= 1 && words.last_row >= GRID_ROWS - 2;
+    for (int word = 0; word < WORD_COUNT; ++word) {
       words.window[word] = column_span(word, view_first_col(), view_last_col());
+      words.whole_interior = words.whole_interior && (WORD_INTERIOR[word] & ~words.window[word]) == 0;
+    }
     for (int row = 0; row < GRID_ROWS; ++row)
       for (int word = 0; word < WORD_COUNT; ++word) {
         const int at = view_cell_offset(static_cast<int16_t>(row), static_cast<int16_t>(word * WORD_BITS));
@@ -285,8 +289,11 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
   // A listed cell lies in the view's window: one the sweep drew, or else a
   // live cell (a cell it applied unchanged, not drawn, is one, as are those
   // of the words it left alone). The display changes with every generation
-  // that draws, whether or not a byte of the frame does.
-  if (view && (result.drew || alive_in_window(view->first_row, view->last_row, view->window)))
+  // that draws, whether or not a byte of the frame does. Live cells lie in
+  // the interior alone: when the window holds it, the count of those alive
+  // tells, and no row is read.
+  if (view && (result.drew || (view->whole_interior ? count != 0
+                                                    : alive_in_window(view->first_row, view->last_row, view->window))))
     display_touch();
   next_total_ += result.next_change;
   first_decided_ = result.first_decided;
