@@ -90,12 +90,12 @@ TEST(CpuTargetsTest, TheDispatchChoosesAmongTheRestrictedTargetsOnly) {
   EXPECT_STREQ(bit_kernel_target_name(), hwy::TargetName(compiled & -compiled));
 }
 
-// The best target compiled and detected that is not above `name`.
+// The best target compiled and allowed that is not above `name`.
 std::string best_up_to(const std::string& name) {
   const std::optional<int64_t> cap = cpu_targets_up_to(name);
   if (!cap)
     return "";
-  const int64_t left = *cap & cpu_targets_detected() & bit_kernel_compiled_targets();
+  const int64_t left = *cap & cpu_targets_allowed() & bit_kernel_compiled_targets();
   return hwy::TargetName(left & -left);
 }
 
