@@ -49,8 +49,13 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 // the cells' blocks are found from them, and the rare marking of fresh
 // genes reads the cells again.
 #if HWY_TARGET != HWY_SCALAR
-// The vectors a word's 64 cells take, one lane a cell.
+// The vectors a word's 64 cells take, one lane a cell. Their loops are
+// unrolled whole, so that the vectors stay in registers rather than arrays
+// on the stack.
 constexpr size_t CHUNKS = 64 / hn::MaxLanes(Bytes());
+#endif
+#ifndef CHUNKS_UNROLLED
+#define CHUNKS_UNROLLED _Pragma("GCC unroll 4")
 #endif
 
 struct Cells {
@@ -187,14 +192,17 @@ struct Decider {
 
 #else
 
-// The rule's 64 bytes as four tables of 16, chosen between by a block's N
-// and NE cells and looked up by its low four bits (the row above's west
-// cell and the own row's triplet); the bit within the byte is the row
-// below's triplet.
+// The rule's 64 bytes as four tables of 16, looked up by the low four bits
+// of a block's byte number (the row above's west cell and the own row's
+// triplet) and chosen between by its N and NE cells, the number's bits 4
+// and 5, tested on the number's bytes themselves; the bit within the byte
+// is the row below's triplet. A prepared row keeps its triplets, and its
+// part of the number as the row above, as vectors.
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
 struct Decider {
   using V = hn::Vec<Bytes>;
+  using M = hn::Mask<Bytes>;
 
   struct Tables {
     Tables(Bytes d, const uint8_t* bits)
@@ -209,12 +217,12 @@ struct Decider {
 
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
     ReadWord(row, k, word);
+    CHUNKS_UNROLLED
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto west = CellMask(d, word.west, first);
-      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(west, hn::Set(d, 1)),
+      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 1)),
                                        hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2))),
                                 hn::IfThenElseZero(CellMask(d, word.east, first), hn::Set(d, 4)));
-      word.as_above[n] = hn::IfThenElseZero(west, hn::Set(d, 8));
+      word.as_above[n] = hn::ShiftLeft<3>(word.triplets[n]);
     }
   }
 
@@ -224,16 +232,19 @@ struct Decider {
     any_unused = rule.unused_genes > 0;
   }
 
-  // The bits of a table for the 64 cells whose blocks the arguments give.
-  HWY_INLINE uint64_t Look(const Tables& table, const RowWord& above, const V* low, const V* bit) const {
+  // The bits of a table for the 64 cells whose byte numbers, N and NE
+  // cells and bits within the byte the arguments give. A byte shuffle
+  // reads the low four bits of each number (none has bit 7 set).
+  HWY_INLINE uint64_t Look(const Tables& table, const V* number, const M* north, const M* north_east,
+                           const V* bit) const {
     uint64_t bits = 0;
+    CHUNKS_UNROLLED
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto north = CellMask(d, above.middle, first);
-      const auto no_north_east = hn::IfThenElse(north, hn::TableLookupBytes(table.north, low[n]),
-                                                hn::TableLookupBytes(table.none, low[n]));
-      const auto with_north_east = hn::IfThenElse(north, hn::TableLookupBytes(table.both, low[n]),
-                                                  hn::TableLookupBytes(table.north_east, low[n]));
-      const auto byte = hn::IfThenElse(CellMask(d, above.east, first), with_north_east, no_north_east);
+      const auto no_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.north, number[n]),
+                                                hn::TableLookupBytes(table.none, number[n]));
+      const auto with_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.both, number[n]),
+                                                  hn::TableLookupBytes(table.north_east, number[n]));
+      const auto byte = hn::IfThenElse(north_east[n], with_north_east, no_north_east);
       bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
     }
     return bits;
@@ -242,13 +253,17 @@ struct Decider {
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = above.spread | own.spread | below.spread;
-    V low[CHUNKS], bit[CHUNKS];
+    V number[CHUNKS], bit[CHUNKS];
+    M north[CHUNKS], north_east[CHUNKS];
+    CHUNKS_UNROLLED
     for (size_t n = 0; n < CHUNKS; ++n) {
-      low[n] = hn::Or(above.as_above[n], own.triplets[n]);
+      number[n] = hn::Or(above.as_above[n], own.triplets[n]);
+      north[n] = hn::TestBit(number[n], hn::Set(d, 16));
+      north_east[n] = hn::TestBit(number[n], hn::Set(d, 32));
       bit[n] = hn::TableLookupBytes(bit_of, below.triplets[n]);
     }
-    fresh = any_unused ? Look(unused, above, low, bit) : 0;
-    return Look(decisions, above, low, bit);
+    fresh = any_unused ? Look(unused, number, north, north_east, bit) : 0;
+    return Look(decisions, number, north, north_east, bit);
   }
 
   const Bytes d;
@@ -474,9 +489,10 @@ public:
     Decider decide(rule_);
     int next_change = 0;
     RowWord above{}, own{}, below{};
-    for (int i = 0, before = -1; i < listed; before = listed_[i++]) {
+    for (int i = 0, before = -8; i < listed; before = listed_[i++]) {
       const int row = listed_[i] >> 2, k = listed_[i] & 3;
-      // The word below the one before takes over two of its rows.
+      // The word below the one before takes over two of its rows (the
+      // first word, below none, prepares its own).
       if (listed_[i] == before + 4) {
         above = own;
         own = below;
