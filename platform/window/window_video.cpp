@@ -173,7 +173,8 @@ bool window_video_open(std::string& why) {
   initial_size(width, height);
   window = SDL_CreateWindow("TESSORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window)
+  if (window && window_gpu_renderer_wanted(std::getenv("SDL_RENDER_DRIVER"), std::getenv("WAYLAND_DISPLAY"),
+                                           std::getenv("DISPLAY"), window_render_node_in("/dev/dri")))
     renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer && renders_in_software(renderer)) {
     SDL_DestroyRenderer(renderer);

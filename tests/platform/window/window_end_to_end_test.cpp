@@ -81,6 +81,8 @@ public:
     return std::nullopt;
   }
 
+  pid_t pid() const { return pid_; }
+
   void stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -256,6 +258,38 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   if (layout.y > 0) {
     EXPECT_EQ(shot.at(shot.width / 2, 0), 0u);
   }
+}
+
+// On a display no GPU draws for (Xvfb, on a machine without a GPU's render
+// node), the window draws into its own surface without loading an OpenGL
+// driver to find that out.
+TEST(WindowEndToEnd, WithoutAGpuNoOpenGlDriverIsLoaded) {
+  const auto xvfb = find_program("Xvfb");
+  const auto xdotool = find_program("xdotool");
+  if (!xvfb || !xdotool)
+    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+  std::error_code no_devices;
+  for (const auto& entry : fs::directory_iterator("/dev/dri", no_devices))
+    if (entry.path().filename().string().starts_with("renderD"))
+      GTEST_SKIP() << "this machine has a GPU";
+
+  TempDir dir;
+  std::optional<Child> server;
+  const std::string display = start_xvfb(*xvfb, server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  Child program({TESSORA_PROGRAM}, display, dir.path());
+  ASSERT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s")) << "no window";
+  std::ifstream maps("/proc/" + std::to_string(program.pid()) + "/maps");
+  std::string line;
+  int mapped = 0;
+  while (std::getline(maps, line)) {
+    ++mapped;
+    for (const char* driver : {"libGL", "libEGL", "_dri.so"})
+      EXPECT_EQ(line.find(driver), std::string::npos) << line;
+  }
+  EXPECT_GT(mapped, 0) << "the program's mappings could not be read";
+  program.stop();
+  server->stop();
 }
 
 // The window's own F8 and F9 on the run screen: the grid saved as a pattern
