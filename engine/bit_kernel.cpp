@@ -232,18 +232,17 @@ struct Decider {
     any_unused = rule.unused_genes > 0;
   }
 
-  // The bits of a table for the 64 cells whose byte numbers, N and NE
-  // cells and bits within the byte the arguments give. A byte shuffle
-  // reads the low four bits of each number (none has bit 7 set).
-  HWY_INLINE uint64_t Look(const Tables& table, const V* number, const M* north, const M* north_east,
+  // The bits of a table for the 64 cells whose byte numbers' low four
+  // bits, N and NE cells and bits within the byte the arguments give.
+  HWY_INLINE uint64_t Look(const Tables& table, const V* low, const M* north, const M* north_east,
                            const V* bit) const {
     uint64_t bits = 0;
     CHUNKS_UNROLLED
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto no_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.north, number[n]),
-                                                hn::TableLookupBytes(table.none, number[n]));
-      const auto with_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.both, number[n]),
-                                                  hn::TableLookupBytes(table.north_east, number[n]));
+      const auto no_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.north, low[n]),
+                                                hn::TableLookupBytes(table.none, low[n]));
+      const auto with_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.both, low[n]),
+                                                  hn::TableLookupBytes(table.north_east, low[n]));
       const auto byte = hn::IfThenElse(north_east[n], with_north_east, no_north_east);
       bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
     }
@@ -253,17 +252,20 @@ struct Decider {
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = above.spread | own.spread | below.spread;
-    V number[CHUNKS], bit[CHUNKS];
+    // A byte lookup takes indices below 16 alone (x86's reads the low four
+    // bits, others read past the table).
+    V low[CHUNKS], bit[CHUNKS];
     M north[CHUNKS], north_east[CHUNKS];
     CHUNKS_UNROLLED
     for (size_t n = 0; n < CHUNKS; ++n) {
-      number[n] = hn::Or(above.as_above[n], own.triplets[n]);
-      north[n] = hn::TestBit(number[n], hn::Set(d, 16));
-      north_east[n] = hn::TestBit(number[n], hn::Set(d, 32));
+      const V number = hn::Or(above.as_above[n], own.triplets[n]);
+      low[n] = hn::And(number, hn::Set(d, 15));
+      north[n] = hn::TestBit(number, hn::Set(d, 16));
+      north_east[n] = hn::TestBit(number, hn::Set(d, 32));
       bit[n] = hn::TableLookupBytes(bit_of, below.triplets[n]);
     }
-    fresh = any_unused ? Look(unused, number, north, north_east, bit) : 0;
-    return Look(decisions, number, north, north_east, bit);
+    fresh = any_unused ? Look(unused, low, north, north_east, bit) : 0;
+    return Look(decisions, low, north, north_east, bit);
   }
 
   const Bytes d;
