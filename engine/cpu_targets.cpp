@@ -130,10 +130,11 @@ int64_t cap() {
 
 std::optional<int64_t> cpu_targets_up_to(std::string_view name) {
   // Highway numbers its targets from the best: the ones below a target
-  // are the higher bits.
+  // are the higher bits. A build has one portable target or both (GCC
+  // before 12.3 miscompiles EMU128): each stands for the other.
   for (const Named& named : NAMES)
     if (name == named.name)
-      return ~(named.target - 1);
+      return ~(named.target - 1) | ((named.target & PORTABLE) != 0 ? PORTABLE : 0);
   return std::nullopt;
 }
 

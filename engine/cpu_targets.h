@@ -10,8 +10,8 @@
 #include <string_view>
 
 // The targets a cap named as Highway names a target (AVX3_DL, AVX3, AVX2,
-// SSE4, SSSE3, EMU128 or SCALAR) allows: that one and every one below it;
-// nothing for any other name.
+// SSE4, SSSE3, EMU128 or SCALAR) allows: that one and every one below it
+// (either portable one allows both); nothing for any other name.
 std::optional<int64_t> cpu_targets_up_to(std::string_view name);
 
 // The environment's TESSORA_SIMD is read at start-up, before main: the

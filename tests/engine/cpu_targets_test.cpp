@@ -100,17 +100,18 @@ std::string best_up_to(const std::string& name) {
 }
 
 const char* const CAP_NAMES[] = {"AVX3_DL", "AVX3", "AVX2", "SSE4", "SSSE3", "EMU128", "SCALAR"};
+const int64_t CAP_TARGETS[] = {HWY_AVX3_DL, HWY_AVX3, HWY_AVX2, HWY_SSE4, HWY_SSSE3, HWY_EMU128, HWY_SCALAR};
 
 TEST(CpuTargetsTest, ACapNamesATargetAndAllowsThoseBelowIt) {
   // Each name allows its own target and the ones after it in the list,
-  // never one before it.
+  // never one before it; the two portable ones (the last two) allow each
+  // other, as a build may have either alone.
+  const size_t portable = std::size(CAP_NAMES) - 2;
   for (size_t i = 0; i < std::size(CAP_NAMES); ++i) {
     const std::optional<int64_t> cap = cpu_targets_up_to(CAP_NAMES[i]);
     ASSERT_TRUE(cap) << CAP_NAMES[i];
-    for (size_t j = 0; j < std::size(CAP_NAMES); ++j) {
-      const int64_t below = *cpu_targets_up_to(CAP_NAMES[j]), target = below & -below;
-      EXPECT_EQ((*cap & target) != 0, j >= i) << CAP_NAMES[i] << " allows " << CAP_NAMES[j];
-    }
+    for (size_t j = 0; j < std::size(CAP_NAMES); ++j)
+      EXPECT_EQ((*cap & CAP_TARGETS[j]) != 0, j >= std::min(i, portable)) << CAP_NAMES[i] << " allows " << CAP_NAMES[j];
     // Capped there, the dispatch runs the best target left.
     cpu_targets_restrict(*cap);
     EXPECT_STREQ(bit_kernel_target_name(), best_up_to(CAP_NAMES[i]).c_str()) << CAP_NAMES[i];

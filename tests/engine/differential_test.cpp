@@ -254,8 +254,9 @@ TEST(DifferentialTest, TheBitEngineMatchesTheListsAfterEveryGenerationOnEveryTar
       for (size_t generation = 0; generation < lists.size(); ++generation)
         ASSERT_EQ(difference(lists[generation], bits[generation]), "") << "generation " << generation;
     });
-    // The portable one and at least one other, unless the cap leaves it alone.
-    EXPECT_GE(targets, (cpu_targets_allowed() & bit_kernel_compiled_targets() & ~HWY_SCALAR) != 0 ? 2 : 1);
+    // The portable one and at least one other, unless the cap leaves the
+    // portable ones alone.
+    EXPECT_GE(targets, (cpu_targets_allowed() & bit_kernel_compiled_targets() & ~(HWY_SCALAR | HWY_EMU128)) != 0 ? 2 : 1);
     if (HasFatalFailure())
       return;
   }
