@@ -215,7 +215,7 @@ private:
     if (now < next_yield_)
       return;
     present(now);
-    emscripten_sleep(0);
+    web_yield();
     next_yield_ = emscripten_get_now() + FRAME_MS;
   }
 

@@ -10,6 +10,20 @@ mergeInto(LibraryManager.library, {
       Module.tessoraPage.waitForEvent(timeout_ms, wakeUp);
     });
   },
+  // A message to the page's own channel comes back as soon as the tasks
+  // before it have run.
+  web_yield__deps: ['$Asyncify'],
+  web_yield: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      if (!Module.tessoraYield) {
+        var channel = new MessageChannel();
+        var waiting = null;
+        channel.port1.onmessage = function () { var resume = waiting; waiting = null; resume(); };
+        Module.tessoraYield = function (resume) { waiting = resume; channel.port2.postMessage(0); };
+      }
+      Module.tessoraYield(wakeUp);
+    });
+  },
   web_set_title: function (title) {
     document.title = UTF8ToString(title);
   },

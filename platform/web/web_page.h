@@ -9,6 +9,9 @@ extern "C" {
 void web_show(const uint8_t* rgba, int x, int y, int width, int height);
 // Lets the browser run until an event of the page or the timeout.
 void web_wait(int timeout_ms);
+// Lets the browser run what it has waiting (events, a picture), and no
+// longer: a timer of 0 ms would wait at least 4 ms once nested.
+void web_yield();
 void web_set_title(const char* title);
 // Writes the scripted mode's dump into the page, once the files are stored.
 void web_write_dump(const char* dump);
