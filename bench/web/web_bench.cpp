@@ -5,7 +5,7 @@
 // page's start-up. Best of ROUNDS (3) pairs. Prints the rate and the
 // start-up.
 //
-//   build/bench/web/web_bench [GENERATIONS]      (default 100000)
+//   build/bench/web/web_bench [GENERATIONS]      (default 20000)
 //   TESSORA_WEB_BUILD=DIR picks another web build.
 #include "tests/platform/web/headless_chromium.h"
 #include "tests/platform/web/page_server.h"
@@ -47,9 +47,8 @@ double run(const fs::path& chromium, const PageServer& server, const std::string
   const auto deadline = std::chrono::steady_clock::now() + PAGE_WAIT;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto at = browser.evaluate("(" + DUMP + ") ? String(performance.now()) : ''");
-    if (at && !at->empty()) {
+    if (at && !at->empty())
       return std::atof(at->c_str()) / 1000;
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return -1;
@@ -58,7 +57,7 @@ double run(const fs::path& chromium, const PageServer& server, const std::string
 } // namespace
 
 int main(int argc, char** argv) {
-  const long generations = argc > 1 ? std::atol(argv[1]) : 100000;
+  const long generations = argc > 1 ? std::atol(argv[1]) : 20000;
   const char* dir = std::getenv("TESSORA_WEB_BUILD");
   const fs::path build = dir && *dir ? fs::path(dir) : fs::path(TESSORA_WEB_BUILD_DIR);
   const auto chromium = find_program("chromium");
