@@ -23,6 +23,32 @@ namespace hn = hwy::HWY_NAMESPACE;
 // At most 64 lanes, so that one word is a whole number of vectors.
 using Bytes = hn::CappedTag<uint8_t, 64>;
 
+#if HWY_TARGET == HWY_WASM
+// Highway 1.0.3 looks WebAssembly's bytes up one at a time (for a browser
+// bug fixed since 2021), its mask of bits too: there the instruction
+// itself is used, on Highway's vectors.
+template <class V, class VI>
+HWY_INLINE VI LookupBytes(V table, VI index) {
+  return VI{wasm_i8x16_swizzle(table.raw, index.raw)};
+}
+
+// Byte i of 16 takes byte i / 8 of a word, and tests its bit i % 8.
+alignas(16) constexpr uint8_t BYTE_OF_CELL[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+alignas(16) constexpr uint8_t BIT_OF_CELL[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
+// The lanes from `first` on of a word's cells, one lane a cell.
+hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
+  const auto bits = hn::BitCast(d, hn::Set(hn::Repartition<uint64_t, Bytes>(), word >> first));
+  return hn::TestBit(LookupBytes(bits, hn::Load(d, BYTE_OF_CELL)), hn::Load(d, BIT_OF_CELL));
+}
+#else
+#if HWY_TARGET != HWY_SCALAR
+template <class V, class VI>
+HWY_INLINE VI LookupBytes(V table, VI index) {
+  return hn::TableLookupBytes(table, index);
+}
+#endif
+
 // The lanes from `first` on of a word's cells, one lane a cell.
 hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
   const uint64_t from_first = word >> first;
@@ -30,6 +56,7 @@ hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
   std::memcpy(bits, &from_first, sizeof bits);
   return hn::LoadMaskBits(d, bits);
 }
+#endif
 
 // A mask's lanes as the word's bits from `first` on.
 uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
@@ -239,10 +266,10 @@ struct Decider {
     uint64_t bits = 0;
     CHUNKS_UNROLLED
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto no_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.north, low[n]),
-                                                hn::TableLookupBytes(table.none, low[n]));
-      const auto with_north_east = hn::IfThenElse(north[n], hn::TableLookupBytes(table.both, low[n]),
-                                                  hn::TableLookupBytes(table.north_east, low[n]));
+      const auto no_north_east =
+          hn::IfThenElse(north[n], LookupBytes(table.north, low[n]), LookupBytes(table.none, low[n]));
+      const auto with_north_east =
+          hn::IfThenElse(north[n], LookupBytes(table.both, low[n]), LookupBytes(table.north_east, low[n]));
       const auto byte = hn::IfThenElse(north_east[n], with_north_east, no_north_east);
       bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
     }
@@ -262,7 +289,7 @@ struct Decider {
       low[n] = hn::And(number, hn::Set(d, 15));
       north[n] = hn::TestBit(number, hn::Set(d, 16));
       north_east[n] = hn::TestBit(number, hn::Set(d, 32));
-      bit[n] = hn::TableLookupBytes(bit_of, below.triplets[n]);
+      bit[n] = LookupBytes(bit_of, below.triplets[n]);
     }
     fresh = any_unused ? Look(unused, low, north, north_east, bit) : 0;
     return Look(decisions, low, north, north_east, bit);
