@@ -28,9 +28,11 @@ namespace {
 
 constexpr auto PAGE_WAIT = std::chrono::seconds(300);
 const std::string DUMP = "document.getElementById('tessora-dump').textContent";
-// The demo's patterns by their place in the list.
+// The demo's patterns by their place in the list (which is in the order
+// of their names, case aside).
 const std::string GUN = START + SETUP + LOAD_PATTERN + "DOWN DOWN DOWN DOWN ENTER ";
-const std::string SOUP = START + SETUP + LOAD_PATTERN + "DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER ";
+const std::string SOUP =
+    START + SETUP + LOAD_PATTERN + "DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN ENTER ";
 
 // Seconds from the page's start (its time origin) to its dump, after
 // `generations`, looked for every few milliseconds; negative when the page
