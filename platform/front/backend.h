@@ -1,4 +1,4 @@
-// What a backend (headless, window, terminal) provides to the emulated PC,
+// What a backend (headless, window, terminal, web) provides to the emulated PC,
 // and the runner that starts the program on one.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The front ends' own keys, F4 to F12, as one table: each backend turns its
+// The front ends' own keys, F3 to F12, as one table: each backend turns its
 // input into the keystroke the PC's BIOS reports (as for every other key)
 // and looks it up here, so a key means the same in the window, the terminal
 // and the page. Which of them a front end keeps is its set below; a key it
@@ -68,7 +68,7 @@ using HotkeySet = uint32_t;
 constexpr HotkeySet hotkey_bit(Hotkey hotkey) { return HotkeySet{1} << static_cast<int>(hotkey); }
 constexpr HotkeySet HOTKEYS_PACE =
     hotkey_bit(Hotkey::PACE_SLOWER) | hotkey_bit(Hotkey::PACE_FASTER) | hotkey_bit(Hotkey::PACE_UNLIMITED);
-// The front-end tools' (platform/front_end.h): kept only while tools are in force.
+// The front-end tools' (platform/front/front_end.h): kept only while tools are in force.
 constexpr HotkeySet HOTKEYS_TOOLS = hotkey_bit(Hotkey::PLOT) | hotkey_bit(Hotkey::SNAPSHOT) | hotkey_bit(Hotkey::RECORD);
 constexpr HotkeySet HOTKEYS_PICTURE = hotkey_bit(Hotkey::ASPECT_CORRECTION) | hotkey_bit(Hotkey::FULL_SCREEN) |
                                      hotkey_bit(Hotkey::SCREENSHOT) | hotkey_bit(Hotkey::ZOOM_RESET);

@@ -100,7 +100,7 @@ TEST(Hotkeys, AHeldKeyActsOncePerPress) {
 }
 
 // The page's script is given the table's names and numbers; each hotkey has
-// one name, and every key of F4 to F12 is in the table.
+// one name, and every key of F3 to F12 is in the table.
 TEST(Hotkeys, TheTableCoversF3ToF12) {
   for (int n = 3; n <= 12; ++n)
     EXPECT_NE(hotkey_of(bios_function_key(n)), Hotkey::NONE) << "F" << n;
