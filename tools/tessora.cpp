@@ -17,16 +17,21 @@
 
 namespace {
 
-int run(int speed) {
+// The program's status on the first front end that opens; `ran` tells
+// whether one did.
+int run(int speed, bool& ran) {
   std::string why;
+  ran = true;
   if (std::unique_ptr<Backend> window = window_backend_open(speed, why))
     return platform_run(*window, tessora_main);
 #if TESSORA_HAVE_TERMINAL
   if (std::unique_ptr<Backend> terminal = terminal_backend_open(speed, why))
     return platform_run(*terminal, tessora_main);
+  ran = false;
   tool_message("TESSORA", why);
   return 1;
 #else
+  ran = false;
   tool_message("tessora", "no display could be opened (" + why + ") and this build has no terminal");
   return 1;
 #endif
@@ -44,12 +49,14 @@ int main(int argc, char** argv) {
   const bool demo_missing = front_demo_missing();
   CaptureTools capture;
   platform_set_front_end(&capture, run_screen_generation);
-  const int status = run(speed);
+  bool ran;
+  const int status = run(speed, ran);
   platform_set_front_end(nullptr, nullptr);
   // The display has been given back: the reasons can be read.
   for (const std::string& failure : capture.finish())
     tool_message("TESSORA", failure);
-  if (demo_missing)
+  // Only after the configuration-error screen the program showed.
+  if (demo_missing && ran)
     front_demo_note(front.name);
   return status;
 }

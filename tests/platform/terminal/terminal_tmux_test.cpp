@@ -784,4 +784,18 @@ TEST(TerminalEndToEnd, WithoutATerminalOrOnADumbOneAOneLineMessageAndStatusOne) 
   EXPECT_NE(out.find("TESSORA: the terminal (TERM=dumb) cannot show the program"), std::string::npos) << out;
 }
 
+#ifdef TESSORA_PATH
+// Where neither a display nor a terminal opens, the program never ran: the
+// one line says so, and nothing about a demo directory the program never
+// looked for, even in a directory that has none.
+TEST(TerminalEndToEnd, WithoutADisplayOrATerminalTheWindowProgramSaysOneLine) {
+  const Watchdog watchdog(60);
+  TempDir dir;
+  auto [out, status] = run("cd " + quote(dir.path().string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                           quote(TESSORA_PATH) + " </dev/null 2>&1");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "TESSORA: standard input and output must be a terminal\n");
+}
+#endif
+
 } // namespace
