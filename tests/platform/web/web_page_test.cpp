@@ -8,8 +8,7 @@
 #include "tests/support/find_program.h"
 #include "tests/support/menu_keys.h"
 #include "tests/support/temp_dir.h"
-#include "tests/platform/web/headless_chromium.h"
-#include "tests/platform/web/page_server.h"
+#include "tests/platform/web/web_page_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,109 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto PAGE_WAIT = std::chrono::seconds(60);
-const std::string DUMP = "document.getElementById('tessora-dump').textContent";
-
-fs::path web_build() {
-  const char* dir = std::getenv("TESSORA_WEB_BUILD");
-  return dir && *dir ? fs::path(dir) : fs::path(TESSORA_WEB_BUILD_DIR);
-}
-
-// The query of the scripted mode: the key script's tokens separated by "+"
-// instead of blanks, each other byte that is not a letter or digit escaped.
-std::string query(const std::string& keys, const std::string& dump) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out = "keys=";
-  for (const unsigned char c : keys) {
-    if (c == ' ') {
-      out += '+';
-    } else if (std::isalnum(c) || c == '-' || c == ':') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += HEX[c >> 4];
-      out += HEX[c & 15];
-    }
-  }
-  return out + "&dump=" + dump;
-}
-
-// The page's text dump as the runner's lines: 25, trailing blanks cut.
-std::vector<std::string> dump_lines(const std::string& dump) {
-  std::vector<std::string> lines;
-  std::istringstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  lines.resize(25);
-  return lines;
-}
-
-// Whether a list pane of the screen holds this name.
-bool lists(const std::vector<std::string>& lines, const std::string& name) {
-  const std::string entry = "\xE2\x95\x91" + name + " "; // "║NAME "
-  for (const std::string& line : lines)
-    if (line.starts_with(entry))
-      return true;
-  return false;
-}
-
-std::string hex(const std::string& bytes) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char c : bytes) {
-    out += DIGITS[c >> 4];
-    out += DIGITS[c & 15];
-  }
-  return out;
-}
-
 const std::string GLIDER_RUNNING =
     START + SETUP + LOAD_PATTERN + "DOWN DOWN DOWN ENTER " // GLIDER.LIF
     + "IDLE:3 RIGHT IDLE:20";                               // go for 20 generations
 const std::string SAVE_KEPT = START + SAVE_RULE + "\"KEPT\" ENTER";
 const std::string LIST_RULES = ABOUT + LOAD_RULE;
-
-class WebPage : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    chromium_ = find_program("chromium");
-    if (chromium_ && fs::is_regular_file(web_build() / "tessora.html") &&
-        fs::is_regular_file(web_build() / "tessora.wasm"))
-      server_ = std::make_unique<PageServer>(web_build());
-  }
-  static void TearDownTestSuite() { server_.reset(); }
-
-  void SetUp() override {
-    if (!chromium_)
-      GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
-    if (!server_)
-      GTEST_SKIP() << "no web build in " << web_build() << " (run scripts/build-web.sh)";
-    ASSERT_NE(server_->port(), 0) << "the page server could not start";
-    // The runner works on a copy of the demo directory the page holds.
-    fs::copy(TESSORA_DEMO_DIR, demo_.path(), fs::copy_options::recursive);
-  }
-
-  // The page's dump for these keys, in a browser with this profile.
-  std::string page_dump(const fs::path& profile, const std::string& keys,
-                        const std::string& dump = "text") {
-    HeadlessChromium browser(*chromium_, profile);
-    if (!browser.open(server_->url("tessora.html?" + query(keys, dump))))
-      return "(the browser did not open the page)";
-    return browser.wait_for(DUMP, PAGE_WAIT);
-  }
-
-  ScriptRun runner(const std::string& keys) { return run_script(demo_.path(), keys); }
-
-  static std::optional<fs::path> chromium_;
-  static std::unique_ptr<PageServer> server_;
-  TempDir demo_;
-  TempDir profile_;
-};
-
-std::optional<fs::path> WebPage::chromium_;
-std::unique_ptr<PageServer> WebPage::server_;
 
 struct Scene {
   const char* name;
