@@ -4,13 +4,16 @@
 // --keys TOKENS and --dump text|frame.
 
 #include "app/main_program.h"
+#include "app/run_screen.h"
 #include "platform/front/backend.h"
 #include "platform/front/command_line.h"
+#include "platform/front/front_end.h"
 #include "platform/front/tool_message.h"
 #include "platform/headless/key_script.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 #include "ruletools/rule_files.h"
+#include "tools/web_share.h"
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -93,6 +96,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_dropped_file_is_rule(const char* bytes, 
   return rule_file_recognised(std::string_view(bytes, static_cast<std::size_t>(size))) ? 1 : 0;
 }
 
+// The share links' side (web_share.h). Each answer stays valid until the
+// next call of the same function.
+namespace {
+StartingPattern starting_pattern;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rule() {
+  static std::string text;
+  text = share_rule_text();
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_pattern() {
+  static std::string text;
+  text = starting_pattern.rle();
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rule_problem(const char* bytes, int size) {
+  static std::string problem;
+  problem = share_rule_problem(std::string(bytes, static_cast<std::size_t>(size)));
+  return problem.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rle_problem(const char* path) {
+  static std::string problem;
+  problem = share_rle_problem(path);
+  return problem.c_str();
+}
+
 int main(int argc, char** argv) {
   Options options;
   const CommandLine line = web_command_line(options);
@@ -109,5 +142,6 @@ int main(int argc, char** argv) {
     return refuse(line, *error);
   if (chdir(options.dir.c_str()) != 0)
     return refuse(line, "cannot run in " + options.dir);
+  platform_set_front_end(&starting_pattern, run_screen_generation);
   return platform_run(*web_backend_open(std::move(options.script)), tessora_main);
 }

@@ -15,3 +15,6 @@ constexpr int FRONT_TITLE_SIZE = 160;
 // "TESSORA - 60 generations/s", "TESSORA - unlimited - <the tools' notice>";
 // what does not fit is cut.
 void front_title(const FrontFacts& facts, char (&title)[FRONT_TITLE_SIZE]);
+// The same without the program's name ("60 generations/s - <notice>"), for
+// a line beside the picture.
+void front_facts(const FrontFacts& facts, char (&line)[FRONT_TITLE_SIZE]);

@@ -5,6 +5,7 @@
 #include "platform/display/text_dump.h"
 #include "platform/dos.h"
 #include "platform/frame.h"
+#include "platform/front/front_end.h"
 #include "platform/front/hotkeys.h"
 #include "platform/front/front_title.h"
 #include "platform/headless/script_feed.h"
@@ -141,11 +142,15 @@ private:
       show_title();
   }
 
-  // The title names the pace, as the window's does.
+  // The title names the pace and the front-end tools' notice, as the
+  // window's does; the status line under the picture says the same.
   void show_title() {
-    char title[FRONT_TITLE_SIZE];
-    front_title({pacer_.speed(), {}}, title);
-    web_set_title(title);
+    const FrontEndTools* tools = platform_front_end();
+    const FrontFacts facts{pacer_.speed(), tools ? std::string_view(tools->notice()) : std::string_view()};
+    char title[FRONT_TITLE_SIZE], line[FRONT_TITLE_SIZE];
+    front_title(facts, title);
+    front_facts(facts, line);
+    web_set_title(title, line);
   }
 
   // Saved files live in memory until the page writes them to the browser's

@@ -24,8 +24,8 @@ mergeInto(LibraryManager.library, {
       Module.tessoraYield(wakeUp);
     });
   },
-  web_set_title: function (title) {
-    document.title = UTF8ToString(title);
+  web_set_title: function (title, facts) {
+    Module.tessoraPage.title(UTF8ToString(title), UTF8ToString(facts));
   },
   web_write_dump: function (dump) {
     Module.tessoraPage.writeDump(UTF8ToString(dump));

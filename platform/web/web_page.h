@@ -12,7 +12,8 @@ void web_wait(int timeout_ms);
 // Lets the browser run what it has waiting (events, a picture), and no
 // longer: a timer of 0 ms would wait at least 4 ms once nested.
 void web_yield();
-void web_set_title(const char* title);
+// The window's title, and the same facts for the status line.
+void web_set_title(const char* title, const char* facts);
 // Writes the scripted mode's dump into the page, once the files are stored.
 void web_write_dump(const char* dump);
 // The program changed its files: store them in the browser.

@@ -16,6 +16,7 @@ var Module = (function () {
   var canvas = document.getElementById('tessora-canvas');
   var status = document.getElementById('status');
   var ruleFiles = document.getElementById('rule-files');
+  var facts = document.getElementById('facts');
 
   // The picture at its own size, enlarged by a whole factor onto the
   // visible canvas, which the browser then fits to its box with linear
@@ -34,6 +35,21 @@ var Module = (function () {
   var afterStore = [];    // what waits for the files to be stored
 
   function say(text) { status.textContent = text; }
+
+  // The status line says "loading" until the program's first picture,
+  // then what the window's title says.
+  var pictureShown = false;
+  var factsText = '';
+  function setTitle(title, text) {
+    document.title = title;
+    factsText = text;
+    if (pictureShown)
+      facts.textContent = text;
+  }
+  function firstPicture() {
+    pictureShown = true;
+    facts.textContent = factsText;
+  }
 
   function drawScaled(x, y, width, height) {
     context.imageSmoothingEnabled = false;
@@ -358,6 +374,8 @@ var Module = (function () {
     postRun: [listRules],
     tessoraPage: {
       show: function (heap, rgba, x, y, width, height) {
+        if (!pictureShown)
+          firstPicture();
         var image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, WIDTH * HEIGHT * 4),
                                   WIDTH, HEIGHT);
         pictureContext.putImageData(image, 0, 0, x, y, width, height);
@@ -374,6 +392,12 @@ var Module = (function () {
         whenStored(function () { document.getElementById('tessora-dump').textContent = text; });
       },
       storeFiles: storeFiles,
+      title: setTitle,
+      // For the page's other scripts.
+      workDir: WORK_DIR,
+      say: say,
+      addFile: addFile,
+      whenStored: whenStored,
       ended: function () {
         whenStored(function () {
           document.getElementById('ended').hidden = false;

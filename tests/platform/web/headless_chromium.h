@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -106,11 +107,13 @@ public:
     return true;
   }
 
-  // The value of a JavaScript expression that gives a string; none when it
-  // gives anything else or the browser does not answer.
+  // The value of a JavaScript expression that gives a string (or a promise
+  // of one, waited for); none when it gives anything else or the browser
+  // does not answer.
   std::optional<std::string> evaluate(const std::string& expression) {
     const auto reply = call("Runtime.evaluate",
-                            "{\"expression\":" + quote(expression) + ",\"returnByValue\":true}", true);
+                            "{\"expression\":" + quote(expression) + ",\"returnByValue\":true,\"awaitPromise\":true}",
+                            true);
     if (!reply || reply->find("\"type\":\"string\"") == std::string::npos)
       return std::nullopt;
     return string_after(*reply, "\"value\":");
@@ -176,6 +179,27 @@ public:
     return true;
   }
 
+  // Puts these files into the page's <input type=file> that the CSS
+  // selector finds, as a user choosing them would (its change event
+  // follows).
+  bool choose_files(const std::string& selector, const std::vector<std::string>& paths) {
+    const auto document = call("DOM.getDocument", "{}", true);
+    const auto root = document ? number_after(*document, "\"nodeId\":") : std::nullopt;
+    if (!root)
+      return false;
+    const auto found = call("DOM.querySelector",
+                            "{\"nodeId\":" + std::to_string(*root) + ",\"selector\":" + quote(selector) + "}", true);
+    const auto node = found ? number_after(*found, "\"nodeId\":") : std::nullopt;
+    if (!node || *node == 0)
+      return false;
+    std::string files;
+    for (const std::string& path : paths)
+      files += (files.empty() ? "" : ",") + quote(path);
+    return call("DOM.setFileInputFiles", "{\"files\":[" + files + "],\"nodeId\":" + std::to_string(*node) + "}",
+                true)
+        .has_value();
+  }
+
   // Evaluates the expression again and again until it gives a string that
   // is not empty; empty when the wait runs out first.
   std::string wait_for(const std::string& expression, std::chrono::seconds limit) {
@@ -211,6 +235,14 @@ private:
 
   static unsigned hex4(const std::string& text, size_t at) {
     return static_cast<unsigned>(std::stoul(text.substr(at, 4), nullptr, 16));
+  }
+
+  // The JSON number that follows the first occurrence of `key`.
+  static std::optional<long> number_after(const std::string& message, const std::string& key) {
+    const size_t at = message.find(key);
+    if (at == std::string::npos || at + key.size() >= message.size() || !std::isdigit(static_cast<unsigned char>(message[at + key.size()])))
+      return std::nullopt;
+    return std::stol(message.substr(at + key.size()));
   }
 
   // The JSON string that follows the first occurrence of `key`.

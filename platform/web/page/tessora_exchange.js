@@ -1,0 +1,254 @@
+// What goes into and out of the page besides dropped files: files opened
+// with the file chooser, text pasted (a rule or a pattern), and share links
+// that carry the program's rule and starting pattern in the URL's fragment,
+// as #rule=TEXT&rle=TEXT. Loaded after tessora_page.js, whose Module it
+// extends, and before the program.
+'use strict';
+
+(function () {
+  var page = Module.tessoraPage;
+  var canvas = document.getElementById('tessora-canvas');
+  // Longer links are refused unread: a browser's own limit is about 2 MB.
+  var MAX_LINK_CHARS = 1024 * 1024;
+  var MAX_NAME_CHARS = 12; // as Save Rule takes
+  var SHARED_RULE = 'rules/SHARED';
+  var SHARED_PATTERN = 'patterns/SHARED.rle';
+
+  // --- Opening files ---------------------------------------------------------
+
+  var chooser = document.getElementById('file-chooser');
+  document.getElementById('open-files').addEventListener('click', function () { chooser.click(); });
+  chooser.addEventListener('change', function () {
+    Array.prototype.forEach.call(chooser.files, page.addFile);
+    chooser.value = '';
+    canvas.focus();
+  });
+
+  // --- Pasting text ----------------------------------------------------------
+
+  var pasteForm = document.getElementById('paste-form');
+  var pasteWhat = document.getElementById('paste-what');
+  var pasteName = document.getElementById('paste-name');
+  var pasted = '';
+
+  function utf8(text) { return new TextEncoder().encode(text); }
+
+  // Calls the program's side with these bytes (its functions are called
+  // directly: the program may be waiting, where ccall would answer later).
+  function withBytes(bytes, call) {
+    var data = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, data);
+    var answer = call(data, bytes.length);
+    Module._free(data);
+    return answer;
+  }
+
+  // Whether the program would take these bytes as a rule file, by the test
+  // a dropped file goes through.
+  function isRule(bytes) {
+    return withBytes(bytes, function (data, size) { return Module._web_dropped_file_is_rule(data, size) !== 0; });
+  }
+
+  // A name a file can have: no "/" or "\", not hidden, not empty.
+  function plainName(text, fallback) {
+    var name = text.replace(/[\/\\\0-\x1f]/g, '').replace(/^[.\s]+/, '').trim();
+    return name || fallback;
+  }
+
+  // The name a pasted pattern is offered under: its own (RLE "#N",
+  // plaintext "!Name:") where it has one, with the ending of its format
+  // (a plaintext pattern without "!" lines is read as one only by that
+  // ending).
+  function patternName(text) {
+    var lines = text.split(/\r?\n/);
+    var first = lines[0] || '';
+    var named = /^#N\s*(.*)$/m.exec(text) || /^!Name:\s*(.*)$/m.exec(text);
+    var base = plainName(named ? named[1] : '', 'PASTED');
+    if (/^\s*x\s*=\s*\d+\s*,\s*y\s*=/m.test(text) && !/^[^#\n]*\*/m.test(text))
+      return base + '.rle';
+    if (/^#Life 1\.06/.test(first))
+      return base + '.lif';
+    if (first[0] === '!' || (!/\*/.test(text) && lines.every(function (line) { return /^[.O\s]*$/.test(line); })))
+      return base + '.cells';
+    return base + '.LIF';
+  }
+
+  // A pasted rule is offered under its own text, without the slash.
+  function ruleName(text) {
+    return plainName(text.trim().split(/\s/)[0], 'PASTED').slice(0, MAX_NAME_CHARS);
+  }
+
+  function startPaste(text) {
+    if (!Module.calledRun)
+      return;
+    if (!text) {
+      page.say('There was no text to paste.');
+      return;
+    }
+    pasted = text;
+    var rule = isRule(utf8(text));
+    pasteWhat.textContent = rule ? 'Add the pasted rule to rules/ as' : 'Add the pasted pattern to patterns/ as';
+    pasteName.value = rule ? ruleName(text) : patternName(text);
+    pasteForm.hidden = false;
+    pasteName.focus();
+    pasteName.select();
+  }
+
+  function endPaste() {
+    pasteForm.hidden = true;
+    pasted = '';
+    canvas.focus();
+  }
+
+  pasteForm.addEventListener('submit', function (event) {
+    event.preventDefault();
+    // The dropped files' way in: the same test of rule or pattern, the same
+    // checks of the name and the size.
+    page.addFile(new File([pasted], pasteName.value));
+    endPaste();
+  });
+  document.getElementById('paste-cancel').addEventListener('click', endPaste);
+
+  // Ctrl+V anywhere but in the picture (which gives it to the program) and
+  // in the page's own fields.
+  document.addEventListener('paste', function (event) {
+    if (event.target instanceof HTMLInputElement)
+      return;
+    event.preventDefault();
+    startPaste(event.clipboardData.getData('text/plain'));
+  });
+  document.getElementById('paste-text').addEventListener('click', function () {
+    if (!navigator.clipboard || !navigator.clipboard.readText) {
+      page.say('This browser does not let the page read the clipboard: press Ctrl+V outside the picture.');
+      return;
+    }
+    navigator.clipboard.readText().then(startPaste, function () {
+      page.say('The browser did not let the page read the clipboard: press Ctrl+V outside the picture.');
+    });
+  });
+
+  // --- Share links -----------------------------------------------------------
+
+  var shareLink = document.getElementById('share-link');
+
+  function linkOfProgram() {
+    var parts = [];
+    var rule = Module.UTF8ToString(Module._web_share_rule());
+    if (rule)
+      parts.push('rule=' + encodeURIComponent(rule));
+    var rle = Module.UTF8ToString(Module._web_share_pattern());
+    if (rle)
+      parts.push('rle=' + encodeURIComponent(rle));
+    return { link: location.origin + location.pathname + (parts.length ? '#' + parts.join('&') : ''),
+             rule: rule !== '', pattern: rle !== '' };
+  }
+
+  document.getElementById('copy-link').addEventListener('click', function () {
+    if (!Module.calledRun)
+      return;
+    var made = linkOfProgram();
+    shareLink.value = made.link;
+    shareLink.hidden = false;
+    var holds = (made.rule ? 'the rule' : 'no rule (it holds gene codes no rule text gives)') +
+                (made.pattern ? ' and the starting pattern' : '');
+    var told = 'The link holds ' + holds + ', in ' + made.link.length + ' characters';
+    var copied = function () { page.say(told + '; it was copied.'); };
+    var shown = function () { page.say(told + '; copy it from the field.'); };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(made.link).then(copied, shown);
+    else
+      shown();
+    shareLink.select();
+  });
+
+  // What a link's fragment asks for: {rule, rle} (either may be missing),
+  // or a refusal saying why.
+  function readFragment(fragment) {
+    if (fragment.length > MAX_LINK_CHARS)
+      return { refusal: 'it is longer than 1 MiB' };
+    var asked = {};
+    var parts = fragment.split('&');
+    for (var i = 0; i < parts.length; ++i) {
+      var at = parts[i].indexOf('=');
+      var key = at < 0 ? parts[i] : parts[i].slice(0, at);
+      if (key !== 'rule' && key !== 'rle')
+        return { refusal: 'it has a part "' + key.slice(0, 40).replace(/[\0-\x1f]/g, '?') + '" (only rule= and rle=)' };
+      if (key in asked)
+        return { refusal: 'it has two ' + key + '= parts' };
+      try {
+        asked[key] = decodeURIComponent(parts[i].slice(at + 1));
+      } catch (e) {
+        return { refusal: 'its ' + key + '= part is not percent-encoded UTF-8' };
+      }
+    }
+    return asked;
+  }
+
+  // Why these bytes cannot be the shared rule, or ''.
+  function ruleProblem(bytes) {
+    return withBytes(bytes, function (data, size) { return Module.UTF8ToString(Module._web_share_rule_problem(data, size)); });
+  }
+
+  // Why this pattern text cannot be the shared one, or ''.
+  function patternProblem(bytes) {
+    if (isRule(bytes))
+      return 'it is a rule';
+    var check = page.workDir + '/patterns/.shared-check';
+    FS.writeFile(check, bytes);
+    var problem = withBytes(utf8(check + '\0'), function (data) {
+      return Module.UTF8ToString(Module._web_share_rle_problem(data));
+    });
+    FS.unlink(check);
+    return problem;
+  }
+
+  // Adds what the URL's fragment carries to the working directory, every
+  // part checked before any is written.
+  function openLink() {
+    var fragment = location.hash.slice(1);
+    if (!fragment)
+      return;
+    var asked = readFragment(fragment);
+    var refuse = function (why) { page.say('This link was not used: ' + why + '.'); };
+    if (asked.refusal)
+      return refuse(asked.refusal);
+    var rule = 'rule' in asked ? utf8(asked.rule) : null;
+    var rle = 'rle' in asked ? utf8(asked.rle) : null;
+    var problem;
+    if (rule && (problem = ruleProblem(rule)))
+      return refuse('its rule: ' + problem);
+    ['rules', 'patterns'].forEach(function (sub) {
+      var dir = page.workDir + '/' + sub;
+      if (!FS.analyzePath(dir).exists)
+        FS.mkdir(dir);
+    });
+    if (rle && (problem = patternProblem(rle)))
+      return refuse('its pattern: ' + problem);
+    var added = [];
+    if (rule) {
+      FS.writeFile(page.workDir + '/' + SHARED_RULE, rule);
+      added.push('its rule as ' + SHARED_RULE);
+    }
+    if (rle) {
+      FS.writeFile(page.workDir + '/' + SHARED_PATTERN, rle);
+      added.push('its pattern as ' + SHARED_PATTERN);
+    }
+    if (!added.length)
+      return refuse('it holds no rule and no pattern');
+    page.storeFiles();
+    page.say('From the link: ' + added.join(' and ') + ' (choose them in the menus).');
+  }
+
+  // A link opened in a new page is read before the program starts, so the
+  // scripted mode's keys find its files; one pasted into the address bar
+  // of a running page when it comes.
+  var runtimeReady = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    openLink();
+    runtimeReady();
+  };
+  window.addEventListener('hashchange', function () {
+    if (Module.calledRun)
+      openLink();
+  });
+})();
