@@ -114,6 +114,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_pattern() {
   return text.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_demo() {
+  static std::string name;
+  name = starting_pattern.demo_name();
+  return name.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_demo_rle(const char* name) {
+  static std::string text;
+  share_read_demo_patterns(DEMO_DIR); // a link is read before the program starts
+  text = share_demo_rle(name);
+  return text.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rule_problem(const char* bytes, int size) {
   static std::string problem;
   problem = share_rule_problem(std::string(bytes, static_cast<std::size_t>(size)));
@@ -142,6 +155,7 @@ int main(int argc, char** argv) {
     return refuse(line, *error);
   if (chdir(options.dir.c_str()) != 0)
     return refuse(line, "cannot run in " + options.dir);
+  share_read_demo_patterns(DEMO_DIR);
   platform_set_front_end(&starting_pattern, run_screen_generation);
   return platform_run(*web_backend_open(std::move(options.script)), tessora_main);
 }

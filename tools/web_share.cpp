@@ -2,15 +2,50 @@
 
 #include "engine/chromosome.h"
 #include "engine/grid.h"
+#include "patternui/pattern_cells.h"
 #include "patternui/pattern_formats.h"
 #include "ruletools/rule_text.h"
+
+#include <filesystem>
+#include <utility>
 
 namespace {
 
 // The store's only chromosome, the one the program runs.
 constexpr int16_t PROGRAM_CHROMOSOME = 0;
 
+struct DemoPattern {
+  std::string name;
+  std::vector<PatternCell> cells;
+};
+std::vector<DemoPattern> demo_patterns;
+bool demo_patterns_read = false;
+
 } // namespace
+
+void share_read_demo_patterns(const std::string& dir) {
+  if (demo_patterns_read)
+    return;
+  demo_patterns_read = true;
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/patterns", failure))
+    if (entry.is_regular_file(failure))
+      demo_patterns.push_back({entry.path().filename().string(), pattern_content(entry.path().string()).cells});
+}
+
+std::string share_demo_rle(const std::string& name) {
+  for (const DemoPattern& demo : demo_patterns)
+    if (demo.name == name)
+      return pattern_write_rle(demo.cells, {}, "");
+  return {};
+}
+
+std::string StartingPattern::demo_name() const {
+  for (const DemoPattern& demo : demo_patterns)
+    if (!cells_.empty() && demo.cells == cells_)
+      return demo.name;
+  return {};
+}
 
 void StartingPattern::observe() {
   const int32_t counter = front_end_program_generation();

@@ -22,12 +22,21 @@ public:
   // The pattern as RLE, empty before the first run screen or when it had no
   // live cell.
   std::string rle() const;
+  // The name of the demo pattern that has the same cells, or empty.
+  std::string demo_name() const;
 
 private:
   int32_t counter_seen_ = 0;
   std::vector<PatternCell> cells_;
   std::string notice_; // nothing to say
 };
+
+// Reads the demo directory's patterns, for links that name one too large to
+// carry (the soup): before the program starts, as the loader works in the
+// engine's grid. Reads them once.
+void share_read_demo_patterns(const std::string& dir);
+// A demo pattern as RLE, or empty when there is none of that name.
+std::string share_demo_rle(const std::string& name);
 
 // The program's rule as the shortest rule text that holds it; empty when it
 // holds a code that is none of on, off, keep and flip, which no rule text

@@ -1,7 +1,8 @@
 // What goes into and out of the page besides dropped files: files opened
 // with the file chooser, text pasted (a rule or a pattern), and share links
 // that carry the program's rule and starting pattern in the URL's fragment,
-// as #rule=TEXT&rle=TEXT. Loaded after tessora_page.js, whose Module it
+// as #rule=TEXT&rle=TEXT (or demo=NAME for a demo pattern too large for a
+// link). Loaded after tessora_page.js, whose Module it
 // extends, and before the program.
 'use strict';
 
@@ -11,6 +12,8 @@
   // Longer links are refused unread: a browser's own limit is about 2 MB.
   var MAX_LINK_CHARS = 1024 * 1024;
   var MAX_NAME_CHARS = 12; // as Save Rule takes
+  // A link this long or longer is cut by some sites and mail programs.
+  var SHORT_LINK_CHARS = 2000;
   var SHARED_RULE = 'rules/SHARED';
   var SHARED_PATTERN = 'patterns/SHARED.rle';
 
@@ -132,15 +135,20 @@
   var shareLink = document.getElementById('share-link');
 
   function linkOfProgram() {
+    var page = location.origin + location.pathname;
     var parts = [];
     var rule = Module.UTF8ToString(Module._web_share_rule());
     if (rule)
       parts.push('rule=' + encodeURIComponent(rule));
     var rle = Module.UTF8ToString(Module._web_share_pattern());
-    if (rle)
-      parts.push('rle=' + encodeURIComponent(rle));
-    return { link: location.origin + location.pathname + (parts.length ? '#' + parts.join('&') : ''),
-             rule: rule !== '', pattern: rle !== '' };
+    var pattern = rle ? 'rle=' + encodeURIComponent(rle) : '';
+    // A demo pattern that would make the link long (the soup) is named.
+    var demo = Module.UTF8ToString(Module._web_share_demo());
+    if (demo && (page + '#' + parts.concat(pattern).join('&')).length >= SHORT_LINK_CHARS)
+      pattern = 'demo=' + encodeURIComponent(demo);
+    if (pattern)
+      parts.push(pattern);
+    return { link: page + (parts.length ? '#' + parts.join('&') : ''), rule: rule !== '', pattern: rle !== '' };
   }
 
   document.getElementById('copy-link').addEventListener('click', function () {
@@ -161,8 +169,8 @@
     shareLink.select();
   });
 
-  // What a link's fragment asks for: {rule, rle} (either may be missing),
-  // or a refusal saying why.
+  // What a link's fragment asks for: {rule, rle, demo} (any may be
+  // missing), or a refusal saying why.
   function readFragment(fragment) {
     if (fragment.length > MAX_LINK_CHARS)
       return { refusal: 'it is longer than 1 MiB' };
@@ -171,8 +179,8 @@
     for (var i = 0; i < parts.length; ++i) {
       var at = parts[i].indexOf('=');
       var key = at < 0 ? parts[i] : parts[i].slice(0, at);
-      if (key !== 'rule' && key !== 'rle')
-        return { refusal: 'it has a part "' + key.slice(0, 40).replace(/[\0-\x1f]/g, '?') + '" (only rule= and rle=)' };
+      if (key !== 'rule' && key !== 'rle' && key !== 'demo')
+        return { refusal: 'it has a part "' + key.slice(0, 40).replace(/[\0-\x1f]/g, '?') + '" (only rule=, rle= and demo=)' };
       if (key in asked)
         return { refusal: 'it has two ' + key + '= parts' };
       try {
@@ -181,6 +189,8 @@
         return { refusal: 'its ' + key + '= part is not percent-encoded UTF-8' };
       }
     }
+    if ('rle' in asked && 'demo' in asked)
+      return { refusal: 'it has both rle= and demo=' };
     return asked;
   }
 
@@ -214,6 +224,14 @@
       return refuse(asked.refusal);
     var rule = 'rule' in asked ? utf8(asked.rule) : null;
     var rle = 'rle' in asked ? utf8(asked.rle) : null;
+    if ('demo' in asked) {
+      var demo = withBytes(utf8(asked.demo + '\0'), function (data) {
+        return Module.UTF8ToString(Module._web_share_demo_rle(data));
+      });
+      if (!demo)
+        return refuse('its demo= part names no demo pattern');
+      rle = utf8(demo);
+    }
     var problem;
     if (rule && (problem = ruleProblem(rule)))
       return refuse('its rule: ' + problem);

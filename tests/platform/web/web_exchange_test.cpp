@@ -166,6 +166,8 @@ TEST_F(WebPage, AShareLinkCarriesTheRuleAndThePatternToAnotherBrowser) {
       {"MOVE and the gun", ABOUT + LOAD_RULE + "\"MOVE\" ENTER ", "GUN", "#rule=B368%2FS245&rle=%23CXRLE"},
       {"an edited rule and the R-pentomino", ABOUT + CUSTOMISE + "RIGHT SPACE ENTER ", "RPENTO", "#rule=MAP"},
       {"isotropic letters and a plaintext", ABOUT + LOAD_RULE + "\"ISO\" ENTER ", "hwss", "#rule=B3%2FS2-i34q&rle="},
+      // The soup, too large for a short link as RLE, by its name.
+      {"the soup", START, "SOUP", "#rule=B3%2FS23&demo=SOUP.LIF"},
   };
   const std::string run = " IDLE:3 RIGHT IDLE:30";
   std::string earlier_rule;
@@ -222,10 +224,13 @@ TEST_F(WebPage, ABadLinkChangesNothingAndSaysWhy) {
       {"rle=x%3D2%2Cy%3D1%0Aoq!", "its pattern: line 2 is not RLE"},
       {"rle=B3%2FS23", "its pattern: it is a rule"},
       {"rule=B3%2FS236&rle=hello", "its pattern: not RLE"}, // the good rule is not written either
-      {"name=..%2F..%2Frules%2FLIFE&rule=B3%2FS23", "it has a part \"name\" (only rule= and rle=)"},
+      {"name=..%2F..%2Frules%2FLIFE&rule=B3%2FS23", "it has a part \"name\" (only rule=, rle= and demo=)"},
+      {"demo=..%2Frules%2FLIFE", "its demo= part names no demo pattern"},
+      {"demo=NOSUCH.LIF", "its demo= part names no demo pattern"},
+      {"rle=x%3D1%2Cy%3D1%0Ao!&demo=GLIDER.LIF", "it has both rle= and demo="},
       {"rule=B3%2FS23&rule=B36%2FS23", "it has two rule= parts"},
       {"rle=" + std::string(1024 * 1024, 'o'), "it is longer than 1 MiB"},
-      {"&", "it has a part \"\" (only rule= and rle=)"},
+      {"&", "it has a part \"\" (only rule=, rle= and demo=)"},
   };
   for (const Bad& bad : bads) {
     const std::string said = "This link was not used: " + bad.why + ".";
