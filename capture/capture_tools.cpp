@@ -14,7 +14,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -63,17 +62,8 @@ bool CaptureTools::begin(const CaptureOptions& options, std::string& why) {
 }
 
 void CaptureTools::observe() {
-  const int32_t counter = front_end_program_generation();
-  if (counter == counter_seen_)
-    return;
-  const int32_t before = counter_seen_;
-  counter_seen_ = counter;
-  if (counter == 0)
-    return; // a new starting pattern is being set up
-  // The first generation of a pattern, or a jump the history cannot
-  // follow, starts it afresh.
-  const bool next = counter == before + 1 && before >= 1 && !history_->empty();
-  record_generation(next ? history_->step() : history_->start(counter - 1));
+  if (const PopulationRow* row = history_->follow(front_end_program_generation()))
+    record_generation(*row);
 }
 
 void CaptureTools::record_generation(const PopulationRow& row) {
@@ -135,9 +125,8 @@ void CaptureTools::toggle_recording(int64_t now_ms) {
 }
 
 void CaptureTools::snapshot() {
-  const int32_t generation = std::max(0, counter_seen_ - 1);
   const std::string text =
-      snapshot_life_text(snapshot_description(generation, PROGRAM_CHROMOSOME));
+      snapshot_life_text(snapshot_description(history_->generation_seen(), PROGRAM_CHROMOSOME));
   std::string name, why;
   say(snapshot_save(text, name, why) ? "grid saved as " + name : "grid not saved: " + why);
 }

@@ -58,7 +58,6 @@ private:
   void say(const std::string& message);
 
   std::unique_ptr<PopulationHistory> history_;
-  int32_t counter_seen_ = 0;
 
   CaptureOptions options_;
   // The CSV is whole after each line: a signal cuts it back to the last.

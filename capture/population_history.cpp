@@ -24,6 +24,17 @@ void PopulationHistory::compare(bool whole, uint16_t& births, uint16_t& deaths) 
   deaths = static_cast<uint16_t>(counted.died);
 }
 
+const PopulationRow* PopulationHistory::follow(int32_t counter) {
+  if (counter == counter_seen_)
+    return nullptr;
+  const int32_t before = counter_seen_;
+  counter_seen_ = counter;
+  if (counter == 0)
+    return nullptr; // a new starting pattern is being set up
+  const bool next = counter == before + 1 && before >= 1 && !empty();
+  return next ? &step() : &start(counter - 1);
+}
+
 const PopulationRow& PopulationHistory::start(int32_t generation) {
   rows_.clear();
   rows_.reserve(CAPACITY); // made for the first run, not for a program that runs none

@@ -29,6 +29,14 @@ public:
   // the plot still spans the whole run.
   static constexpr std::size_t CAPACITY = 1 << 18;
 
+  // The run screen's counter is now `counter` (the grid shows generation
+  // counter - 1): the row taken when the program has computed a generation
+  // since the last call, else none. The first generation of a pattern, or a
+  // jump the history cannot follow, starts it afresh.
+  const PopulationRow* follow(int32_t counter);
+  // The generation the grid showed at the last call of follow().
+  int32_t generation_seen() const { return counter_seen_ > 0 ? counter_seen_ - 1 : 0; }
+
   // The grid shows the starting pattern as generation `generation`: the
   // history starts afresh.
   const PopulationRow& start(int32_t generation);
@@ -55,4 +63,5 @@ private:
   std::vector<PopulationRow> rows_;
   PopulationRow last_{};
   int32_t stride_ = 1;
+  int32_t counter_seen_ = 0;
 };
