@@ -19,7 +19,7 @@
 
 namespace {
 
-NumberedNames plot_names("tessora-plot-%04d.png");
+NumberedNames plot_names(PLOT_FILE_NAMES);
 
 bool graphics_shown() { return console_mode() == VIDEO_MODE_GRAPHICS; }
 

@@ -45,7 +45,10 @@ namespace population_count {
 HWY_EXPORT(CountRows);
 } // namespace population_count
 
+// The dispatch macros name the functions from the namespace of their tables.
+using namespace population_count;
+
 PopulationCounts population_count_rows(const GridAliveChanges& rows, uint64_t (*taken)[GRID_ROW_WORDS]) {
-  return HWY_DYNAMIC_DISPATCH(population_count::CountRows)(rows, taken);
+  return HWY_DYNAMIC_DISPATCH(CountRows)(rows, taken);
 }
 #endif

@@ -8,6 +8,8 @@
 
 constexpr int PLOT_WIDTH = 800;
 constexpr int PLOT_HEIGHT = 500;
+// The plots a front end makes, each under the first free number.
+constexpr const char* PLOT_FILE_NAMES = "tessora-plot-%04d.png";
 
 // Draws the history's rows as a PNG of width x height pixels, made in
 // memory so that its writer sees every failure to write it. False with the

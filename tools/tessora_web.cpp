@@ -14,8 +14,10 @@
 #include "platform/web/web_page.h"
 #include "ruletools/rule_files.h"
 #include "tools/web_share.h"
+#include "tools/web_tools.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,7 +101,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_dropped_file_is_rule(const char* bytes, 
 // The share links' side (web_share.h). Each answer stays valid until the
 // next call of the same function.
 namespace {
-StartingPattern starting_pattern;
+WebTools tools;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rule() {
@@ -110,13 +112,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_rule() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_pattern() {
   static std::string text;
-  text = starting_pattern.rle();
+  text = tools.starting_pattern().rle();
   return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_share_demo() {
   static std::string name;
-  name = starting_pattern.demo_name();
+  name = tools.starting_pattern().demo_name();
   return name.c_str();
 }
 
@@ -151,11 +153,14 @@ int main(int argc, char** argv) {
   }
   if (options.dir.empty())
     return refuse(line, "no working directory");
+  // The browser's file system starts with a mask of 0777, which would make
+  // every file the program creates (a saved rule, a snapshot) unreadable.
+  umask(022);
   if (auto error = seed(options.dir))
     return refuse(line, *error);
   if (chdir(options.dir.c_str()) != 0)
     return refuse(line, "cannot run in " + options.dir);
   share_read_demo_patterns(DEMO_DIR);
-  platform_set_front_end(&starting_pattern, run_screen_generation);
+  platform_set_front_end(&tools, run_screen_generation);
   return platform_run(*web_backend_open(std::move(options.script)), tessora_main);
 }

@@ -47,8 +47,7 @@ std::string StartingPattern::demo_name() const {
   return {};
 }
 
-void StartingPattern::observe() {
-  const int32_t counter = front_end_program_generation();
+void StartingPattern::observe(int32_t counter) {
   if (counter == counter_seen_)
     return;
   const bool started = counter_seen_ == 0;

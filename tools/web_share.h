@@ -3,21 +3,19 @@
 // link's texts pass before they join the working directory.
 #pragma once
 
-#include "platform/front/front_end.h"
 #include "patternui/pattern_writers.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Watches the program through the front-end tools' seat: each time a new
-// starting pattern has been set up, its live cells are kept (the grid shows
-// generation 0 when the run screen's counter first leaves 0).
-class StartingPattern final : public FrontEndTools {
+// Each time a new starting pattern has been set up, its live cells are
+// kept: the grid shows generation 0 when the run screen's counter first
+// leaves 0.
+class StartingPattern {
 public:
-  void observe() override;
-  void presented(int64_t) override {}
-  void key(Hotkey, int64_t) override {}
-  const std::string& notice() const override { return notice_; }
+  // Before every keyboard poll, with the run screen's counter.
+  void observe(int32_t counter);
 
   // The pattern as RLE, empty before the first run screen or when it had no
   // live cell.
@@ -28,7 +26,6 @@ public:
 private:
   int32_t counter_seen_ = 0;
   std::vector<PatternCell> cells_;
-  std::string notice_; // nothing to say
 };
 
 // Reads the demo directory's patterns, for links that name one too large to

@@ -51,6 +51,19 @@ bool NumberedNames::publish(const std::string& temporary, std::string& name, std
       done = true;
       break;
     }
+    if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+      // A file system without hard links (the page's, where nothing else
+      // makes files meanwhile): the free name is taken by a rename.
+      if (access(candidate.c_str(), F_OK) == 0)
+        continue;
+      if (rename(temporary.c_str(), candidate.c_str()) == 0) {
+        name = candidate;
+        ++next_;
+        return true;
+      }
+      why = candidate + ": " + std::strerror(errno);
+      break;
+    }
     if (errno != EEXIST) {
       why = candidate + ": " + std::strerror(errno);
       break;

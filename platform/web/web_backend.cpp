@@ -67,6 +67,7 @@ public:
   // pace) during the wait ends it.
   void poll(bool queue_empty) override {
     write_files();
+    use_tools();
     if (feed_ && queue_empty) {
       if (feed_->feed(!keyboard_drew_since_last_poll()))
         return let_browser_run(emscripten_get_now());
@@ -114,15 +115,16 @@ public:
     const auto stroke = web_key_stroke(dom_key, ctrl, alt);
     if (!stroke)
       return std::nullopt;
-    const HotkeyPress press = hotkey_press(*stroke, repeat, PAGE_HOTKEYS, pacer_.choice(), 0);
+    if (defer_tool(*stroke, repeat))
+      return hotkey_of(*stroke);
+    const HotkeyPress press = hotkey_press(*stroke, repeat, PAGE_HOTKEYS, pacer_.choice(), now_ms());
     if (press.hotkey == Hotkey::NONE) {
       keyboard_push(*stroke); // a full queue drops it, as the BIOS does
       return Hotkey::NONE;
     }
     if (!press.acts)
       return Hotkey::NONE;
-    if (HOTKEYS_PACE & hotkey_bit(press.hotkey))
-      show_title();
+    show_title();
     return press.hotkey;
   }
 
@@ -138,8 +140,33 @@ public:
 
 private:
   void key_press(Keystroke key) {
-    if (HOTKEYS_PACE & hotkey_bit(hotkey_press(key, false, PAGE_HOTKEYS, pacer_.choice(), 0).hotkey))
+    if (defer_tool(key, false))
+      return;
+    if (hotkey_press(key, false, PAGE_HOTKEYS, pacer_.choice(), now_ms()).acts)
       show_title();
+  }
+
+  static int64_t now_ms() { return static_cast<int64_t>(emscripten_get_now()); }
+
+  // A tool's key is used in the program's turn, not in the page's event:
+  // the tools write files, and a file's commit waits for the browser's
+  // store, which only the program's own calls can wait for. True when the
+  // key was a tool's (kept from the program; a repeat does nothing).
+  bool defer_tool(Keystroke key, bool repeat) {
+    const HotkeySet bit = hotkey_bit(hotkey_of(key));
+    if (!(HOTKEYS_TOOLS & PAGE_HOTKEYS & bit) || !platform_front_end())
+      return false;
+    if (!repeat && tool_keys_ < MAX_TOOL_KEYS)
+      tool_key_[tool_keys_++] = key;
+    return true;
+  }
+
+  void use_tools() {
+    for (int i = 0; i < tool_keys_; ++i)
+      hotkey_press(tool_key_[i], false, PAGE_HOTKEYS, pacer_.choice(), now_ms());
+    if (tool_keys_ > 0)
+      show_title();
+    tool_keys_ = 0;
   }
 
   // The title names the pace and the front-end tools' notice, as the
@@ -149,6 +176,9 @@ private:
     const FrontFacts facts{pacer_.speed(), tools ? std::string_view(tools->notice()) : std::string_view()};
     char title[FRONT_TITLE_SIZE], line[FRONT_TITLE_SIZE];
     front_title(facts, title);
+    if (shown_title_ == title)
+      return;
+    shown_title_ = title;
     front_facts(facts, line);
     web_set_title(title, line);
   }
@@ -197,6 +227,10 @@ private:
       }
       web_show(rgba_.data(), area.x, area.y, area.width, area.height);
     }
+    if (FrontEndTools* tools = platform_front_end()) {
+      tools->presented(static_cast<int64_t>(now));
+      show_title();
+    }
   }
 
   // The program waits (for a key, or for its pace): show what changed, then
@@ -209,6 +243,7 @@ private:
     if (blinking())
       timeout = std::min(timeout, BLINK_MS - std::fmod(now, BLINK_MS) + 1);
     web_wait(static_cast<int>(timeout));
+    use_tools();
     now = emscripten_get_now();
     present(now);
     next_yield_ = now + FRAME_MS;
@@ -232,6 +267,10 @@ private:
   Pacer pacer_;
   double next_yield_ = 0; // the browser's next turn while the program computes
   uint32_t files_version_ = 0;
+  std::string shown_title_;
+  static constexpr int MAX_TOOL_KEYS = 8; // more pressed within one turn are dropped
+  Keystroke tool_key_[MAX_TOOL_KEYS];
+  int tool_keys_ = 0;
   std::optional<ScriptFeed> feed_;
   WebDump dump_ = WebDump::TEXT;
 };

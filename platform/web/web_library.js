@@ -36,4 +36,10 @@ mergeInto(LibraryManager.library, {
   web_ended: function (status) {
     Module.tessoraPage.ended(status);
   },
+  web_tool_file: function (path) {
+    Module.tessoraPage.toolFile(UTF8ToString(path));
+  },
+  web_plot: function (rows, count, width, height, path) {
+    Module.tessoraPage.plot(HEAPU8, rows, count, width, height, UTF8ToString(path));
+  },
 });

@@ -20,4 +20,11 @@ void web_write_dump(const char* dump);
 void web_files_changed();
 // The program ended with this status: the page says so and offers a restart.
 void web_ended(int status);
+// A front-end tool wrote this file of the working directory (a path
+// relative to it): the page stores it and offers it for download.
+void web_tool_file(const char* path);
+// Draws the population history's rows (generation as 32 bits, then cells,
+// births and deaths as 16 bits each, 12 bytes a row) as a width x height
+// PNG into the file at `path`, which the page then stores and offers.
+void web_plot(const void* rows, int count, int width, int height, const char* path);
 }

@@ -257,6 +257,136 @@
     page.say('From the link: ' + added.join(' and ') + ' (choose them in the menus).');
   }
 
+  // --- The tools' files ------------------------------------------------------
+
+  function download(path, bytes, type) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
+    link.download = path.slice(path.lastIndexOf('/') + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  }
+
+  // A file a tool wrote (a snapshot) is stored with the others and offered.
+  function toolFile(path) {
+    page.storeFiles();
+    download(path, FS.readFile(page.workDir + '/' + path), 'application/octet-stream');
+  }
+
+  // Steps of 1, 2 or 5 times a power of ten, about `count` of them over the
+  // range.
+  function ticks(low, high, count) {
+    var raw = (high - low) / count;
+    var power = Math.pow(10, Math.floor(Math.log10(raw)));
+    var step = [1, 2, 5, 10].map(function (f) { return f * power; }).find(function (s) { return s >= raw; });
+    var out = [];
+    for (var value = Math.ceil(low / step) * step; value <= high; value += step)
+      out.push(value);
+    return out;
+  }
+
+  // The population's curves as the window's plot draws them: live cells,
+  // births and deaths over the generations, with labelled axes and a key.
+  var CURVES = [
+    { label: 'cells', colour: 'rgb(0,0,200)', offset: 4 },
+    { label: 'births', colour: 'rgb(30,160,40)', offset: 6 },
+    { label: 'deaths', colour: 'rgb(200,40,40)', offset: 8 },
+  ];
+  var ROW_BYTES = 12;
+
+  function drawPlot(heap, rows, count, width, height) {
+    var view = new DataView(heap.buffer, rows, count * ROW_BYTES);
+    var generation = function (i) { return view.getInt32(i * ROW_BYTES, true); };
+    var value = function (i, curve) { return view.getUint16(i * ROW_BYTES + curve.offset, true); };
+    var first = generation(0), last = Math.max(generation(count - 1), first + 1);
+    var top = 1;
+    for (var i = 0; i < count; ++i)
+      CURVES.forEach(function (curve) { top = Math.max(top, value(i, curve)); });
+    top *= 1.35; // room for the key above the curves
+
+    var plot = document.createElement('canvas');
+    plot.width = width;
+    plot.height = height;
+    var g = plot.getContext('2d');
+    var left = 80, right = width - 30, upper = 50, lower = height - 60;
+    var x = function (gen) { return left + (gen - first) / (last - first) * (right - left); };
+    var y = function (cells) { return lower - cells / top * (lower - upper); };
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, width, height);
+    g.strokeStyle = g.fillStyle = '#000';
+    g.lineWidth = 1;
+    g.strokeRect(left, upper, right - left, lower - upper);
+    g.font = '13px sans-serif';
+    g.textAlign = 'center';
+    ticks(first, last, 8).forEach(function (gen) {
+      g.beginPath();
+      g.moveTo(x(gen), lower);
+      g.lineTo(x(gen), lower - 6);
+      g.stroke();
+      g.fillText(String(gen), x(gen), lower + 18);
+    });
+    g.textAlign = 'right';
+    ticks(0, top, 6).forEach(function (cells) {
+      g.beginPath();
+      g.moveTo(left, y(cells));
+      g.lineTo(left + 6, y(cells));
+      g.stroke();
+      g.fillText(String(cells), left - 6, y(cells) + 4);
+    });
+    g.textAlign = 'center';
+    g.font = '16px sans-serif';
+    g.fillText('Population of the run', width / 2, 30);
+    g.font = '14px sans-serif';
+    g.fillText('generation', (left + right) / 2, height - 20);
+    g.save();
+    g.translate(22, (upper + lower) / 2);
+    g.rotate(-Math.PI / 2);
+    g.fillText('cells', 0, 0);
+    g.restore();
+
+    g.lineWidth = 2;
+    CURVES.forEach(function (curve, n) {
+      g.strokeStyle = curve.colour;
+      g.beginPath();
+      for (var i = 0; i < count; ++i) {
+        if (i === 0)
+          g.moveTo(x(generation(i)), y(value(i, curve)));
+        else
+          g.lineTo(x(generation(i)), y(value(i, curve)));
+      }
+      if (count === 1)
+        g.lineTo(x(generation(0)) + 1, y(value(0, curve)));
+      g.stroke();
+      var keyY = upper + 20 + 20 * n;
+      g.beginPath();
+      g.moveTo(right - 110, keyY);
+      g.lineTo(right - 80, keyY);
+      g.stroke();
+      g.fillStyle = '#000';
+      g.textAlign = 'left';
+      g.fillText(curve.label, right - 72, keyY + 5);
+    });
+    return plot;
+  }
+
+  // The rows are read at once: the program goes on when this returns.
+  function plotFile(heap, rows, count, width, height, path) {
+    var plot = drawPlot(heap, rows, count, width, height);
+    plot.toBlob(function (blob) {
+      blob.arrayBuffer().then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        FS.writeFile(page.workDir + '/' + path, bytes);
+        page.storeFiles();
+        download(path, bytes, 'image/png');
+      });
+    }, 'image/png');
+  }
+
+  page.toolFile = toolFile;
+  page.plot = plotFile;
+
   // A link opened in a new page is read before the program starts, so the
   // scripted mode's keys find its files; one pasted into the address bar
   // of a running page when it comes.

@@ -179,6 +179,14 @@ public:
     return true;
   }
 
+  // Files the page offers for download are saved into this directory
+  // (without it a headless browser may show them in place of the page).
+  bool allow_downloads(const std::filesystem::path& directory) {
+    return call("Browser.setDownloadBehavior",
+                "{\"behavior\":\"allow\",\"downloadPath\":" + quote(directory.string()) + "}", false)
+        .has_value();
+  }
+
   // Puts these files into the page's <input type=file> that the CSS
   // selector finds, as a user choosing them would (its change event
   // follows).

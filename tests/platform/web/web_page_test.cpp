@@ -191,6 +191,9 @@ TEST_F(WebPage, SavedRuleIsStillThereAfterTheBrowserRestarts) {
   runner(SAVE_KEPT);
   EXPECT_EQ(listed, runner(LIST_RULES).text);
   EXPECT_TRUE(lists(listed, "KEPT"));
+  // and it loads back as the runner loads it.
+  const std::string load_kept = LIST_RULES + "\"KEPT\" ENTER " + DISPLAY_RULE;
+  EXPECT_EQ(dump_lines(page_dump(profile_.path(), load_kept)), runner(load_kept).text);
 
   TempDir fresh; // another browser profile has only the demo rules
   const std::vector<std::string> elsewhere = dump_lines(page_dump(fresh.path(), LIST_RULES));

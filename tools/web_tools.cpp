@@ -1,0 +1,75 @@
+#include "tools/web_tools.h"
+
+#include "capture/grid_snapshot.h"
+#include "capture/population_plot.h"
+#include "platform/front/new_files.h"
+#include "platform/web/web_page.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+
+namespace {
+
+// The store's only chromosome, the one the program runs.
+constexpr int16_t PROGRAM_CHROMOSOME = 0;
+
+NumberedNames plot_names(PLOT_FILE_NAMES);
+
+// The page reads the rows as they lie in memory.
+static_assert(sizeof(PopulationRow) == 12 && offsetof(PopulationRow, cells) == 4 &&
+              offsetof(PopulationRow, births) == 6 && offsetof(PopulationRow, deaths) == 8);
+
+} // namespace
+
+WebTools::WebTools() : history_(std::make_unique<PopulationHistory>()) {}
+
+void WebTools::observe() {
+  const int32_t counter = front_end_program_generation();
+  starting_.observe(counter);
+  history_->follow(counter);
+}
+
+void WebTools::key(Hotkey key, int64_t) {
+  switch (key) {
+  case Hotkey::SNAPSHOT:
+    snapshot();
+    break;
+  case Hotkey::PLOT:
+    plot();
+    break;
+  default:
+    break;
+  }
+}
+
+void WebTools::snapshot() {
+  const std::string text =
+      snapshot_life_text(snapshot_description(history_->generation_seen(), PROGRAM_CHROMOSOME));
+  std::string name, why;
+  if (!snapshot_save(text, name, why)) {
+    notice_ = "grid not saved: " + why;
+    return;
+  }
+  notice_ = "grid saved as " + name;
+  web_tool_file(name.c_str());
+}
+
+// The name is taken here, where the other tools take theirs; the page
+// draws the picture into it.
+void WebTools::plot() {
+  const auto& rows = history_->rows();
+  if (rows.empty()) {
+    notice_ = "no plot: no generation has been computed yet";
+    return;
+  }
+  std::string name, why;
+  const int fd = plot_names.create(name, why);
+  if (fd < 0) {
+    notice_ = "no plot: " + why;
+    return;
+  }
+  ::close(fd);
+  notice_ = "population plotted in " + name;
+  web_plot(rows.data(), static_cast<int>(rows.size()), PLOT_WIDTH, PLOT_HEIGHT, name.c_str());
+}

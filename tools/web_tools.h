@@ -1,0 +1,32 @@
+// The page's front-end tools: the population history of every run, F8's
+// snapshot of the grid and F4's plot of the history (drawn by the page, as
+// PLplot does not exist for it), each file kept in the working directory
+// and offered for download; and the starting pattern, for share links.
+#pragma once
+
+#include "capture/population_history.h"
+#include "platform/front/front_end.h"
+#include "tools/web_share.h"
+
+#include <memory>
+#include <string>
+
+class WebTools final : public FrontEndTools {
+public:
+  WebTools();
+
+  void observe() override;
+  void presented(int64_t) override {}
+  void key(Hotkey key, int64_t now_ms) override;
+  const std::string& notice() const override { return notice_; }
+
+  const StartingPattern& starting_pattern() const { return starting_; }
+
+private:
+  void snapshot();
+  void plot();
+
+  StartingPattern starting_;
+  std::unique_ptr<PopulationHistory> history_;
+  std::string notice_;
+};
