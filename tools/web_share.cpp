@@ -11,9 +11,6 @@
 
 namespace {
 
-// The store's only chromosome, the one the program runs.
-constexpr int16_t PROGRAM_CHROMOSOME = 0;
-
 struct DemoPattern {
   std::string name;
   std::vector<PatternCell> cells;

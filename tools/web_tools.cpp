@@ -11,9 +11,6 @@
 
 namespace {
 
-// The store's only chromosome, the one the program runs.
-constexpr int16_t PROGRAM_CHROMOSOME = 0;
-
 NumberedNames plot_names(PLOT_FILE_NAMES);
 
 // The page reads the rows as they lie in memory.

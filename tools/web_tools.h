@@ -18,6 +18,7 @@ public:
   void observe() override;
   void presented(int64_t) override {}
   void key(Hotkey key, int64_t now_ms) override;
+  void tell(const std::string& what) override { notice_ = what; }
   const std::string& notice() const override { return notice_; }
 
   const StartingPattern& starting_pattern() const { return starting_; }
