@@ -260,13 +260,7 @@
   // --- The tools' files ------------------------------------------------------
 
   function download(path, bytes, type) {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
-    link.download = path.slice(path.lastIndexOf('/') + 1);
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+    page.download(path.slice(path.lastIndexOf('/') + 1), new Blob([bytes], { type: type }));
   }
 
   // A file a tool wrote (a snapshot) is stored with the others and offered.

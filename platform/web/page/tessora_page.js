@@ -398,6 +398,7 @@ var Module = (function () {
       say: say,
       addFile: addFile,
       whenStored: whenStored,
+      download: download,
       ended: function () {
         whenStored(function () {
           document.getElementById('ended').hidden = false;
