@@ -78,9 +78,8 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
   // Of a format read elsewhere, the "#D" lines a Life 1.05 reader shows
   // stay, and a line after them says what the file is.
   const bool foreign = format == PatternFormat::FOREIGN;
-  PatternNoCells none;
   if (format != PatternFormat::LIFE_105 && !foreign) {
-    for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
+    for (const std::string& text : pattern_preview_lines(pattern_read_text(format, path))) {
       lines.add(ListItem(text.c_str()));
       ++n;
     }
@@ -97,7 +96,7 @@ void PatternFile::read_description(ItemArray& lines, const std::string& path) {
       }
     }
     if (foreign)
-      for (const std::string& text : pattern_preview_lines(pattern_read(format, path, none))) {
+      for (const std::string& text : pattern_preview_lines(pattern_read_text(format, path))) {
         lines.add(ListItem(text.c_str()));
         ++n;
       }

@@ -124,32 +124,51 @@ constexpr int64_t SETTLED_SECONDS = 3;
 bool settled(const FileStamp& stamp) { return dos_file_older_than(stamp.file, SETTLED_SECONDS); }
 
 // The formats of the files scanned last, so that the preview at every key
-// and the load after it scan a file once while it stays as it was. A few
-// dozen entries, the oldest replaced first, so memory stays fixed.
+// and the load after it scan a file once while it stays as it was, and the
+// preview's reading of each (its text and notes, which need the whole body)
+// once it has been read. A few dozen entries, the oldest replaced first, so
+// memory stays fixed.
 class FormatMemo {
 public:
-  std::optional<PatternFormat> find(const FileStamp& stamp) const {
-    for (const Entry& entry : entries_)
+  struct Entry {
+    FileStamp stamp{};
+    PatternFormat format = PatternFormat::LIFE_105;
+    std::optional<PatternReading> text;
+    bool used = false;
+  };
+
+  Entry* find(const FileStamp& stamp) {
+    for (Entry& entry : entries_)
       if (entry.used && entry.stamp == stamp)
-        return entry.format;
-    return std::nullopt;
+        return &entry;
+    return nullptr;
   }
   void keep(const FileStamp& stamp, PatternFormat format) {
-    entries_[next_] = {stamp, format, true};
+    entries_[next_] = {stamp, format, std::nullopt, true};
     next_ = (next_ + 1) % entries_.size();
   }
 
 private:
-  struct Entry {
-    FileStamp stamp{};
-    PatternFormat format = PatternFormat::LIFE_105;
-    bool used = false;
-  };
   std::array<Entry, 32> entries_{};
   std::size_t next_ = 0;
 };
 
 FormatMemo memo;
+
+std::optional<FileStamp> stamp_at(const std::string& path) {
+  std::FILE* file = dos_open_read(path);
+  if (file == nullptr)
+    return std::nullopt;
+  const std::optional<FileStamp> stamp = stamp_of(file, named_cells(path));
+  dos_close(file);
+  return stamp;
+}
+
+// The entry of a file as it is now, when its format was kept as `format`.
+FormatMemo::Entry* memo_entry(const std::optional<FileStamp>& stamp, PatternFormat format) {
+  FormatMemo::Entry* entry = stamp ? memo.find(*stamp) : nullptr;
+  return entry != nullptr && entry->format == format ? entry : nullptr;
+}
 
 } // namespace
 
@@ -160,9 +179,9 @@ PatternFormat pattern_format_of(const std::string& path) {
   const bool cells_name = named_cells(path);
   const std::optional<FileStamp> stamp = stamp_of(file, cells_name);
   if (stamp) {
-    if (const std::optional<PatternFormat> known = memo.find(*stamp)) {
+    if (const FormatMemo::Entry* known = memo.find(*stamp)) {
       dos_close(file);
-      return *known;
+      return known->format;
     }
   }
   const PatternFormat format = scanned_format(file, cells_name);
@@ -174,6 +193,19 @@ PatternFormat pattern_format_of(const std::string& path) {
 const char* pattern_foreign_name(const std::string& path) {
   PatternLineReader line(dos_open_read(path));
   return line.next() ? foreign_name_of(line) : nullptr;
+}
+
+PatternReading pattern_read_text(PatternFormat format, const std::string& path) {
+  const std::optional<FileStamp> before = stamp_at(path);
+  if (const FormatMemo::Entry* entry = memo_entry(before, format); entry != nullptr && entry->text)
+    return *entry->text;
+  PatternNoCells none;
+  PatternReading reading = pattern_read(format, path, none);
+  // Kept only when the file read was the one looked at before, unchanged.
+  const std::optional<FileStamp> after = stamp_at(path);
+  if (FormatMemo::Entry* entry = memo_entry(after, format); entry != nullptr && after == before)
+    entry->text = reading;
+  return reading;
 }
 
 PatternReading pattern_read(PatternFormat format, const std::string& path, PatternCellSink& sink) {

@@ -61,6 +61,11 @@ struct PatternReading {
 // reads as an empty one.
 PatternReading pattern_read(PatternFormat format, const std::string& path, PatternCellSink& sink);
 
+// pattern_read without the cells, for the preview: remembered with the
+// file's format while the file stays as it was, so that a big file's body
+// is read once however many keys the preview is shown for.
+PatternReading pattern_read_text(PatternFormat format, const std::string& path);
+
 // Whether a pattern's rule, as its file writes it, is the rule in force:
 // the same births and survivals. A rule TESSORA cannot read is not.
 bool pattern_rule_in_force(const std::string& rule);

@@ -93,13 +93,15 @@ BENCHMARK(BM_PatternLoad)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Big files whose format is only certain at their end: a Life 1.05 file of
 // "#D" lines (the search for a first cell line or RLE header reaches the
-// end), and an RLE file whose cells end at once but whose tail runs on (the
-// search for a "*" on a cell line reaches the end).
-enum BigKind : int64_t { DESCRIBED, RLE_TAIL };
+// end), an RLE file whose cells end at once but whose tail runs on (the
+// search for a "*" on a cell line reaches the end), and an RLE file whose
+// cells run to its end (the preview's notes on them need the whole body).
+enum BigKind : int64_t { DESCRIBED, RLE_TAIL, RLE_BODY };
 
 fs::path big_preview_file(BigKind kind, std::size_t bytes) {
+  static constexpr const char* NAMES[] = {"DESC", "TAIL", "BODY"};
   const fs::path file =
-      scratch().path() / ((kind == DESCRIBED ? "DESC" : "TAIL") + std::to_string(bytes >> 20) + (kind == DESCRIBED ? ".LIF" : ".rle"));
+      scratch().path() / (NAMES[kind] + std::to_string(bytes >> 20) + (kind == DESCRIBED ? ".LIF" : ".rle"));
   if (fs::exists(file))
     return file;
   std::ofstream out(file, std::ios::binary);
@@ -107,7 +109,11 @@ fs::path big_preview_file(BigKind kind, std::size_t bytes) {
                                              : "3o$bo$2b2o5bo$obobobobo$28b3o$bo12bo$2o2b2o2b2o2b2o2b2o$\n";
   if (kind == RLE_TAIL)
     out << "#N tail\nx = 3, y = 1\n3o!\n";
+  if (kind == RLE_BODY)
+    out << "#N body\nx = 30, y = 1\n";
   for (std::size_t written = 0; written < bytes; written += line.size()) out << line;
+  if (kind == RLE_BODY)
+    out << "!\n";
   return file;
 }
 
@@ -123,6 +129,9 @@ void preview_key(benchmark::State& state, bool fresh) {
   auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(file, when);
   ItemArray lines;
+  // The later keys are measured apart from the first.
+  if (!fresh)
+    PatternFile().read_description(lines, path);
   for (auto _ : state) {
     if (fresh) {
       state.PauseTiming();
@@ -140,7 +149,7 @@ void preview_key(benchmark::State& state, bool fresh) {
 
 void BM_PreviewFirstKey(benchmark::State& state) { preview_key(state, true); }
 void BM_PreviewNextKey(benchmark::State& state) { preview_key(state, false); }
-BENCHMARK(BM_PreviewFirstKey)->ArgsProduct({{DESCRIBED, RLE_TAIL}, {16, 160}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewNextKey)->ArgsProduct({{DESCRIBED, RLE_TAIL}, {16, 160}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFirstKey)->ArgsProduct({{DESCRIBED, RLE_TAIL, RLE_BODY}, {16, 160}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewNextKey)->ArgsProduct({{DESCRIBED, RLE_TAIL, RLE_BODY}, {16, 160}})->Unit(benchmark::kMillisecond);
 
 } // namespace

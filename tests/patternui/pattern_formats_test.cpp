@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/grid.h"
 #include "engine/lists.h"
@@ -212,15 +213,23 @@ TEST_F(PatternFormats, ThePreviewKeepsItsNotesWhenCommentsOverflow) {
   EXPECT_STREQ(lines.at(24).text(), "line 43: not RLE, rest ignored");
 }
 
-// Read at one key and the next, the format of an old file is remembered:
-// the second answer must be the scan's.
+// Read at one key and the next, the format and preview of an old file are
+// remembered: the second answers must be those the first reading gave.
 TEST_F(PatternFormats, AnOldFileKeepsTheFormatItsScanGave) {
-  for (const FormatCase& c : cases()) {
+  for (FormatCase c : cases()) {
     dir_.write(c.file, c.text);
     const std::string path = (dir_.path() / c.file).string();
     make_old(path);
-    EXPECT_EQ(pattern_format_of(path), c.format) << c.what;
-    EXPECT_EQ(pattern_format_of(path), c.format) << c.what;
+    c.lines.resize(DESCRIPTION_LINES);
+    for (int key = 0; key < 2; ++key) {
+      EXPECT_EQ(pattern_format_of(path), c.format) << c.what;
+      ItemArray lines;
+      PatternFile().read_description(lines, path);
+      if (c.format == PatternFormat::LIFE_105)
+        continue;
+      for (int i = 0; i < DESCRIPTION_LINES; ++i)
+        EXPECT_EQ(lines.at(i).text(), c.lines[static_cast<std::size_t>(i)]) << c.what << ", key " << key;
+    }
   }
   // The demo files, each by its own name and as an old file of the same
   // content under a name of its own.
@@ -236,6 +245,56 @@ TEST_F(PatternFormats, AnOldFileKeepsTheFormatItsScanGave) {
     EXPECT_EQ(pattern_format_of(source.string()), format) << name;
     for (int key = 0; key < 2; ++key) EXPECT_EQ(pattern_format_of(old.string()), format) << name << ", key " << key;
   }
+}
+
+// The bytes this process has read from files and pipes so far.
+long long bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  long long value = 0;
+  while (io >> field >> value)
+    if (field == "rchar:")
+      return value;
+  return -1;
+}
+
+// The preview is shown again at every key. Of an old file, the body its
+// notes need is read at the first key only; what the notes say of the rule
+// in force follows that rule, and a change to the file, even one that keeps
+// its size and modification time, is read afresh.
+TEST_F(PatternFormats, AnOldFilesBodyIsReadForThePreviewOnce) {
+  std::string text = "#N big\nx = 3, y = 250000, rule = B3/S23\n";
+  for (int row = 0; row < 250000; ++row) text += "3o$\n";
+  text += "!\n";
+  dir_.write("BIG.rle", text);
+  const std::string path = (dir_.path() / "BIG.rle").string();
+  make_old(path);
+  const auto preview = [&] {
+    ItemArray lines;
+    PatternFile().read_description(lines, path);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4; ++i) texts.emplace_back(lines.at(i).text());
+    return texts;
+  };
+  const std::vector<std::string> first = {" big", "rule B3/S23, not the current rule",
+                                          "pattern 3 x 250000: cut to the grid", ""};
+  ASSERT_EQ(preview(), first);
+  const long long before = bytes_read();
+  ASSERT_GE(before, 0) << "no /proc/self/io";
+  for (int key = 0; key < 3; ++key) EXPECT_EQ(preview(), first) << "key " << key;
+  EXPECT_LT(bytes_read() - before, static_cast<long long>(text.size())) << "the body was read again";
+
+  rule_genes_store(chromosome, rule_totalistic_genes("3", "23"));
+  EXPECT_EQ(preview()[1], "rule B3/S23");
+
+  const auto modified = std::filesystem::last_write_time(path);
+  // The 3o of the pattern's row 100,000 (line 100,003) becomes a bad 3z.
+  text[40 + 4 * 100000 + 1] = 'z';
+  dir_.write("BIG.rle", text);
+  std::filesystem::last_write_time(path, modified);
+  const std::vector<std::string> changed = {" big", "rule B3/S23", "pattern 3 x 100000: cut to the grid",
+                                            "line 100003: not RLE, rest ignored"};
+  EXPECT_EQ(preview(), changed);
 }
 
 // The file under the cursor changes on disk between two keys, keeping its
