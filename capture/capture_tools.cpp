@@ -81,15 +81,9 @@ void CaptureTools::record_generation(const PopulationRow& row) {
 }
 
 void CaptureTools::presented(int64_t now_ms) {
-  if (!recorder_->recording())
-    return;
-  if (!graphics_shown()) {
-    recorder_->pause(now_ms);
-    return;
-  }
-  std::string why;
-  if (!recorder_->picture(frame_bytes(), now_ms, why))
-    say("recording stopped: " + why);
+  const std::string stopped = recorder_->presented(now_ms);
+  if (!stopped.empty())
+    say(stopped);
 }
 
 void CaptureTools::key(Hotkey key, int64_t now_ms) {
@@ -109,19 +103,7 @@ void CaptureTools::key(Hotkey key, int64_t now_ms) {
 }
 
 void CaptureTools::toggle_recording(int64_t now_ms) {
-  std::string why;
-  if (recorder_->recording()) {
-    say(recorder_->stop(now_ms, why) ? recording_name_ + " saved"
-                                     : "recording not saved: " + why);
-    return;
-  }
-  if (!recorder_->start(vga_default_palette(), now_ms, recording_name_, why)) {
-    say("cannot record: " + why);
-    return;
-  }
-  say("");
-  // The picture shown now is the first, even if nothing changes for a while.
-  presented(now_ms);
+  say(recorder_->toggle(now_ms));
 }
 
 void CaptureTools::snapshot() {
@@ -139,14 +121,7 @@ void CaptureTools::plot() {
     say("no plot: " + why);
 }
 
-void CaptureTools::say(const std::string& message) {
-  message_ = message;
-  notice_.clear();
-  if (recorder_->recording())
-    notice_ = "recording " + recording_name_ + " (F9 stops)";
-  if (!message_.empty())
-    notice_ += (notice_.empty() ? "" : "; ") + message_;
-}
+void CaptureTools::say(const std::string& message) { notice_ = recorder_->notice(message); }
 
 std::vector<std::string> CaptureTools::finish() {
   std::vector<std::string> failures;

@@ -71,7 +71,5 @@ private:
   std::string scripted_gif_error_;
 
   std::unique_ptr<GifRecorder> recorder_;
-  std::string recording_name_;
-  std::string message_;
   std::string notice_;
 };

@@ -4,9 +4,10 @@
 // screen is shown the recording pauses, and that time is left out.
 #pragma once
 
-#include "capture/gif_writer.h"
+#include "capture/gif_frames.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ constexpr int GIF_MIN_DELAY_CS = 2;
 
 class GifRecorder {
 public:
+  GifRecorder();
+
   // Opens a new file under the first free name; false with the reason.
   bool start(const uint32_t* palette, int64_t now_ms, std::string& name, std::string& why);
-  bool recording() const { return writer_.is_open(); }
+  bool recording() const { return writer_->is_open(); }
   // The graphics screen was presented showing `picture` (FRAME_PICTURE_BYTES
   // colour indices). False with the reason when the file could not be
   // written; the recording has then ended.
@@ -30,11 +33,21 @@ public:
   // graphics screen leaves no file.
   bool stop(int64_t now_ms, std::string& why);
 
+  // The recording key (F9) of a front end: stops the recording under way,
+  // or starts one in the screen's default colours with the picture
+  // presented now as its first. What it did, for the notice; empty when a
+  // recording started.
+  std::string toggle(int64_t now_ms);
+  // A front end presented the display; empty, or why the recording stopped.
+  std::string presented(int64_t now_ms);
+  // The front end's notice: the recording under way, then `message`.
+  std::string notice(const std::string& message) const;
+
 private:
   int64_t clock_cs(int64_t now_ms) const;
   bool write_pending(int64_t now_cs, std::string& why);
 
-  GifWriter writer_;
+  std::unique_ptr<GifFrames> writer_;
   std::string name_;
   std::vector<uint8_t> pending_; // shown, its time not yet known
   bool has_pending_ = false;

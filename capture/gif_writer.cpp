@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -45,32 +46,7 @@ bool put_delay(GifFileType* gif, int delay_cs) {
 
 } // namespace
 
-GifRect gif_changed_rect(const uint8_t* before, const uint8_t* after, int width, int height) {
-  int top = 0, bottom = height;
-  auto row_same = [&](int y) {
-    return std::memcmp(before + y * width, after + y * width, static_cast<size_t>(width)) == 0;
-  };
-  while (top < bottom && row_same(top))
-    ++top;
-  if (top == bottom)
-    return {0, 0, 0, 0};
-  while (row_same(bottom - 1))
-    --bottom;
-  int left = width, right = 0;
-  for (int y = top; y < bottom; ++y) {
-    const uint8_t* a = before + y * width;
-    const uint8_t* b = after + y * width;
-    int x = 0;
-    while (x < left && a[x] == b[x])
-      ++x;
-    left = std::min(left, x);
-    int end = width;
-    while (end > right && a[end - 1] == b[end - 1])
-      --end;
-    right = std::max(right, end);
-  }
-  return {left, top, right - left, bottom - top};
-}
+std::unique_ptr<GifFrames> gif_frames_new() { return std::make_unique<GifWriter>(); }
 
 GifWriter::GifWriter() = default;
 
@@ -161,14 +137,7 @@ bool GifWriter::add(const uint8_t* picture, int delay_cs, std::string& why) {
     why = name_ + ": not open";
     return false;
   }
-  GifRect rect{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
-  if (frames_ > 0) {
-    rect = gif_changed_rect(previous_.data(), picture, FRAME_WIDTH, FRAME_HEIGHT);
-    // A frame needs at least one pixel: an unchanged picture stores one
-    // pixel as it is.
-    if (rect.width == 0)
-      rect = {0, 0, 1, 1};
-  }
+  const GifRect rect = gif_frame_rect(previous_.data(), picture, frames_ == 0);
   if (!put_delay(gif_, delay_cs) ||
       EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, nullptr) != GIF_OK)
     return fail(why);
