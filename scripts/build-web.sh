@@ -11,6 +11,20 @@ if ! command -v emcmake >/dev/null; then
   echo "build-web: Emscripten is missing: run scripts/setup.sh (Debian package emscripten)" >&2
   exit 1
 fi
+# The page's bundled scripts (platform/web/page/package.json), pinned by
+# the lock file, fetched again only when it changes; the build copies them
+# from npm/ of the build tree.
+npm_dir=$build/npm
+page=$root/platform/web/page
+mkdir -p "$npm_dir"
+if ! cmp -s "$page/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+  if ! command -v npm >/dev/null; then
+    echo "build-web: npm is missing: run scripts/setup.sh" >&2
+    exit 1
+  fi
+  cp "$page/package.json" "$page/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi
 # The package's cache is read-only; this one is the build tree's own. The
 # JavaScript optimiser needs the system's Node modules. Every compile and
 # link of the tree gets the same settings, also when ninja runs it alone.

@@ -49,6 +49,10 @@ install_missing() {
 install_missing "${packages[@]}"
 install_missing "${web_packages[@]}" ||
   echo "setup: the web edition's packages could not be installed; it is not built or tested" >&2
+# The page's bundled scripts come with npm, which some builds of Node.js
+# carry themselves.
+command -v npm >/dev/null || install_missing npm ||
+  echo "setup: npm could not be installed; the web edition is not built" >&2
 install_missing "${cluster_packages[@]}" ||
   echo "setup: the cluster test packages could not be installed; those tests skip" >&2
 

@@ -162,5 +162,7 @@ int main(int argc, char** argv) {
     return refuse(line, "cannot run in " + options.dir);
   share_read_demo_patterns(DEMO_DIR);
   platform_set_front_end(&tools, run_screen_generation);
-  return platform_run(*web_backend_open(std::move(options.script)), tessora_main);
+  const int status = platform_run(*web_backend_open(std::move(options.script)), tessora_main);
+  tools.finish();
+  return status;
 }

@@ -5,6 +5,7 @@
 #include "platform/front/new_files.h"
 #include "platform/web/web_page.h"
 
+#include <emscripten.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -27,8 +28,17 @@ void WebTools::observe() {
   history_->follow(counter);
 }
 
-void WebTools::key(Hotkey key, int64_t) {
+void WebTools::presented(int64_t now_ms) {
+  const std::string stopped = recorder_.presented(now_ms);
+  if (!stopped.empty())
+    say(stopped);
+}
+
+void WebTools::key(Hotkey key, int64_t now_ms) {
   switch (key) {
+  case Hotkey::RECORD:
+    say(recorder_.toggle(now_ms));
+    break;
   case Hotkey::SNAPSHOT:
     snapshot();
     break;
@@ -45,10 +55,10 @@ void WebTools::snapshot() {
       snapshot_life_text(snapshot_description(history_->generation_seen(), PROGRAM_CHROMOSOME));
   std::string name, why;
   if (!snapshot_save(text, name, why)) {
-    notice_ = "grid not saved: " + why;
+    say("grid not saved: " + why);
     return;
   }
-  notice_ = "grid saved as " + name;
+  say("grid saved as " + name);
   web_tool_file(name.c_str());
 }
 
@@ -57,16 +67,23 @@ void WebTools::snapshot() {
 void WebTools::plot() {
   const auto& rows = history_->rows();
   if (rows.empty()) {
-    notice_ = "no plot: no generation has been computed yet";
+    say("no plot: no generation has been computed yet");
     return;
   }
   std::string name, why;
   const int fd = plot_names.create(name, why);
   if (fd < 0) {
-    notice_ = "no plot: " + why;
+    say("no plot: " + why);
     return;
   }
   ::close(fd);
-  notice_ = "population plotted in " + name;
+  say("population plotted in " + name);
   web_plot(rows.data(), static_cast<int>(rows.size()), PLOT_WIDTH, PLOT_HEIGHT, name.c_str());
 }
+
+void WebTools::finish() {
+  std::string why;
+  recorder_.stop(static_cast<int64_t>(emscripten_get_now()), why);
+}
+
+void WebTools::say(const std::string& message) { notice_ = recorder_.notice(message); }

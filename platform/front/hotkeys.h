@@ -73,12 +73,10 @@ constexpr HotkeySet HOTKEYS_TOOLS = hotkey_bit(Hotkey::PLOT) | hotkey_bit(Hotkey
 constexpr HotkeySet HOTKEYS_PICTURE = hotkey_bit(Hotkey::ASPECT_CORRECTION) | hotkey_bit(Hotkey::FULL_SCREEN) |
                                      hotkey_bit(Hotkey::SCREENSHOT) | hotkey_bit(Hotkey::ZOOM_RESET);
 
-// What each front end keeps: the terminal does not own its picture, the
-// page does not record.
+// What each front end keeps: the terminal does not own its picture.
 constexpr HotkeySet WINDOW_HOTKEYS = HOTKEYS_PACE | HOTKEYS_TOOLS | HOTKEYS_PICTURE;
 constexpr HotkeySet TERMINAL_HOTKEYS = HOTKEYS_PACE | HOTKEYS_TOOLS;
-constexpr HotkeySet PAGE_HOTKEYS =
-    HOTKEYS_PACE | hotkey_bit(Hotkey::PLOT) | hotkey_bit(Hotkey::SNAPSHOT) | HOTKEYS_PICTURE;
+constexpr HotkeySet PAGE_HOTKEYS = HOTKEYS_PACE | HOTKEYS_TOOLS | HOTKEYS_PICTURE;
 
 struct HotkeyPress {
   Hotkey hotkey = Hotkey::NONE; // NONE: the keystroke is the program's

@@ -42,4 +42,13 @@ mergeInto(LibraryManager.library, {
   web_plot: function (rows, count, width, height, path) {
     Module.tessoraPage.plot(HEAPU8, rows, count, width, height, UTF8ToString(path));
   },
+  web_gif_begin: function (palette) {
+    Module.tessoraPage.gifBegin(HEAPU32.subarray(palette >> 2, (palette >> 2) + 256));
+  },
+  web_gif_frame: function (picture, left, top, width, height, delay) {
+    Module.tessoraPage.gifFrame(HEAPU8, picture, left, top, width, height, delay);
+  },
+  web_gif_end: function (path) {
+    return Module.tessoraPage.gifEnd(path ? UTF8ToString(path) : null) ? 1 : 0;
+  },
 });

@@ -27,4 +27,13 @@ void web_tool_file(const char* path);
 // births and deaths as 16 bits each, 12 bytes a row) as a width x height
 // PNG into the file at `path`, which the page then stores and offers.
 void web_plot(const void* rows, int count, int width, int height, const char* path);
+// A GIF recording, encoded by the page: begun with its palette (256
+// colours 0xRRGGBB); a frame of this rectangle of a 320 x 200 picture of
+// colour indices, shown for delay_cs hundredths of a second; ended, the
+// page writing it to the file at `path` (relative to the working
+// directory), storing and offering it, or dropping it when path is null.
+// The end is 0 when the file could not be written.
+void web_gif_begin(const uint32_t* palette);
+void web_gif_frame(const uint8_t* picture, int left, int top, int width, int height, int delay_cs);
+int web_gif_end(const char* path);
 }

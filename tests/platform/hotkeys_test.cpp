@@ -42,7 +42,7 @@ TEST(Hotkeys, EachFrontEndKeepsItsOwn) {
       {"F1", bios_function_key(1), "---"},  {"F3", bios_function_key(3), "w-p"},
       {"F4", bios_function_key(4), "wtp"},  {"F5", bios_function_key(5), "wtp"},
       {"F6", bios_function_key(6), "wtp"},  {"F7", bios_function_key(7), "wtp"},
-      {"F8", bios_function_key(8), "wtp"},  {"F9", bios_function_key(9), "wt-"},
+      {"F8", bios_function_key(8), "wtp"},  {"F9", bios_function_key(9), "wtp"},
       {"F10", bios_function_key(10), "w-p"}, {"F11", bios_function_key(11), "w-p"},
       {"F12", bios_function_key(12), "w-p"}, {"Alt+Enter", HOTKEY_ALT_ENTER, "w-p"},
       {"Enter", bios_key::ENTER, "---"},    {"Right", bios_key::RIGHT, "---"},

@@ -378,8 +378,59 @@
     }, 'image/png');
   }
 
+  // The recording (F9): the program decides each frame's picture,
+  // rectangle and time, as the window's recorder does; the bundled encoder
+  // (omggif.js) compresses it into a buffer that grows as needed, and the
+  // file is written, stored and offered when the recording ends.
+  var GIF_WIDTH = 320, GIF_HEIGHT = 200;
+  // A frame's codes take at most 12 bits a pixel, with its headers and the
+  // blocks' lengths well within twice its pixels' bytes.
+  var GIF_FRAME_MAX_BYTES = 2 * GIF_WIDTH * GIF_HEIGHT + 1024;
+  var gif = null;
+
+  function gifBegin(palette) {
+    gif = new GifWriter(new Uint8Array(4 * GIF_FRAME_MAX_BYTES), GIF_WIDTH, GIF_HEIGHT,
+                        { palette: Array.from(palette), loop: 0 });
+  }
+
+  // The rectangle's pixels are copied at once: the program goes on when
+  // this returns. Each frame is drawn over the one before, which stays.
+  function gifFrame(heap, picture, left, top, width, height, delay) {
+    var buffer = gif.getOutputBuffer(), used = gif.getOutputBufferPosition();
+    if (buffer.length - used < GIF_FRAME_MAX_BYTES) {
+      var larger = new Uint8Array(2 * buffer.length + GIF_FRAME_MAX_BYTES);
+      larger.set(buffer.subarray(0, used));
+      gif.setOutputBuffer(larger);
+    }
+    var pixels = new Uint8Array(width * height);
+    for (var y = 0; y < height; ++y) {
+      var row = picture + (top + y) * GIF_WIDTH + left;
+      pixels.set(heap.subarray(row, row + width), y * width);
+    }
+    gif.addFrame(left, top, width, height, pixels, { delay: delay, disposal: 1 });
+  }
+
+  function gifEnd(path) {
+    var writer = gif;
+    gif = null;
+    if (path === null)
+      return true;
+    var bytes = writer.getOutputBuffer().slice(0, writer.end());
+    try {
+      FS.writeFile(page.workDir + '/' + path, bytes);
+    } catch (e) {
+      return false;
+    }
+    page.storeFiles();
+    download(path, bytes, 'image/gif');
+    return true;
+  }
+
   page.toolFile = toolFile;
   page.plot = plotFile;
+  page.gifBegin = gifBegin;
+  page.gifFrame = gifFrame;
+  page.gifEnd = gifEnd;
 
   // A link opened in a new page is read before the program starts, so the
   // scripted mode's keys find its files; one pasted into the address bar

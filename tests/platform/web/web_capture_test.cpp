@@ -1,15 +1,24 @@
-// The window's tools in the page, in headless Chromium: F8 saves the grid
-// as a pattern file that loads back cell for cell, F4 draws the population
-// into a PNG, each kept in the working directory, and the status line says
-// what they did.
+// The window's tools in the page, in headless Chromium: F9 records the
+// graphics screen as the window's recorder does, F8 saves the grid as a
+// pattern file that loads back cell for cell, F4 draws the population into
+// a PNG, each kept in the working directory, and the status line says what
+// they did.
+#include "capture/gif_frames.h"
+#include "capture/gif_recorder.h"
+#include "platform/display/palette.h"
+#include "platform/frame.h"
 #include "tests/platform/web/web_page_fixture.h"
+#include "tests/support/gif_read.h"
 #include "tests/support/menu_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +55,115 @@ std::string downloaded(const TempDir& downloads, const std::string& name) {
   for (int i = 0; i < 600 && !fs::exists(downloads.path() / name); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return downloads.read(name);
+}
+
+// Each key of a recording, pressed once the picture before it has been
+// shown a while: the page's GIF must hold the picture that each leaves, as
+// the runner dumps it for the same keys, each for the time it was shown.
+struct RecordedKey {
+  std::string key;
+  int code;
+  std::string script; // the same key in the runner's script
+};
+
+TEST_F(WebPage, F9RecordsEachPictureShownAsTheWindowsRecorderDoes) {
+  const std::vector<RecordedKey> keys = {
+      {"ArrowUp", 38, "UP"}, {"ArrowUp", 38, "UP"},
+      // A generation, then the main menu: a text screen, which pauses the
+      // recording; Continue shows the grid as it was left.
+      {"Escape", 27, "ESC"}, {"ArrowDown", 40, "DOWN"}, {"Enter", 13, "ENTER"},
+      {"ArrowUp", 38, "UP"}};
+  constexpr size_t MENU_KEY = 2, CONTINUE_KEY = 4;
+  const auto shown = std::chrono::milliseconds(500);
+  const auto in_menu = std::chrono::seconds(4);
+
+  TempDir downloads;
+  std::string kept;
+  {
+    HeadlessChromium browser(*chromium_, profile_.path());
+    ASSERT_TRUE(browser.allow_downloads(downloads.path()));
+    ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query(GLIDER_HALTED, "text"))));
+    ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+    ASSERT_TRUE(browser.press("F9", 120));
+    EXPECT_EQ(browser.wait_for(FACTS + ".includes('recording') ? " + FACTS + " : ''", PAGE_WAIT),
+              "60 generations/s - recording tessora-rec-0001.gif (F9 stops)");
+    for (size_t i = 0; i < keys.size(); ++i) {
+      std::this_thread::sleep_for(i == CONTINUE_KEY - 1 ? in_menu : shown);
+      ASSERT_TRUE(browser.press(keys[i].key, keys[i].code));
+    }
+    std::this_thread::sleep_for(shown);
+    ASSERT_TRUE(browser.press("F9", 120));
+    EXPECT_EQ(browser.wait_for(FACTS + ".includes('saved') ? " + FACTS + " : ''", PAGE_WAIT),
+              "60 generations/s - tessora-rec-0001.gif saved");
+    kept = browser.wait_for(
+        "(() => { try { return Array.from(FS.readFile('/tessora/tessora-rec-0001.gif'),"
+        " b => b.toString(16).padStart(2, '0')).join(''); } catch (e) { return ''; } })()",
+        PAGE_WAIT);
+    EXPECT_EQ(browser.evaluate("new Promise(done => Module.tessoraPage.whenStored(() => done('stored')))"), "stored");
+  }
+  // Offered for download as it is kept in the working directory.
+  const std::string offered = downloaded(downloads, "tessora-rec-0001.gif");
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(hex(offered), kept);
+
+  // The pictures the keys leave on the graphics screen: the halted grid,
+  // then after each key but the one that leaves the menu on the screen.
+  std::vector<std::string> pictures;
+  std::string script = GLIDER_HALTED;
+  pictures.push_back(runner(script).frame.substr(0, FRAME_PICTURE_BYTES));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    script += " " + keys[i].script;
+    if (i != MENU_KEY && i != MENU_KEY + 1)
+      pictures.push_back(runner(script).frame.substr(0, FRAME_PICTURE_BYTES));
+  }
+
+  const GifRead gif = gif_read((downloads.path() / "tessora-rec-0001.gif").string());
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.width, 320);
+  EXPECT_EQ(gif.height, 200);
+  EXPECT_EQ(gif.loops, 0);
+  EXPECT_EQ(gif.palette, std::vector<uint32_t>(vga_default_palette(), vga_default_palette() + 256));
+  ASSERT_EQ(gif.frames.size(), pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const GifFrame& frame = gif.frames[i];
+    EXPECT_EQ(std::string(frame.picture.begin(), frame.picture.end()), pictures[i]) << "frame " << i;
+    const auto* before = reinterpret_cast<const uint8_t*>(pictures[i > 0 ? i - 1 : 0].data());
+    const GifRect rect = gif_frame_rect(before, reinterpret_cast<const uint8_t*>(pictures[i].data()), i == 0);
+    EXPECT_EQ((GifRect{frame.left, frame.top, frame.width, frame.height}), rect) << "frame " << i;
+    EXPECT_GE(frame.delay_cs, GIF_MIN_DELAY_CS) << "frame " << i;
+  }
+  // Each picture lasted at least until the next key; the menu's time is
+  // left out of the picture before it.
+  EXPECT_GE(gif.frames[1].delay_cs, 45);
+  EXPECT_LT(gif.frames[MENU_KEY].delay_cs, 350);
+}
+
+// Started by its button, a recording still on when the program ends is
+// kept and offered, as F9 would have kept it.
+TEST_F(WebPage, ARecordingOnWhenTheProgramEndsIsKept) {
+  TempDir downloads;
+  {
+    HeadlessChromium browser(*chromium_, profile_.path());
+    ASSERT_TRUE(browser.allow_downloads(downloads.path()));
+    ASSERT_TRUE(browser.open(server_->url("tessora.html?" + query(GLIDER_HALTED, "text"))));
+    ASSERT_FALSE(browser.wait_for(DUMP, PAGE_WAIT).empty());
+    browser.evaluate("document.querySelector('button[data-hotkey=RECORD]').click()");
+    EXPECT_EQ(browser.wait_for(FACTS + ".includes('recording') ? " + FACTS + " : ''", PAGE_WAIT),
+              "60 generations/s - recording tessora-rec-0001.gif (F9 stops)");
+    // To the main menu, then up round to Quit.
+    for (const auto& [key, code] : {std::pair{"Escape", 27}, {"ArrowUp", 38}, {"Enter", 13}})
+      ASSERT_TRUE(browser.press(key, code));
+    EXPECT_FALSE(browser.wait_for("document.getElementById('ended').hidden ? '' : 'ended'", PAGE_WAIT).empty());
+    EXPECT_EQ(browser.evaluate("new Promise(done => Module.tessoraPage.whenStored(() => done("
+                               "FS.readdir('/tessora').filter(n => n.endsWith('.gif')).join())))"),
+              "tessora-rec-0001.gif");
+  }
+  ASSERT_FALSE(downloaded(downloads, "tessora-rec-0001.gif").empty());
+  const GifRead gif = gif_read((downloads.path() / "tessora-rec-0001.gif").string());
+  ASSERT_TRUE(gif.ok);
+  ASSERT_EQ(gif.frames.size(), 1u);
+  const std::string halted = runner(GLIDER_HALTED).frame.substr(0, FRAME_PICTURE_BYTES);
+  EXPECT_EQ(std::string(gif.frames[0].picture.begin(), gif.frames[0].picture.end()), halted);
 }
 
 TEST_F(WebPage, F8SavesTheGridAsAPatternThatLoadsBackCellForCell) {
