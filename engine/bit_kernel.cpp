@@ -27,6 +27,7 @@ using Bytes = hn::CappedTag<uint8_t, 64>;
 // Highway 1.0.3 looks WebAssembly's bytes up one at a time (for a browser
 // bug fixed since 2021), its mask of bits too: there the instruction
 // itself is used, on Highway's vectors.
+// An index of 16 or more gives 0.
 template <class V, class VI>
 HWY_INLINE VI LookupBytes(V table, VI index) {
   return VI{wasm_i8x16_swizzle(table.raw, index.raw)};
@@ -43,9 +44,10 @@ hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
 }
 #else
 #if HWY_TARGET != HWY_SCALAR
+// An index below 16 reads the table, one with bit 7 set gives 0.
 template <class V, class VI>
 HWY_INLINE VI LookupBytes(V table, VI index) {
-  return hn::TableLookupBytes(table, index);
+  return hn::TableLookupBytesOr0(table, index);
 }
 #endif
 
@@ -221,11 +223,16 @@ struct Decider {
 
 // The rule's 64 bytes as four tables of 16, looked up by the low four bits
 // of a block's byte number (the row above's west cell and the own row's
-// triplet) and chosen between by its N and NE cells, the number's bits 4
-// and 5, tested on the number's bytes themselves; the bit within the byte
-// is the row below's triplet. A prepared row keeps its triplets, and its
-// part of the number as the row above, as vectors.
+// triplet) and chosen between by its N and NE cells; the bit within the
+// byte is the row below's triplet. A prepared row keeps its triplets, and
+// its part of the number as the row above, as vectors: there the N cell is
+// bit 7, with which a byte lookup gives 0, so that of the two tables with
+// and without N cell the OR of their lookups, one by the number and one by
+// the number with bit 7 inverted, is the one the cell reads; the NE cell
+// (bit 6) picks between the two pairs. Each chunk of a word's cells is
+// decided whole before the next, so that few vectors are held at once.
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+constexpr uint8_t TRIPLET = 7, AS_ABOVE = 8 | 64 | 128, NORTH = 128, NORTH_EAST = 64, LOW_AND_NORTH = 15 | NORTH;
 
 struct Decider {
   using V = hn::Vec<Bytes>;
@@ -238,18 +245,29 @@ struct Decider {
     V none, north, north_east, both;
   };
 
+  // A block's byte number as the lookups read it: `index` its low four bits
+  // and N cell (bit 7), `flipped` the same with N inverted, `north_east`
+  // its NE cell.
+  struct Number {
+    V index, flipped;
+    M north_east;
+  };
+
   explicit Decider(const RuleBits& rule)
       : decisions(d, rule.decisions), unused(d, rule.unused), bit_of(hn::LoadDup128(d, BIT_OF)),
         any_unused(rule.unused_genes > 0) {}
 
+  // The west, middle and east cells give bits 0, 1 and 2 of the triplet and
+  // bits 3, 7 and 6 of the row's part as the row above.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
     ReadWord(row, k, word);
     CHUNKS_UNROLLED
     for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      word.triplets[n] = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 1)),
-                                       hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2))),
-                                hn::IfThenElseZero(CellMask(d, word.east, first), hn::Set(d, 4)));
-      word.as_above[n] = hn::ShiftLeft<3>(word.triplets[n]);
+      const auto both = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 1 | 8)),
+                                      hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2 | NORTH))),
+                               hn::IfThenElseZero(CellMask(d, word.east, first), hn::Set(d, 4 | NORTH_EAST)));
+      word.triplets[n] = hn::And(both, hn::Set(d, TRIPLET));
+      word.as_above[n] = hn::And(both, hn::Set(d, AS_ABOVE));
     }
   }
 
@@ -259,40 +277,32 @@ struct Decider {
     any_unused = rule.unused_genes > 0;
   }
 
-  // The bits of a table for the 64 cells whose byte numbers' low four
-  // bits, N and NE cells and bits within the byte the arguments give.
-  HWY_INLINE uint64_t Look(const Tables& table, const V* low, const M* north, const M* north_east,
-                           const V* bit) const {
-    uint64_t bits = 0;
-    CHUNKS_UNROLLED
-    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto no_north_east =
-          hn::IfThenElse(north[n], LookupBytes(table.north, low[n]), LookupBytes(table.none, low[n]));
-      const auto with_north_east =
-          hn::IfThenElse(north[n], LookupBytes(table.both, low[n]), LookupBytes(table.north_east, low[n]));
-      const auto byte = hn::IfThenElse(north_east[n], with_north_east, no_north_east);
-      bits |= CellBits(d, hn::TestBit(byte, bit[n]), first);
-    }
-    return bits;
+  // The cells of a table's bytes whose byte numbers and bits within the
+  // byte the arguments give.
+  HWY_INLINE M Look(const Tables& table, const Number& number, V bit) const {
+    const auto no_north_east = hn::Or(LookupBytes(table.none, number.index), LookupBytes(table.north, number.flipped));
+    const auto with_north_east =
+        hn::Or(LookupBytes(table.north_east, number.index), LookupBytes(table.both, number.flipped));
+    return hn::TestBit(hn::IfThenElse(number.north_east, with_north_east, no_north_east), bit);
   }
 
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = above.spread | own.spread | below.spread;
-    // A byte lookup takes indices below 16 alone (x86's reads the low four
-    // bits, others read past the table).
-    V low[CHUNKS], bit[CHUNKS];
-    M north[CHUNKS], north_east[CHUNKS];
+    uint64_t lives = 0;
+    fresh = 0;
     CHUNKS_UNROLLED
-    for (size_t n = 0; n < CHUNKS; ++n) {
-      const V number = hn::Or(above.as_above[n], own.triplets[n]);
-      low[n] = hn::And(number, hn::Set(d, 15));
-      north[n] = hn::TestBit(number, hn::Set(d, 16));
-      north_east[n] = hn::TestBit(number, hn::Set(d, 32));
-      bit[n] = LookupBytes(bit_of, below.triplets[n]);
+    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
+      const V whole = hn::Or(above.as_above[n], own.triplets[n]);
+      // Bits 4 to 6 of an index would give 0 off x86.
+      const V index = hn::And(whole, hn::Set(d, LOW_AND_NORTH));
+      const Number number{index, hn::Xor(index, hn::Set(d, NORTH)), hn::TestBit(whole, hn::Set(d, NORTH_EAST))};
+      const V bit = LookupBytes(bit_of, below.triplets[n]);
+      if (any_unused)
+        fresh |= CellBits(d, Look(unused, number, bit), first);
+      lives |= CellBits(d, Look(decisions, number, bit), first);
     }
-    fresh = any_unused ? Look(unused, low, north, north_east, bit) : 0;
-    return Look(decisions, low, north, north_east, bit);
+    return lives;
   }
 
   const Bytes d;
