@@ -50,7 +50,8 @@ std::string unhex(const std::string& text) {
 
 // A file the browser saved into the downloads directory, once it is there
 // whole (Chromium writes it under another name first); empty when it does
-// not come.
+// not come. Asked while the browser runs: one closed before it has written
+// a download leaves none.
 std::string downloaded(const TempDir& downloads, const std::string& name) {
   for (int i = 0; i < 600 && !fs::exists(downloads.path() / name); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -78,7 +79,7 @@ TEST_F(WebPage, F9RecordsEachPictureShownAsTheWindowsRecorderDoes) {
   const auto in_menu = std::chrono::seconds(4);
 
   TempDir downloads;
-  std::string kept;
+  std::string kept, offered;
   {
     HeadlessChromium browser(*chromium_, profile_.path());
     ASSERT_TRUE(browser.allow_downloads(downloads.path()));
@@ -100,9 +101,9 @@ TEST_F(WebPage, F9RecordsEachPictureShownAsTheWindowsRecorderDoes) {
         " b => b.toString(16).padStart(2, '0')).join(''); } catch (e) { return ''; } })()",
         PAGE_WAIT);
     EXPECT_EQ(browser.evaluate("new Promise(done => Module.tessoraPage.whenStored(() => done('stored')))"), "stored");
+    offered = downloaded(downloads, "tessora-rec-0001.gif");
   }
   // Offered for download as it is kept in the working directory.
-  const std::string offered = downloaded(downloads, "tessora-rec-0001.gif");
   ASSERT_FALSE(offered.empty());
   EXPECT_EQ(hex(offered), kept);
 
@@ -157,8 +158,8 @@ TEST_F(WebPage, ARecordingOnWhenTheProgramEndsIsKept) {
     EXPECT_EQ(browser.evaluate("new Promise(done => Module.tessoraPage.whenStored(() => done("
                                "FS.readdir('/tessora').filter(n => n.endsWith('.gif')).join())))"),
               "tessora-rec-0001.gif");
+    ASSERT_FALSE(downloaded(downloads, "tessora-rec-0001.gif").empty());
   }
-  ASSERT_FALSE(downloaded(downloads, "tessora-rec-0001.gif").empty());
   const GifRead gif = gif_read((downloads.path() / "tessora-rec-0001.gif").string());
   ASSERT_TRUE(gif.ok);
   ASSERT_EQ(gif.frames.size(), 1u);
@@ -186,10 +187,10 @@ TEST_F(WebPage, F8SavesTheGridAsAPatternThatLoadsBackCellForCell) {
     EXPECT_EQ(browser.wait_for("FS.readdir('/tessora/patterns').includes('SNAP0002.LIF') ? 'next' : ''", PAGE_WAIT),
               "next");
     EXPECT_EQ(browser.evaluate("new Promise(done => Module.tessoraPage.whenStored(() => done('stored')))"), "stored");
+    // Each was offered for download, as it is in the working directory.
+    EXPECT_EQ(downloaded(downloads, "SNAP0001.LIF"), snapshot);
+    EXPECT_FALSE(downloaded(downloads, "SNAP0002.LIF").empty());
   }
-  // Each was offered for download, as it is in the working directory.
-  EXPECT_EQ(downloaded(downloads, "SNAP0001.LIF"), snapshot);
-  EXPECT_FALSE(downloaded(downloads, "SNAP0002.LIF").empty());
   EXPECT_TRUE(snapshot.starts_with("#Life 1.05\n#D TESSORA snapshot of generation 21\n#D Rule: B3/S23\n#P "))
       << snapshot;
   demo_.write("patterns/SNAP0001.LIF", snapshot);
