@@ -22,9 +22,11 @@ struct GridChanges {
   uint64_t hash = 0;  // added to the hash, modulo 2^64 (grid_word_factor)
 };
 
-// Brings `grid`, which holds the generation before, to the engine's
-// current one: the words bit k of decided[row] names (rows first_row to
-// last_row; among them every word that changed) are taken from `alive`
-// (row r's words from alive + r * stride).
+// Brings `grid`, which holds the generation before in every row the
+// engine did not decide, to the engine's current one: the rows in which
+// decided[row] names a word (rows first_row to last_row; among them every
+// word that changed) are taken whole from `alive` (row r's words from
+// alive + r * stride), and compared with those rows of `before`, the
+// generation before (which may be `grid` itself).
 GridChanges grid_take_decided(const uint64_t* alive, int stride, const uint8_t* decided, int first_row, int last_row,
-                              GridBits& grid);
+                              const GridBits& before, GridBits& grid);

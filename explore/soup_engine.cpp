@@ -6,7 +6,9 @@ void SoupEngine::start(const RuleGenes& genes) {
   // A cleared engine takes the rule at its first step whatever the revision.
   engine_.clear();
   genes_ = genes;
-  std::fill(std::begin(used_), std::end(used_), int16_t{0});
+  // Nothing here reads which genes a run consults: with every gene marked
+  // used already the engine looks none up.
+  std::fill(std::begin(used_), std::end(used_), int16_t{1});
 }
 
 void SoupEngine::read(GridBits& bits) const {

@@ -25,11 +25,16 @@ public:
   // is past last).
   int first_decided() const { return engine_.first_decided(); }
   int last_decided() const { return engine_.last_decided(); }
+  // The last generation decided a word of the row.
+  bool decided(int row) const { return engine_.decided_words()[row] != 0; }
   // Brings `bits`, which holds the generation before, to the current one
   // through the words the engine decided (grid_summary.h).
-  GridChanges take_decided(GridBits& bits) const {
+  GridChanges take_decided(GridBits& bits) const { return take_decided(bits, bits); }
+  // The same where `bits` holds the generation before only in the rows the
+  // engine did not decide, `before` in those it did.
+  GridChanges take_decided(const GridBits& before, GridBits& bits) const {
     return grid_take_decided(engine_.alive_words(), BitEngine::ALIVE_STRIDE, engine_.decided_words(),
-                             engine_.first_decided(), engine_.last_decided(), bits);
+                             engine_.first_decided(), engine_.last_decided(), before, bits);
   }
 
 private:

@@ -64,7 +64,8 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
       rows = {summary.box.first_row, summary.box.last_row};
     } else {
       // The generation before, brought up to date where the engine decided;
-      // only rows that may hold live cells are copied or cleared.
+      // only rows that may hold live cells are copied or cleared, and the
+      // rows decided are taken from the engine alone.
       const int before = slot == 0 ? RING - 1 : slot - 1;
       const RowSpan& had = rows_[before];
       const auto clear = [&](int first, int last) {
@@ -73,13 +74,13 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
       };
       clear(rows.first, std::min(rows.last, had.first - 1));
       clear(std::max(rows.first, had.last + 1), rows.last);
-      if (had.first <= had.last)
-        std::memcpy(now.words[had.first], ring_[before].words[had.first],
-                    sizeof now.words[0] * static_cast<std::size_t>(had.last - had.first + 1));
+      for (int row = had.first; row <= had.last; ++row)
+        if (!engine_.decided(row))
+          std::memcpy(now.words[row], ring_[before].words[row], sizeof now.words[row]);
       rows = had;
       if (engine_.first_decided() <= engine_.last_decided())
         rows = {std::min(rows.first, engine_.first_decided()), std::max(rows.last, engine_.last_decided())};
-      const GridChanges changes = engine_.take_decided(now);
+      const GridChanges changes = engine_.take_decided(ring_[before], now);
       summary.population += changes.population;
       summary.changed = changes.changed;
       summary.hash += changes.hash;
