@@ -49,6 +49,7 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
              [&](int row, int col) { engine_.seed(static_cast<int16_t>(row), static_cast<int16_t>(col)); });
 
   SoupMeasures measures;
+  std::fill(std::begin(bucket_hashes_), std::end(bucket_hashes_), uint8_t{0});
   populations_.clear();
   changes_.clear();
   int t = 0;
@@ -101,7 +102,8 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
       measures.outcome = SoupOutcome::FILLS;
       break;
     }
-    for (int back = 1, earlier = slot; back <= std::min(t, PERIOD_BOUND); ++back) {
+    uint8_t& bucket = bucket_hashes_[summary.hash % HASH_BUCKETS];
+    for (int back = 1, earlier = slot; bucket != 0 && back <= std::min(t, PERIOD_BOUND); ++back) {
       earlier = earlier == 0 ? RING - 1 : earlier - 1; // (t - back) % RING
       if (hashes_[earlier] == summary.hash && ring_[earlier] == now) {
         measures.outcome = back == 1 ? SoupOutcome::FREEZES : SoupOutcome::PERIODIC;
@@ -111,6 +113,11 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     }
     if (measures.period != 0 || t == generations_)
       break;
+    // The next generation is compared with this one and the PERIOD_BOUND - 1
+    // before it.
+    ++bucket;
+    if (t >= PERIOD_BOUND)
+      --bucket_hashes_[hashes_[(t + 1) % RING] % HASH_BUCKETS];
     if (t % SURVEY_INTERVAL == 0 && summary.population <= SURVEY_POPULATION)
       finder.survey(now);
   }

@@ -77,6 +77,11 @@ private:
   };
   std::vector<RowSpan> rows_; // of each, the rows that may hold live cells
   std::vector<uint64_t> hashes_;
+  // How many of the hashes of the generations a generation is compared
+  // with fall in each bucket (by their low bits): where none does, none
+  // of them is equal to it.
+  static constexpr int HASH_BUCKETS = 1024;
+  uint8_t bucket_hashes_[HASH_BUCKETS];
   std::vector<int> populations_, changes_;
   GridBits empty_{};
   int last_slot_ = 0;
