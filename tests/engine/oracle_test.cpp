@@ -146,6 +146,23 @@ std::string difference(const ReferenceStepper& reference, int16_t chromosome, ui
   return out.str();
 }
 
+// Runs the engine beside the reference for `generations` generations; the
+// first difference, named by its generation, or an empty text. `after` is
+// called after each of the engine's generations.
+template <class After>
+std::string first_difference(ReferenceStepper& reference, int16_t chromosome, int generations, After after) {
+  for (int generation = 0; generation < generations; ++generation) {
+    const uint16_t count = generation_step(chromosome);
+    after(generation);
+    reference.evaluate();
+    const std::string diff = difference(reference, chromosome, count);
+    if (!diff.empty())
+      return "generation " + std::to_string(generation) + ": " + diff;
+    reference.advance();
+  }
+  return {};
+}
+
 using OracleTest = EachEngineTest;
 
 TEST_P(OracleTest, EngineMatchesTheReferenceOnRandomSoupsAndRules) {
@@ -250,19 +267,14 @@ TEST_F(KernelTargetsTest, EveryBlockOnEveryColumnIsDecidedByItsGene) {
           list_set_list_end(UPDATE_LIST);
           ReferenceStepper reference(seed);
           load_rule(chromosome, reference, *chosen);
-          for (int generation = 0; generation < GENERATIONS; ++generation) {
-            const uint16_t count = generation_step(chromosome);
-            ASSERT_TRUE(held_detail::bits_hold) << "the lists ran generation " << generation;
-            reference.evaluate();
-            const std::string diff = difference(reference, chromosome, count);
-            // The first difference on a target is enough; the next target
-            // is tried still, so that each one at fault is named.
-            if (!diff.empty()) {
-              ADD_FAILURE() << "generation " << generation << ": " << diff;
-              return;
-            }
-            reference.advance();
-          }
+          // The first difference on a target is enough; the next target
+          // is tried still, so that each one at fault is named.
+          EXPECT_EQ(first_difference(reference, chromosome, GENERATIONS,
+                                     [](int generation) {
+                                       EXPECT_TRUE(held_detail::bits_hold)
+                                           << "the lists ran generation " << generation;
+                                     }),
+                    "");
         }
   });
   EXPECT_GT(ran, 0);
@@ -314,16 +326,7 @@ TEST_F(KernelTargetsTest, AFrontCrossesEachWordEdgeFromEitherSide) {
     std::array<int16_t, GENE_COUNT> all_on;
     all_on.fill(BEHAVIOUR_ON);
     load_rule(chromosome, reference, all_on);
-    for (int generation = 0; generation < GENERATIONS; ++generation) {
-      const uint16_t count = generation_step(chromosome);
-      reference.evaluate();
-      const std::string diff = difference(reference, chromosome, count);
-      if (!diff.empty()) {
-        ADD_FAILURE() << "generation " << generation << ": " << diff;
-        return;
-      }
-      reference.advance();
-    }
+    EXPECT_EQ(first_difference(reference, chromosome, GENERATIONS, [](int) {}), "");
   });
   EXPECT_GT(ran, 0);
 }
