@@ -86,23 +86,7 @@ void CaptureTools::presented(int64_t now_ms) {
     say(stopped);
 }
 
-void CaptureTools::key(Hotkey key, int64_t now_ms) {
-  switch (key) {
-  case Hotkey::RECORD:
-    toggle_recording(now_ms);
-    break;
-  case Hotkey::SNAPSHOT:
-    snapshot();
-    break;
-  case Hotkey::PLOT:
-    plot();
-    break;
-  default:
-    break;
-  }
-}
-
-void CaptureTools::toggle_recording(int64_t now_ms) {
+void CaptureTools::record(int64_t now_ms) {
   say(recorder_->toggle(now_ms));
 }
 

@@ -44,7 +44,9 @@ public:
 
   void observe() override;
   void presented(int64_t now_ms) override;
-  void key(Hotkey key, int64_t now_ms) override;
+  void record(int64_t now_ms) override;
+  void snapshot() override;
+  void plot() override;
   void tell(const std::string& what) override { say(what); }
   const std::string& notice() const override { return notice_; }
 
@@ -52,9 +54,6 @@ public:
 
 private:
   void record_generation(const PopulationRow& row);
-  void toggle_recording(int64_t now_ms);
-  void snapshot();
-  void plot();
   void say(const std::string& message);
 
   std::unique_ptr<PopulationHistory> history_;

@@ -34,20 +34,8 @@ void WebTools::presented(int64_t now_ms) {
     say(stopped);
 }
 
-void WebTools::key(Hotkey key, int64_t now_ms) {
-  switch (key) {
-  case Hotkey::RECORD:
-    say(recorder_.toggle(now_ms));
-    break;
-  case Hotkey::SNAPSHOT:
-    snapshot();
-    break;
-  case Hotkey::PLOT:
-    plot();
-    break;
-  default:
-    break;
-  }
+void WebTools::record(int64_t now_ms) {
+  say(recorder_.toggle(now_ms));
 }
 
 void WebTools::snapshot() {

@@ -19,7 +19,9 @@ public:
 
   void observe() override;
   void presented(int64_t now_ms) override;
-  void key(Hotkey key, int64_t now_ms) override;
+  void record(int64_t now_ms) override;
+  void snapshot() override;
+  void plot() override;
   void tell(const std::string& what) override { say(what); }
   const std::string& notice() const override { return notice_; }
 
@@ -28,8 +30,6 @@ public:
   void finish();
 
 private:
-  void snapshot();
-  void plot();
   void say(const std::string& message);
 
   StartingPattern starting_;

@@ -20,9 +20,11 @@ public:
   // An interactive backend has just presented the display (now_ms on a
   // monotonic clock).
   virtual void presented(int64_t now_ms) = 0;
-  // A press of one of the tools' hotkeys (PLOT, SNAPSHOT, RECORD): does its
-  // job.
-  virtual void key(Hotkey key, int64_t now_ms) = 0;
+  // The tools' hotkeys: RECORD starts or stops a recording, SNAPSHOT saves
+  // the grid, PLOT draws the history.
+  virtual void record(int64_t now_ms) = 0;
+  virtual void snapshot() = 0;
+  virtual void plot() = 0;
   // What a backend's own key did (the window's screenshot), for the notice,
   // as if one of the tools' hotkeys had done it.
   virtual void tell(const std::string& what) = 0;

@@ -21,9 +21,13 @@ HotkeyPress hotkey_press(Keystroke key, bool repeat, HotkeySet keeps, PaceChoice
     pace.toggle_unlimited();
     break;
   case Hotkey::PLOT:
+    tools->plot();
+    break;
   case Hotkey::SNAPSHOT:
+    tools->snapshot();
+    break;
   case Hotkey::RECORD:
-    tools->key(hotkey, now_ms);
+    tools->record(now_ms);
     break;
   default:
     break;

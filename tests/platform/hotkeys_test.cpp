@@ -17,7 +17,9 @@ public:
   std::vector<Hotkey> keys;
   void observe() override {}
   void presented(int64_t) override {}
-  void key(Hotkey key, int64_t) override { keys.push_back(key); }
+  void record(int64_t) override { keys.push_back(Hotkey::RECORD); }
+  void snapshot() override { keys.push_back(Hotkey::SNAPSHOT); }
+  void plot() override { keys.push_back(Hotkey::PLOT); }
   void tell(const std::string&) override {}
   const std::string& notice() const override { return notice_; }
 
