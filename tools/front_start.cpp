@@ -2,6 +2,8 @@
 
 #include "tools/front_options.h"
 
+#include "platform/front/hotkeys.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,26 +23,15 @@ constexpr const char* SUMMARY =
     "and every other outer-totalistic rule are special cases; so are rules that no\n"
     "birth/survival notation can write.\n";
 
-// Both front ends have these.
-constexpr const char* SHARED_KEYS =
-    "  F5 / F6           runs one step slower / faster along the ladder of --speed\n"
-    "  F7                unlimited, and back to the last speed\n"
-    "  F9                starts and stops a GIF recording of the graphics screen\n"
-    "  F8                saves the grid as a pattern file in patterns/\n"
-    "  F4                plots the population of the run so far\n";
-
 } // namespace
 
 const FrontKeys FRONT_WINDOW_KEYS = {
-    "window",
-    "  Alt+Enter or F11  full screen on and off\n"
-    "  F10               4:3 aspect correction on and off\n"
-    "  F12               a PNG screenshot in the working directory\n"
-    "  Ctrl+wheel        zooms the picture round the pointer; F3 shows it whole\n"
+    "window", WINDOW_HOTKEYS,
+    "  Ctrl+wheel        zooms the picture round the pointer\n"
     "  middle drag       moves the zoomed picture (or Ctrl with the left button)\n"};
 
 const FrontKeys FRONT_TERMINAL_KEYS = {
-    "terminal",
+    "terminal", TERMINAL_HOTKEYS,
     "  Ctrl+C, Ctrl+\\    end TESSORA at once\n"
     "  Ctrl+Z            suspends it (fg brings it back)\n"};
 
@@ -48,8 +39,8 @@ std::optional<int> front_start(int argc, char** argv, const FrontEnd& front, int
   FrontOptions options;
   CommandLine line = front_command_line(front.name, options);
   line.about = SUMMARY;
-  line.epilogue = std::string("Keys of the ") + front.keys.where + " (they never reach TESSORA):\n" + SHARED_KEYS +
-                  front.keys.keys + (front.note ? std::string("\n") + front.note : "");
+  line.epilogue = std::string("Keys of the ") + front.keys.where + " (they never reach TESSORA):\n" +
+                  hotkey_help(front.keys.hotkeys) + front.keys.others + (front.note ? std::string("\n") + front.note : "");
   if (const auto status = command_line_read(line, argc, argv))
     return status;
   if (!options.dir.empty()) {

@@ -3,13 +3,16 @@
 // changed, all before anything opens.
 #pragma once
 
+#include "platform/front/hotkeys.h"
+
 #include <optional>
 
-// The keys a front end keeps for itself besides those both have, as --help
-// lists them.
+// The keys a front end keeps for itself, as --help lists them: its set of
+// hotkeys, and what else it reads that the program never sees.
 struct FrontKeys {
-  const char* where; // "window"
-  const char* keys;  // one line each
+  const char* where;  // "window"
+  HotkeySet hotkeys;
+  const char* others; // one line each
 };
 extern const FrontKeys FRONT_WINDOW_KEYS;
 extern const FrontKeys FRONT_TERMINAL_KEYS;

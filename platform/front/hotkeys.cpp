@@ -34,3 +34,17 @@ HotkeyPress hotkey_press(Keystroke key, bool repeat, HotkeySet keeps, PaceChoice
   }
   return {hotkey, true};
 }
+
+std::string hotkey_help(HotkeySet keys) {
+  constexpr std::size_t LABEL_WIDTH = 18;
+  std::string lines;
+  for (const HotkeyKey& entry : HOTKEY_KEYS)
+    if (keys & hotkey_bit(entry.hotkey)) {
+      lines += "  ";
+      lines += entry.label;
+      lines.append(LABEL_WIDTH - entry.label.size(), ' ');
+      lines += entry.does;
+      lines += '\n';
+    }
+  return lines;
+}

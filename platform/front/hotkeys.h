@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class PaceChoice;
@@ -39,20 +40,22 @@ constexpr Keystroke HOTKEY_ALT_ENTER{0, 28};
 struct HotkeyKey {
   Hotkey hotkey;
   Keystroke key;
-  std::string_view name; // as the page's script names it
+  std::string_view name;  // as the page's script names it
+  std::string_view label; // as a user types it
+  std::string_view does;  // as --help says it
 };
 constexpr HotkeyKey HOTKEY_KEYS[] = {
-    {Hotkey::PLOT, bios_function_key(4), "PLOT"},
-    {Hotkey::PACE_SLOWER, bios_function_key(5), "PACE_SLOWER"},
-    {Hotkey::PACE_FASTER, bios_function_key(6), "PACE_FASTER"},
-    {Hotkey::PACE_UNLIMITED, bios_function_key(7), "PACE_UNLIMITED"},
-    {Hotkey::SNAPSHOT, bios_function_key(8), "SNAPSHOT"},
-    {Hotkey::RECORD, bios_function_key(9), "RECORD"},
-    {Hotkey::ASPECT_CORRECTION, bios_function_key(10), "ASPECT_CORRECTION"},
-    {Hotkey::FULL_SCREEN, bios_function_key(11), "FULL_SCREEN"},
-    {Hotkey::FULL_SCREEN, HOTKEY_ALT_ENTER, "FULL_SCREEN"},
-    {Hotkey::SCREENSHOT, bios_function_key(12), "SCREENSHOT"},
-    {Hotkey::ZOOM_RESET, bios_function_key(3), "ZOOM_RESET"},
+    {Hotkey::PLOT, bios_function_key(4), "PLOT", "F4", "plots the population of the run so far"},
+    {Hotkey::PACE_SLOWER, bios_function_key(5), "PACE_SLOWER", "F5", "runs one step slower along the ladder of --speed"},
+    {Hotkey::PACE_FASTER, bios_function_key(6), "PACE_FASTER", "F6", "runs one step faster along the ladder of --speed"},
+    {Hotkey::PACE_UNLIMITED, bios_function_key(7), "PACE_UNLIMITED", "F7", "unlimited, and back to the last speed"},
+    {Hotkey::SNAPSHOT, bios_function_key(8), "SNAPSHOT", "F8", "saves the grid as a pattern file in patterns/"},
+    {Hotkey::RECORD, bios_function_key(9), "RECORD", "F9", "starts and stops a GIF recording of the graphics screen"},
+    {Hotkey::ASPECT_CORRECTION, bios_function_key(10), "ASPECT_CORRECTION", "F10", "4:3 aspect correction on and off"},
+    {Hotkey::FULL_SCREEN, bios_function_key(11), "FULL_SCREEN", "F11", "full screen on and off"},
+    {Hotkey::FULL_SCREEN, HOTKEY_ALT_ENTER, "FULL_SCREEN", "Alt+Enter", "full screen on and off"},
+    {Hotkey::SCREENSHOT, bios_function_key(12), "SCREENSHOT", "F12", "a PNG screenshot in the working directory"},
+    {Hotkey::ZOOM_RESET, bios_function_key(3), "ZOOM_RESET", "F3", "shows a zoomed picture whole again"},
 };
 
 // The hotkey a keystroke is, or NONE.
@@ -89,3 +92,6 @@ struct HotkeyPress {
 // in force); the backend then does the rest (the picture's keys, showing
 // the new pace) when `acts`.
 HotkeyPress hotkey_press(Keystroke key, bool repeat, HotkeySet keeps, PaceChoice& pace, int64_t now_ms);
+
+// --help's lines for the keys of a set, one a key in the table's order.
+std::string hotkey_help(HotkeySet keys);

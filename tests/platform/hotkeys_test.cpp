@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,21 @@ TEST(Hotkeys, AHeldKeyActsOncePerPress) {
   EXPECT_EQ(full.hotkey, Hotkey::FULL_SCREEN);
   EXPECT_TRUE(full.acts);
   EXPECT_EQ(pace.speed(), PACE_UNLIMITED);
+}
+
+// --help lists a line for each key a front end keeps and none for a key it
+// leaves to the program, each fitting a terminal of 80 columns.
+TEST(Hotkeys, TheHelpListsTheKeysOfTheSet) {
+  for (const HotkeySet set : {WINDOW_HOTKEYS, TERMINAL_HOTKEYS}) {
+    const std::string help = hotkey_help(set);
+    for (const HotkeyKey& entry : HOTKEY_KEYS) {
+      const std::string line = "  " + std::string(entry.label) + " ";
+      EXPECT_EQ(help.find(line) != std::string::npos, (set & hotkey_bit(entry.hotkey)) != 0) << entry.label;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 79u) << line;
+  }
 }
 
 // The page's script is given the table's names and numbers; each hotkey has
