@@ -189,27 +189,37 @@ bool focus_window(const fs::path& xdotool, const std::string& display, const std
   return false;
 }
 
-TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool)
-    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+// Each test has a virtual X display of its own, and a temporary directory;
+// both go when the test ends, however it ends.
+class WindowEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto xvfb = find_program("Xvfb");
+    const auto found = find_program("xdotool");
+    if (!xvfb || !found)
+      GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+    xdotool = *found;
+    display = start_xvfb(*xvfb, server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  }
 
   TempDir dir;
   std::optional<Child> server;
-  const std::string display = start_xvfb(*xvfb, server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  fs::path xdotool;
+  std::string display;
+};
 
+TEST_F(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
   Child program({TESSORA_PROGRAM}, display, dir.path());
   // Without a window manager the window is given the focus directly; the
   // keys then go to it in order (through XTEST, so the release of Enter
   // after the window has gone is no error), and the shot is taken before
   // Enter ends the program.
-  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "F12"})) << "xdotool key failed";
+  ASSERT_TRUE(focus_window(xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "F12"})) << "xdotool key failed";
   // The title says what F12 did, as it does for F4, F8 and F9.
-  EXPECT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s - screenshot saved as tessora-shot-0001.png"));
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Return"})) << "xdotool key failed";
+  EXPECT_TRUE(wait_for_title(xdotool, display, "TESSORA - 60 generations/s - screenshot saved as tessora-shot-0001.png"));
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "Return"})) << "xdotool key failed";
 
   const auto status = program.wait();
   ASSERT_TRUE(status) << "tessora did not end after Enter";
@@ -263,22 +273,14 @@ TEST(WindowEndToEnd, ConfigurationErrorShowsAndEnterEndsIt) {
 // On a display no GPU draws for (Xvfb, on a machine without a GPU's render
 // node), the window draws into its own surface without loading an OpenGL
 // driver to find that out.
-TEST(WindowEndToEnd, WithoutAGpuNoOpenGlDriverIsLoaded) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool)
-    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
+TEST_F(WindowEndToEnd, WithoutAGpuNoOpenGlDriverIsLoaded) {
   std::error_code no_devices;
   for (const auto& entry : fs::directory_iterator("/dev/dri", no_devices))
     if (entry.path().filename().string().starts_with("renderD"))
       GTEST_SKIP() << "this machine has a GPU";
 
-  TempDir dir;
-  std::optional<Child> server;
-  const std::string display = start_xvfb(*xvfb, server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
   Child program({TESSORA_PROGRAM}, display, dir.path());
-  ASSERT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s")) << "no window";
+  ASSERT_TRUE(wait_for_title(xdotool, display, "TESSORA - 60 generations/s")) << "no window";
   std::ifstream maps("/proc/" + std::to_string(program.pid()) + "/maps");
   std::string line;
   int mapped = 0;
@@ -294,21 +296,11 @@ TEST(WindowEndToEnd, WithoutAGpuNoOpenGlDriverIsLoaded) {
 
 // The window's own F8 and F9 on the run screen: the grid saved as a pattern
 // file, a recording started and stopped, each said in the title.
-TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool)
-    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
-
-  TempDir dir;
+TEST_F(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
   dir.write("rules/OFF", std::string(256, '\2'));
   dir.write("patterns/GLIDER.LIF", "#D A glider\n#P -1 -1\n.*.\n..*\n***\n");
-  std::optional<Child> server;
-  const std::string display = start_xvfb(*xvfb, server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-
   Child program({TESSORA_PROGRAM}, display, dir.path());
-  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
+  ASSERT_TRUE(focus_window(xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
   // About, Conway's Life, Setup, Load pattern file, the glider; each title
   // is waited for before the next keys.
   const std::vector<std::vector<std::string>> steps = {
@@ -324,7 +316,7 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
        "^TESSORA - 60 generations/s - tessora-rec-0001.gif saved$"},
   };
   for (const std::vector<std::string>& command : steps)
-    ASSERT_TRUE(xdo(*xdotool, display, command)) << "xdotool " << command[0] << " " << command.back() << " failed";
+    ASSERT_TRUE(xdo(xdotool, display, command)) << "xdotool " << command[0] << " " << command.back() << " failed";
   program.stop();
   server->stop();
 
@@ -337,36 +329,26 @@ TEST(WindowEndToEnd, F8SavesTheGridAndF9RecordsSayingSoInTheTitle) {
 // Started from elsewhere with its directory named and a slow pace: Right, a
 // wait and Left leave the counter where the pace says, and F5/F6/F7 change
 // the pace the title shows.
-TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool)
-    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
-
-  TempDir dir;
+TEST_F(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
   const fs::path work = dir.path() / "work";
   fs::create_directories(work / "rules");
   fs::create_directories(work / "patterns");
   std::ofstream(work / "rules" / "OFF.RUL", std::ios::binary) << std::string(256, '\2');
   std::ofstream(work / "patterns" / "GLIDER.LIF") << "#D A small glider\n#N\n#P 0 0\n.*\n..*\n***\n";
-  std::optional<Child> server;
-  const std::string display = start_xvfb(*xvfb, server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-
   Child program({TESSORA_PROGRAM, "--speed", "10", work.string()}, display, dir.path());
-  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 10 generations/s")) << "no window to focus";
+  ASSERT_TRUE(focus_window(xdotool, display, "TESSORA - 10 generations/s")) << "no window to focus";
   // About, Conway's Life, Setup, Load pattern file, the glider: the run
   // screen at generation 0. Once the program waits for Go, two seconds of
   // a run at 10 generations a second. An unpaced run would be thousands of
   // generations on; a stalled one would not have moved.
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "--delay", "200", "Return", "Return", "Return", "Down",
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "--delay", "200", "Return", "Return", "Return", "Down",
                                       "Return", "g", "Return"}));
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Right"}));
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "Right"}));
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "Left"}));
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "Left"}));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(xdo(*xdotool, display, {"key", "F12"}));
+  ASSERT_TRUE(xdo(xdotool, display, {"key", "F12"}));
 
   Image shot;
   for (int attempt = 0; attempt < 100 && !read_png(dir.path() / "work" / "tessora-shot-0001.png", shot);
@@ -391,9 +373,9 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
                                   std::pair{"F7", "TESSORA - unlimited"},
                                   std::pair{"F7", "TESSORA - 20 generations/s"},
                                   std::pair{"F5", "TESSORA - 10 generations/s"}}) {
-    ASSERT_TRUE(xdo(*xdotool, display, {"key", key}));
+    ASSERT_TRUE(xdo(xdotool, display, {"key", key}));
     const std::string title = pace + shot_notice;
-    EXPECT_TRUE(wait_for_title(*xdotool, display, title)) << "after " << key << ": " << title;
+    EXPECT_TRUE(wait_for_title(xdotool, display, title)) << "after " << key << ": " << title;
   }
   program.stop();
   server->stop();
@@ -408,23 +390,13 @@ TEST(WindowEndToEnd, RunsArePacedAndF5F6F7ChangeThePace) {
 // shoots the whole picture), a click draws a cell, a middle drag moves the
 // zoomed picture, a click draws another, F3 shows the picture whole again
 // and a click draws a third; F8 saves the grid.
-TEST(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
-  const auto xvfb = find_program("Xvfb");
-  const auto xdotool = find_program("xdotool");
-  if (!xvfb || !xdotool)
-    GTEST_SKIP() << "needs Xvfb (Debian xvfb) and xdotool on PATH";
-
-  TempDir dir;
+TEST_F(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
   dir.write("rules/OFF", std::string(256, '\2'));
   dir.write("patterns/GLIDER.LIF", "#D A glider\n#P -1 -1\n.*.\n..*\n***\n");
-  std::optional<Child> server;
-  const std::string display = start_xvfb(*xvfb, server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-
   Child program({TESSORA_PROGRAM}, display, dir.path());
   const std::string title = "^TESSORA - 60 generations/s$";
-  ASSERT_TRUE(focus_window(*xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
-  ASSERT_TRUE(xdo(*xdotool, display, {"search", "--name", title, "windowsize", "--sync", "%1", "1000", "700"}));
+  ASSERT_TRUE(focus_window(xdotool, display, "TESSORA - 60 generations/s")) << "no window to focus";
+  ASSERT_TRUE(xdo(xdotool, display, {"search", "--name", title, "windowsize", "--sync", "%1", "1000", "700"}));
   const WindowLayout layout = window_layout(1000, 700, true);
   // The window point at the middle of a picture pixel.
   auto at = [&](int x, int y) {
@@ -474,8 +446,8 @@ TEST(WindowEndToEnd, ClicksAndDragsDrawInAScaledAspectCorrectedWindow) {
   add({"key", "F3", "sleep", "0.3"});
   click(251, 237); // row 118
   add({"key", "Return", "sleep", "0.3", "key", "F8"});
-  ASSERT_TRUE(xdo(*xdotool, display, script)) << "xdotool failed";
-  EXPECT_TRUE(wait_for_title(*xdotool, display, "TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF"));
+  ASSERT_TRUE(xdo(xdotool, display, script)) << "xdotool failed";
+  EXPECT_TRUE(wait_for_title(xdotool, display, "TESSORA - 60 generations/s - grid saved as patterns/SNAP0001.LIF"));
   program.stop();
   server->stop();
 
