@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/bench_counters.h"
 #include "bench/engine/bench_patterns.h"
 #include "capture/population_history.h"
 #include "engine/engine_select.h"

@@ -1,16 +1,16 @@
 // The patterns and rules the engine benchmarks run, seeded as the run loop
-// sees them, and the counters they report; shared with the benchmarks of
-// what runs beside the engine.
+// sees them, the cases made of them and a batch of a case's generations;
+// shared with the benchmarks of what runs beside the engine and with the
+// timing of the WebAssembly build, which has no Google Benchmark.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/chromosome.h"
 #include "engine/engine_select.h"
@@ -127,13 +127,66 @@ inline int16_t engine_seed(const Rule& rule, const Cells& cells) {
 // generation: its runs report no cells.
 inline int64_t evaluated_cells(EngineKind kind) { return kind == EngineKind::LISTS ? list_end(CANDIDATE_LIST) : 0; }
 
-inline void report(benchmark::State& state, int64_t generations, int64_t evaluated) {
-  using benchmark::Counter;
-  state.counters["ns_per_gen"] = Counter(double(generations), Counter::kIsRate | Counter::kInvert);
-  if (evaluated == 0)
-    return;
-  state.counters["ns_per_cell"] = Counter(double(evaluated), Counter::kIsRate | Counter::kInvert);
-  state.counters["cells_per_gen"] = Counter(double(evaluated) / double(generations));
+// Each engine benchmark's pattern and rule, and the generations a batch
+// runs from a fresh seed; the full-grid scan's batch where it is measured
+// too. The name is the benchmarks' own: BM_Engine<name>, BM_Scan<name>.
+struct EngineCase {
+  const char* name;
+  Rule rule;
+  Cells cells;
+  int batch;
+  int scan_batch;
+};
+
+inline const std::vector<EngineCase>& engine_cases() {
+  static const std::vector<EngineCase> cases = {
+      // 256 generations keep the glider clear of the edge.
+      {"Glider", life_rule(), glider(), 256, 256},
+      {"RPentomino", life_rule(), r_pentomino(), 1000, 1000},
+      {"RPentomino10000", life_rule(), r_pentomino(), 10000, 0},
+      {"Soup", life_rule(), soup(), 1000, 1000},
+      {"Soup3000", life_rule(), soup(), 3000, 0},
+      // The scan's 50 generations cost as much as the engine's 1,000 many times over.
+      {"AllOn", all_on_rule(), whole_interior(), 1000, 50},
+      {"RandomRule", random_rule(), soup(), 1000, 0},
+      {"GosperGun", life_rule(), gosper_gun(), 10000, 0},
+      {"Blocks", life_rule(), blocks(), 1000, 0},
+  };
+  return cases;
+}
+
+// One batch of the case on the engine in use: seeded afresh between
+// timer.pause() and timer.resume(), then its generations, generation 0
+// included, each followed by after_step().
+template <class Timer, class AfterStep>
+void run_batch(const EngineCase& run, Timer& timer, AfterStep after_step) {
+  timer.pause();
+  const int16_t chromosome = engine_seed(run.rule, run.cells);
+  timer.resume();
+  for (int i = 0; i < run.batch; ++i) {
+    generation_step(chromosome);
+    after_step();
+  }
+}
+
+// The live cells of the grid, counted and hashed (each row's words folded
+// in by FNV-1a's step), to tell that two builds' runs ended on the same cells.
+struct GridCells {
+  int population = 0;
+  uint64_t hash = 14695981039346656037u;
+};
+
+inline GridCells grid_cells() {
+  GridCells cells;
+  uint64_t words[GRID_ROW_WORDS];
+  for (int16_t row = 0; row < GRID_ROWS; ++row) {
+    grid_alive_row(row, words);
+    for (uint64_t word : words) {
+      cells.population += std::popcount(word);
+      cells.hash = (cells.hash ^ word) * 1099511628211u;
+    }
+  }
+  return cells;
 }
 
 } // namespace bench_patterns

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/engine/bench_counters.h"
 #include "bench/engine/bench_patterns.h"
 #include "bench/engine/full_scan.h"
 #include "engine/bit_kernel.h"
@@ -18,69 +19,55 @@ namespace {
 
 using namespace bench_patterns;
 
-void engine_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {
+// The seeding of each batch is not timed.
+struct StateTimer {
+  benchmark::State& state;
+  void pause() { state.PauseTiming(); }
+  void resume() { state.ResumeTiming(); }
+};
+
+void engine_run(benchmark::State& state, const EngineCase& run) {
   const EngineKind kind = state.range(0) == 0 ? EngineKind::BITS : EngineKind::LISTS;
   engine_use(kind);
   // The bit engine's instruction set, as the dispatch chose it (under the
   // cap TESSORA_SIMD sets).
   state.SetLabel(kind == EngineKind::BITS ? std::string(engine_name(kind)) + " " + bit_kernel_target_name()
                                           : engine_name(kind));
+  StateTimer timer{state};
   int64_t generations = 0, evaluated = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    int16_t chromosome = engine_seed(rule, cells);
-    state.ResumeTiming();
-    for (int i = 0; i < batch; ++i) {
-      benchmark::DoNotOptimize(generation_step(chromosome));
-      evaluated += evaluated_cells(kind);
-    }
-    generations += batch;
+    run_batch(run, timer, [&] { evaluated += evaluated_cells(kind); });
+    generations += run.batch;
   }
   report(state, generations, evaluated);
 }
 
-void scan_run(benchmark::State& state, const Rule& rule, const Cells& cells, int batch) {
+void scan_run(benchmark::State& state, const EngineCase& run) {
   static FullScan scan;
   int64_t generations = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    scan.seed(cells);
+    scan.seed(run.cells);
     state.ResumeTiming();
-    for (int i = 0; i < batch; ++i)
-      benchmark::DoNotOptimize(scan.step(rule));
-    generations += batch;
+    for (int i = 0; i < run.scan_batch; ++i)
+      benchmark::DoNotOptimize(scan.step(run.rule));
+    generations += run.scan_batch;
   }
   report(state, generations, generations * INTERIOR_CELLS);
 }
 
-// Gliders: 256 generations keep it clear of the edge.
-void BM_EngineGlider(benchmark::State& s) { engine_run(s, life_rule(), glider(), 256); }
-void BM_ScanGlider(benchmark::State& s) { scan_run(s, life_rule(), glider(), 256); }
-void BM_EngineRPentomino(benchmark::State& s) { engine_run(s, life_rule(), r_pentomino(), 1000); }
-void BM_EngineRPentomino10000(benchmark::State& s) { engine_run(s, life_rule(), r_pentomino(), 10000); }
-void BM_ScanRPentomino(benchmark::State& s) { scan_run(s, life_rule(), r_pentomino(), 1000); }
-void BM_EngineSoup(benchmark::State& s) { engine_run(s, life_rule(), soup(), 1000); }
-void BM_EngineSoup3000(benchmark::State& s) { engine_run(s, life_rule(), soup(), 3000); }
-void BM_ScanSoup(benchmark::State& s) { scan_run(s, life_rule(), soup(), 1000); }
-void BM_EngineAllOn(benchmark::State& s) { engine_run(s, all_on_rule(), whole_interior(), 1000); }
-void BM_ScanAllOn(benchmark::State& s) { scan_run(s, all_on_rule(), whole_interior(), 50); }
-void BM_EngineRandomRule(benchmark::State& s) { engine_run(s, random_rule(), soup(), 1000); }
-void BM_EngineGosperGun(benchmark::State& s) { engine_run(s, life_rule(), gosper_gun(), 10000); }
-void BM_EngineBlocks(benchmark::State& s) { engine_run(s, life_rule(), blocks(), 1000); }
-
 constexpr int BITS = 0, LISTS = 1;
-BENCHMARK(BM_EngineGlider)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_ScanGlider);
-BENCHMARK(BM_EngineRPentomino)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_EngineRPentomino10000)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_ScanRPentomino);
-BENCHMARK(BM_EngineSoup)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_EngineSoup3000)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_ScanSoup);
-BENCHMARK(BM_EngineAllOn)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_ScanAllOn);
-BENCHMARK(BM_EngineRandomRule)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_EngineGosperGun)->Arg(BITS)->Arg(LISTS);
-BENCHMARK(BM_EngineBlocks)->Arg(BITS)->Arg(LISTS);
+[[maybe_unused]] const bool registered = [] {
+  for (const EngineCase& run : engine_cases()) {
+    benchmark::RegisterBenchmark(("BM_Engine" + std::string(run.name)).c_str(),
+                                 [&run](benchmark::State& state) { engine_run(state, run); })
+        ->Arg(BITS)
+        ->Arg(LISTS);
+    if (run.scan_batch > 0)
+      benchmark::RegisterBenchmark(("BM_Scan" + std::string(run.name)).c_str(),
+                                   [&run](benchmark::State& state) { scan_run(state, run); });
+  }
+  return true;
+}();
 
 } // namespace
