@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web edition into build-web/ (or $TESSORA_WEB_BUILD): tessora.html
-# and what it loads, made with Emscripten. Emscripten's system libraries are
-# built on first use into build-web/em-cache and kept there.
+# and what it loads, made with Emscripten, and the engine's rates in
+# WebAssembly (bench/web/engine_rates.js, run by Node). Emscripten's system
+# libraries are built on first use into build-web/em-cache and kept there.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -38,4 +39,4 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" \
   "-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher" \
   "-DCMAKE_CXX_LINKER_LAUNCHER=$launcher" >/dev/null
-cmake --build "$build" --target tessora-web ${TESSORA_JOBS:+-j "$TESSORA_JOBS"}
+cmake --build "$build" --target tessora-web engine_rates ${TESSORA_JOBS:+-j "$TESSORA_JOBS"}

@@ -10,6 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/platform/web/headless_chromium.h"
 #include "tests/platform/web/page_server.h"
+#include "tests/platform/web/web_build.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ namespace fs = std::filesystem;
 
 inline constexpr auto PAGE_WAIT = std::chrono::seconds(60);
 inline const std::string DUMP = "document.getElementById('tessora-dump').textContent";
-
-inline fs::path web_build() {
-  const char* dir = std::getenv("TESSORA_WEB_BUILD");
-  return dir && *dir ? fs::path(dir) : fs::path(TESSORA_WEB_BUILD_DIR);
-}
 
 // The query of the scripted mode: the key script's tokens separated by "+"
 // instead of blanks, each other byte that is not a letter or digit escaped.
