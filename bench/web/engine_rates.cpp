@@ -6,8 +6,8 @@
 // instruction set and, to tell that every build computed the same, the
 // population and a hash of the cells after the last batch.
 //
-//   build/bench/web/engine_rates [ROUNDS]
-//   bench/web/engine_rates.sh runs it in WebAssembly and natively.
+//   node --no-experimental-fetch build-web/bench/web/engine_rates.js [ROUNDS]
+//   build/bench/web/engine_rates [ROUNDS]     (natively, under TESSORA_SIMD)
 #include <algorithm>
 #include <charconv>
 #include <chrono>
