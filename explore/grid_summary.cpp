@@ -62,31 +62,23 @@ GridSummary SummaryRows(const GridBits& now, const GridBits& before, int first_r
   return summary;
 }
 
-// A row's words a vector (as many of them as fit): a word the engine did
-// not decide is unchanged, so each decided row is taken whole.
-GridChanges TakeDecided(const uint64_t* alive, int stride, const uint8_t* decided, int first_row, int last_row,
-                        const GridBits& before_grid, GridBits& grid) {
+// A row's words a vector (as many of them as fit): a word the generation
+// before already held is taken again, changing nothing counted.
+GridChanges TakeRows(const uint64_t* alive, int stride, int first_row, int last_row, const GridBits& before_grid,
+                     GridBits& grid) {
   const hn::CappedTag<uint64_t, GRID_WORDS> d;
-  // A changed cell was born or died: two counts give all three.
-  auto born = hn::Zero(d), died = hn::Zero(d), hash = hn::Zero(d);
+  auto changed = hn::Zero(d), hash = hn::Zero(d);
   for (int row = first_row; row <= last_row; ++row) {
-    if (decided[row] == 0)
-      continue;
     for (size_t word = 0; word < GRID_WORDS; word += hn::Lanes(d)) {
       const auto after = hn::LoadU(d, alive + row * stride + word), before = hn::LoadU(d, before_grid.words[row] + word);
-      const auto change = hn::Xor(after, before);
       const auto factors = hn::LoadU(d, FACTORS.of[row] + word);
-      born = hn::Add(born, LaneCells(d, hn::AndNot(before, change)));
-      died = hn::Add(died, LaneCells(d, hn::And(before, change)));
+      changed = hn::Add(changed, LaneCells(d, hn::Xor(after, before)));
       hash = hn::Add(hash, hn::Sub(hn::Xor(after, factors), hn::Xor(before, factors)));
       hn::StoreU(after, d, grid.words[row] + word);
     }
   }
   GridChanges changes;
-  const int born_cells = static_cast<int>(hn::GetLane(hn::SumOfLanes(d, born)));
-  const int died_cells = static_cast<int>(hn::GetLane(hn::SumOfLanes(d, died)));
-  changes.changed = born_cells + died_cells;
-  changes.population = born_cells - died_cells;
+  changes.changed = static_cast<int>(hn::GetLane(hn::SumOfLanes(d, changed)));
   changes.hash = hn::GetLane(hn::SumOfLanes(d, hash));
   return changes;
 }
@@ -98,7 +90,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace grid_summary_target {
 HWY_EXPORT(SummaryRows);
-HWY_EXPORT(TakeDecided);
+HWY_EXPORT(TakeRows);
 } // namespace grid_summary_target
 
 GridSummary grid_summary(const GridBits& now, const GridBits& before) {
@@ -109,9 +101,8 @@ GridSummary grid_summary_rows(const GridBits& now, const GridBits& before, int f
   return HWY_DYNAMIC_DISPATCH(grid_summary_target::SummaryRows)(now, before, first_row, last_row);
 }
 
-GridChanges grid_take_decided(const uint64_t* alive, int stride, const uint8_t* decided, int first_row, int last_row,
-                              const GridBits& before, GridBits& grid) {
-  return HWY_DYNAMIC_DISPATCH(grid_summary_target::TakeDecided)(alive, stride, decided, first_row, last_row, before,
-                                                                grid);
+GridChanges grid_take_rows(const uint64_t* alive, int stride, int first_row, int last_row, const GridBits& before,
+                           GridBits& grid) {
+  return HWY_DYNAMIC_DISPATCH(grid_summary_target::TakeRows)(alive, stride, first_row, last_row, before, grid);
 }
 #endif

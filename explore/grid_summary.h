@@ -1,8 +1,9 @@
 // The summaries of generations the explorer keeps, with the population
 // counted 64 cells an instruction on every instruction set Highway can
 // target here, chosen at run time as the engine's kernel is: of a whole
-// generation, of some of its rows, or of just the words a generation of
-// the engine decided again, from the summary of the one before.
+// generation, of some of its rows, or of just the rows in which a
+// generation of the engine may have changed, from the summary of the one
+// before.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +16,15 @@ GridSummary grid_summary(const GridBits& now, const GridBits& before);
 // hold a live cell or differ).
 GridSummary grid_summary_rows(const GridBits& now, const GridBits& before, int first_row, int last_row);
 
-// What the words a generation decided changed.
+// What the rows a generation took changed.
 struct GridChanges {
-  int population = 0; // the change in the population
-  int changed = 0;    // cells whose state changed
-  uint64_t hash = 0;  // added to the hash, modulo 2^64 (grid_word_factor)
+  int changed = 0;   // cells whose state changed
+  uint64_t hash = 0; // added to the hash, modulo 2^64 (grid_word_factor)
 };
 
-// Brings `grid`, which holds the generation before in every row the
-// engine did not decide, to the engine's current one: the rows in which
-// decided[row] names a word (rows first_row to last_row; among them every
-// word that changed) are taken whole from `alive` (row r's words from
-// alive + r * stride), and compared with those rows of `before`, the
-// generation before (which may be `grid` itself).
-GridChanges grid_take_decided(const uint64_t* alive, int stride, const uint8_t* decided, int first_row, int last_row,
-                              const GridBits& before, GridBits& grid);
+// Brings rows first_row to last_row of `grid` to the engine's current
+// generation, taken from `alive` (row r's words from alive + r * stride),
+// and compares them with those rows of `before`, the generation before
+// (which may be `grid` itself): every word that changed lies in them.
+GridChanges grid_take_rows(const uint64_t* alive, int stride, int first_row, int last_row, const GridBits& before,
+                           GridBits& grid);

@@ -10,9 +10,3 @@ void SoupEngine::start(const RuleGenes& genes) {
   // used already the engine looks none up.
   std::fill(std::begin(used_), std::end(used_), int16_t{1});
 }
-
-void SoupEngine::read(GridBits& bits) const {
-  for (int16_t row = 0; row < GRID_ROWS; ++row)
-    for (int word = 0; word < GRID_WORDS; ++word)
-      bits.words[row][word] = engine_.alive_word(row, word);
-}

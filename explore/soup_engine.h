@@ -19,22 +19,18 @@ public:
   // One generation; the first after the set-up is generation 0. Returns its
   // population.
   int step() { return engine_.step(genes_.data(), used_, 0, BitDraw::NONE); }
-  // The generation now current.
-  void read(GridBits& bits) const;
   // The rows in which the last generation decided words (none when first
-  // is past last).
+  // is past last): outside them no cell changed.
   int first_decided() const { return engine_.first_decided(); }
   int last_decided() const { return engine_.last_decided(); }
-  // The last generation decided a word of the row.
-  bool decided(int row) const { return engine_.decided_words()[row] != 0; }
   // Brings `bits`, which holds the generation before, to the current one
-  // through the words the engine decided (grid_summary.h).
-  GridChanges take_decided(GridBits& bits) const { return take_decided(bits, bits); }
-  // The same where `bits` holds the generation before only in the rows the
-  // engine did not decide, `before` in those it did.
-  GridChanges take_decided(const GridBits& before, GridBits& bits) const {
-    return grid_take_decided(engine_.alive_words(), BitEngine::ALIVE_STRIDE, engine_.decided_words(),
-                             engine_.first_decided(), engine_.last_decided(), before, bits);
+  // (grid_summary.h).
+  GridChanges take_decided(GridBits& bits) const { return take_rows(first_decided(), last_decided(), bits, bits); }
+  // Brings rows first_row to last_row of `bits` to the current generation,
+  // compared with `before`, the generation before in those rows, which
+  // must hold every row the last generation decided.
+  GridChanges take_rows(int first_row, int last_row, const GridBits& before, GridBits& bits) const {
+    return grid_take_rows(engine_.alive_words(), BitEngine::ALIVE_STRIDE, first_row, last_row, before, bits);
   }
 
 private:

@@ -1,10 +1,8 @@
 #include "explore/soup_run.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "explore/grid_summary.h"
-
 
 namespace {
 
@@ -12,16 +10,16 @@ constexpr int RING = PERIOD_BOUND + 1;
 
 // The outer ring is always dead: the live cells reach the edges of the
 // interior when rows 1 and GRID_ROWS - 2 and columns 1 and GRID_COLS - 2
-// each hold one.
-bool reaches_every_edge(const GridBits& bits) {
+// each hold one (rows first_row to last_row hold them all).
+bool reaches_every_edge(const GridBits& bits, int first_row, int last_row) {
   const auto row_alive = [&](int row) {
     return std::any_of(std::begin(bits.words[row]), std::end(bits.words[row]), [](uint64_t w) { return w != 0; });
   };
   const auto column_alive = [&](int col) {
-    for (int row = 1; row < GRID_ROWS - 1; ++row)
-      if (bits.alive(row, col))
-        return true;
-    return false;
+    uint64_t word = 0;
+    for (int row = first_row; row <= last_row; ++row)
+      word |= bits.words[row][col / 64];
+    return (word >> (col % 64) & 1) != 0;
   };
   return row_alive(1) && row_alive(GRID_ROWS - 2) && column_alive(1) && column_alive(GRID_COLS - 2);
 }
@@ -55,37 +53,29 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
   int t = 0;
   GridSummary summary;
   for (;; ++t) {
-    engine_.step();
+    summary.population = engine_.step();
     const int slot = t % RING;
     GridBits& now = ring_[slot];
     RowSpan& rows = rows_[slot];
-    if (t == 0) {
-      engine_.read(now);
-      summary = grid_summary(now, empty_);
-      rows = {summary.box.first_row, summary.box.last_row};
-    } else {
-      // The generation before, brought up to date where the engine decided;
-      // only rows that may hold live cells are copied or cleared, and the
-      // rows decided are taken from the engine alone.
-      const int before = slot == 0 ? RING - 1 : slot - 1;
-      const RowSpan& had = rows_[before];
-      const auto clear = [&](int first, int last) {
-        for (int row = first; row <= last; ++row)
-          std::fill(std::begin(now.words[row]), std::end(now.words[row]), uint64_t{0});
-      };
-      clear(rows.first, std::min(rows.last, had.first - 1));
-      clear(std::max(rows.first, had.last + 1), rows.last);
-      for (int row = had.first; row <= had.last; ++row)
-        if (!engine_.decided(row))
-          std::memcpy(now.words[row], ring_[before].words[row], sizeof now.words[row]);
-      rows = had;
-      if (engine_.first_decided() <= engine_.last_decided())
-        rows = {std::min(rows.first, engine_.first_decided()), std::max(rows.last, engine_.last_decided())};
-      const GridChanges changes = engine_.take_decided(ring_[before], now);
-      summary.population += changes.population;
-      summary.changed = changes.changed;
-      summary.hash += changes.hash;
-    }
+    // The generation before, and the rows that may hold its live cells:
+    // for generation 0, the empty grid and the soup's square. The rows that
+    // may hold live cells now are those and the rows the engine decided;
+    // of the slot's old rows, the others are cleared.
+    const int before = slot == 0 ? RING - 1 : slot - 1;
+    const GridBits& had = t == 0 ? empty_ : ring_[before];
+    RowSpan span = t == 0 ? RowSpan{SOUP_FIRST_ROW, SOUP_FIRST_ROW + SOUP_SIDE - 1} : rows_[before];
+    if (engine_.first_decided() <= engine_.last_decided())
+      span = {std::min(span.first, engine_.first_decided()), std::max(span.last, engine_.last_decided())};
+    const auto clear = [&](int first, int last) {
+      for (int row = first; row <= last; ++row)
+        std::fill(std::begin(now.words[row]), std::end(now.words[row]), uint64_t{0});
+    };
+    clear(rows.first, std::min(rows.last, span.first - 1));
+    clear(std::max(rows.first, span.last + 1), rows.last);
+    rows = span;
+    const GridChanges changes = engine_.take_rows(rows.first, rows.last, had, now);
+    summary.changed = changes.changed;
+    summary.hash += changes.hash;
     last_slot_ = slot;
     if (watch)
       (*watch)(t, now);
@@ -98,7 +88,7 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
       measures.outcome = SoupOutcome::DIES;
       break;
     }
-    if (summary.population >= FILL_POPULATION && reaches_every_edge(now)) {
+    if (summary.population >= FILL_POPULATION && reaches_every_edge(now, rows.first, rows.last)) {
       measures.outcome = SoupOutcome::FILLS;
       break;
     }

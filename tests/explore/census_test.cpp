@@ -40,7 +40,7 @@ std::vector<Shape> phases_of(const RuleGenes& genes, const Shape& shape, int cou
   const GridBits empty{};
   for (int t = 0; t < count; ++t) {
     engine.step();
-    engine.read(bits);
+    engine.take_decided(bits);
     phases.push_back(shape_in(bits, grid_summary(bits, empty).box));
   }
   return phases;
