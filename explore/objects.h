@@ -64,6 +64,17 @@ public:
   void soup(int number) { soup_ = number; }
   // Finds the objects of the generation and runs each one not seen before.
   void survey(const GridBits& generation);
+  // The same for generation 0 of a soup under the rule, on an engine of
+  // its own: where the soup is one object not seen before, it is not run
+  // alone, but followed through the soup's next generations, each shown to
+  // follow() while following() holds; settle() or the next survey runs it
+  // alone after all when the soup ended first.
+  void survey_soup(const GridBits& generation, const RuleGenes& genes);
+  bool following() const { return following_; }
+  // The next generation of the object followed (rows first_row to
+  // last_row hold its cells).
+  void follow(const GridBits& cells, int first_row, int last_row);
+  void settle();
   const ObjectCensus& census() const { return census_; }
   // Every still life of CENSUS_MIN_STILL_LIFE or more cells, oscillator and
   // spaceship found, in the order first found, each instance a survey
@@ -71,10 +82,16 @@ public:
   const std::vector<ObjectSighting>& sightings() const { return sightings_; }
 
 private:
+  // Runs the object when it was not seen before, and counts it.
   void examine(const Shape& shape);
-  // Steps the object set up alone (its shape's top-left at top, left) until
-  // its shape comes back, and counts it: the period, or 0 when it did not.
-  int come_back(const Shape& shape, int top, int left);
+  // The object's shape is its first phase, its top-left at (top, left).
+  void follow_from(const Shape& shape, int top, int left);
+  // Follows the object set up alone until its shape comes back or it
+  // cannot.
+  void run_alone();
+  // Counts the object followed: it came back after `period` generations,
+  // shifted (dx, dy), or did not (0).
+  void finish(int period, int dx, int dy);
   // The slot of the hash, or -1.
   int slot_of(uint64_t hash) const;
   void remember(uint64_t hash, int sighting);
@@ -82,13 +99,33 @@ private:
   // when it is the first of its code.
   int sighting_of(int period, int dx, int dy);
 
+  // Finds the survey's objects, in runs_: each run's object named by its
+  // first run in joined_. Returns how many runs there are.
+  int label(const GridBits& generation);
+  // Finds the runs of one row of squares (objects.cpp) into runs_, from
+  // row_runs_[row].
+  void find_runs(const GridBits& generation, int row);
+  // Joins each run of the row with those of the row above that touch it.
+  void join_row_above(int row);
+  int root(int run);
+  // The shape and box of the object whose first run is `first`; false when
+  // it is too big or too small to run.
+  bool object_shape(const GridBits& generation, int first, Shape& shape, CellBox& box);
+
   RuleGenes genes_{};
   ObjectCensus census_;
-  // The survey's cells not yet in an object, the object it grows and the
-  // cells it found last (both zero between objects), those within two
-  // columns of them, and the cells it finds next.
-  GridBits unvisited_{}, object_{}, frontier_{}, widened_{}, alone_{};
-  uint64_t grown_[GRID_ROWS][GRID_WORDS]{};
+  // A survey's runs of squares: in one row, from the first column to the
+  // last; in the order of rows, then columns. The squares of a row's cells
+  // reach the row below too.
+  static constexpr int SQUARE_ROWS = GRID_ROWS + 1;
+  struct CellRun {
+    int16_t row = 0, first = 0, last = 0;
+  };
+  std::vector<CellRun> runs_;
+  std::vector<int> joined_;   // of each run: one of its object, the least once the survey has joined every row
+  std::vector<int> next_run_; // of each run: the next one of its object, or -1
+  int row_runs_[SQUARE_ROWS + 1]{};
+  GridBits alone_{};
   int alone_first_ = 0, alone_last_ = -1; // the rows of alone_ that may hold live cells
   std::vector<uint64_t> seen_;   // open addressing, 0 free
   std::vector<int> seen_sighting_; // of each slot: an index into sightings_, or -1
@@ -97,7 +134,10 @@ private:
   int seen_count_ = 0;
   int symmetries_ = 1;
   int soup_ = 0;
-  int shift_dx_ = 0, shift_dy_ = 0; // of the object come_back saw come back
+  // The object followed: whether one is, where its first phase lay, and
+  // how many generations after it were shown.
+  bool following_ = false;
+  int follow_top_ = 0, follow_left_ = 0, followed_ = 0;
   std::vector<ObjectSighting> sightings_;
   SoupEngine engine_;
 };

@@ -76,6 +76,9 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     const GridChanges changes = engine_.take_rows(rows.first, rows.last, had, now);
     summary.changed = changes.changed;
     summary.hash += changes.hash;
+    // Generation 0 surveyed as one object is followed here, not run alone.
+    if (finder.following())
+      finder.follow(now, rows.first, rows.last);
     last_slot_ = slot;
     if (watch)
       (*watch)(t, now);
@@ -108,9 +111,14 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     ++bucket;
     if (t >= PERIOD_BOUND)
       --bucket_hashes_[hashes_[(t + 1) % RING] % HASH_BUCKETS];
-    if (t % SURVEY_INTERVAL == 0 && summary.population <= SURVEY_POPULATION)
-      finder.survey(now);
+    if (t % SURVEY_INTERVAL == 0 && summary.population <= SURVEY_POPULATION) {
+      if (t == 0)
+        finder.survey_soup(now, genes);
+      else
+        finder.survey(now);
+    }
   }
+  finder.settle();
   if (measures.outcome != SoupOutcome::DIES && measures.outcome != SoupOutcome::FILLS &&
       populations_[t] <= SURVEY_POPULATION)
     finder.survey(ring_[last_slot_]);

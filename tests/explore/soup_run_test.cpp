@@ -78,6 +78,62 @@ TEST(SoupRun, TheSameRuleAndSeedGiveTheSameMeasuresWhateverRanBefore) {
   EXPECT_TRUE(fresh.first_soup_end() == used.first_soup_end());
 }
 
+// A soup's generation 0 that is one object is followed through the soup
+// rather than run alone: what the surveys count is what surveying each
+// generation surveyed, alone, counts.
+TEST(SoupRun, ASoupThatIsOneObjectIsCountedAsSurveyingItAloneCounts) {
+  const struct {
+    const char* what;
+    RuleGenes genes;
+    double density;
+    int generations;
+  } cases[] = {
+      {"still at once", every_gene(BEHAVIOUR_KEEP), 0.5, 100},
+      {"moving at once", copy_west_genes(), 0.5, 100},
+      {"growing past the largest object", every_gene(BEHAVIOUR_ON), 0.5, 100},
+      {"changing past the next survey", conway_genes(), 0.5, 300},
+      {"ending before it could come back", conway_genes(), 0.5, 10},
+      {"in many objects", every_gene(BEHAVIOUR_KEEP), 0.15, 100},
+  };
+  for (const auto& c : cases) {
+    SoupRun soup(c.generations);
+    ObjectFinder finder, alone;
+    finder.start(c.genes);
+    alone.start(c.genes);
+    std::vector<GridBits> generations;
+    const SoupRun::Watch watch = [&](int, const GridBits& cells) { generations.push_back(cells); };
+    for (int k = 0; k < 4; ++k) {
+      generations.clear();
+      finder.soup(k);
+      alone.soup(k);
+      const SoupMeasures measures =
+          soup.run(c.genes, c.density, seed_of_stream(7, SEED_STREAM_SOUP + k), finder, &watch);
+      const int last = static_cast<int>(generations.size()) - 1;
+      for (int t = 0; t <= last; ++t) {
+        const int population = soup.populations()[t];
+        const bool surveyed = t < last
+                                  ? t % SURVEY_INTERVAL == 0
+                                  : measures.outcome != SoupOutcome::DIES && measures.outcome != SoupOutcome::FILLS;
+        if (surveyed && population <= SURVEY_POPULATION)
+          alone.survey(generations[t]);
+      }
+    }
+    ASSERT_EQ(finder.sightings().size(), alone.sightings().size()) << c.what;
+    for (std::size_t i = 0; i < alone.sightings().size(); ++i) {
+      EXPECT_EQ(finder.sightings()[i].code, alone.sightings()[i].code) << c.what;
+      EXPECT_EQ(finder.sightings()[i].count, alone.sightings()[i].count) << c.what;
+      EXPECT_EQ(finder.sightings()[i].first_soup, alone.sightings()[i].first_soup) << c.what;
+    }
+    const ObjectCensus &followed = finder.census(), &expected = alone.census();
+    EXPECT_EQ(followed.oscillators, expected.oscillators) << c.what;
+    EXPECT_EQ(followed.oscillator_period, expected.oscillator_period) << c.what;
+    EXPECT_EQ(followed.ships, expected.ships) << c.what;
+    EXPECT_EQ(followed.ship_period, expected.ship_period) << c.what;
+    EXPECT_EQ(followed.ship_dx, expected.ship_dx) << c.what;
+    EXPECT_EQ(followed.ship_dy, expected.ship_dy) << c.what;
+  }
+}
+
 TEST(SoupRun, TheDensityIsTheFractionOfTheSquareSetUp) {
   for (const double density : {0.1, 0.5, 0.9}) {
     RuleTrial frozen(TrialSettings{8, density, 10});
