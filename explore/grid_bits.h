@@ -29,6 +29,29 @@ struct GridBits {
   void reset(int row, int col) { words[row][col / 64] &= ~(uint64_t{1} << (col % 64)); }
   bool operator==(const GridBits& other) const { return std::memcmp(words, other.words, sizeof words) == 0; }
 
+  // The box of the live cells of rows first_row to last_row.
+  CellBox box(int first_row = 0, int last_row = GRID_ROWS - 1) const {
+    CellBox box;
+    uint64_t columns[GRID_WORDS]{};
+    for (int row = first_row; row <= last_row; ++row) {
+      uint64_t any = 0;
+      for (int word = 0; word < GRID_WORDS; ++word) {
+        columns[word] |= words[row][word];
+        any |= words[row][word];
+      }
+      if (any != 0) {
+        box.first_row = std::min(box.first_row, row);
+        box.last_row = row;
+      }
+    }
+    for (int word = 0; word < GRID_WORDS; ++word)
+      if (columns[word] != 0) {
+        box.first_col = std::min(box.first_col, word * 64 + std::countr_zero(columns[word]));
+        box.last_col = word * 64 + 63 - std::countl_zero(columns[word]);
+      }
+    return box;
+  }
+
   // `width` (1 to 64) cells of a row from column `col` (which may lie
   // before the grid or run past it: those cells are dead), bit j for
   // column col + j.
@@ -41,14 +64,6 @@ struct GridBits {
     }
     return bits;
   }
-};
-
-// What one pass over a generation gives.
-struct GridSummary {
-  int population = 0;
-  int changed = 0;   // cells whose state differs from the generation compared with
-  uint64_t hash = 0; // equal generations have equal hashes
-  CellBox box;       // of the live cells
 };
 
 // A generation's hash is the sum of its words, each XORed with its

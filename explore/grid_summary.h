@@ -1,8 +1,7 @@
-// The summaries of generations the explorer keeps, with the population
-// counted 64 cells an instruction on every instruction set Highway can
-// target here, chosen at run time as the engine's kernel is: of a whole
-// generation, of some of its rows, or of just the rows in which a
-// generation of the engine may have changed, from the summary of the one
+// A generation of the engine taken into the explorer's copy of it, with
+// the cells that changed counted 64 an instruction on every instruction
+// set Highway can target here, chosen at run time as the engine's kernel
+// is: of just the rows in which it may have changed, from the generation
 // before.
 #pragma once
 
@@ -10,16 +9,13 @@
 
 #include "explore/grid_bits.h"
 
-// The generation against `before`, over every row.
-GridSummary grid_summary(const GridBits& now, const GridBits& before);
-// The same over rows first_row to last_row alone (none outside them may
-// hold a live cell or differ).
-GridSummary grid_summary_rows(const GridBits& now, const GridBits& before, int first_row, int last_row);
-
 // What the rows a generation took changed.
 struct GridChanges {
   int changed = 0;   // cells whose state changed
   uint64_t hash = 0; // added to the hash, modulo 2^64 (grid_word_factor)
+  // The first and the last word of every row taken, ORed: the columns of
+  // each that hold a live cell in those rows.
+  uint64_t west = 0, east = 0;
 };
 
 // Brings rows first_row to last_row of `grid` to the engine's current

@@ -133,11 +133,26 @@ void ObjectFinder::survey_soup(const GridBits& generation, const RuleGenes& gene
 }
 
 int ObjectFinder::label(const GridBits& generation) {
-  row_runs_[0] = 0;
-  for (int row = 0; row < SQUARE_ROWS; ++row) {
+  // Only the rows from the first that holds a cell to the one below the
+  // last hold squares.
+  const auto empty = [&](int row) {
+    return (generation.words[row][0] | generation.words[row][1] | generation.words[row][2] |
+            generation.words[row][3]) == 0;
+  };
+  static_assert(GRID_WORDS == 4);
+  int first = 0, last = GRID_ROWS - 1;
+  while (first <= last && empty(first))
+    ++first;
+  while (last >= first && empty(last))
+    --last;
+  for (int row = 0; row <= first; ++row)
+    row_runs_[row] = 0;
+  for (int row = first; row <= last + 1; ++row) {
     find_runs(generation, row);
     join_row_above(row);
   }
+  for (int row = last + 3; row <= SQUARE_ROWS; ++row)
+    row_runs_[row] = row_runs_[row - 1];
   const int count = row_runs_[SQUARE_ROWS];
   // Each object's runs listed from its first, the least of them, joined_
   // naming it: objects come out where their first cell lies in the order
@@ -306,12 +321,12 @@ void ObjectFinder::run_alone() {
 
 void ObjectFinder::follow(const GridBits& cells, int first_row, int last_row) {
   const int generation = ++followed_;
-  const GridSummary summary = grid_summary_rows(cells, cells, first_row, last_row);
-  if (summary.population == 0 || summary.box.height() > OBJECT_MAX_SIDE || summary.box.width() > OBJECT_MAX_SIDE)
+  const CellBox box = cells.box(first_row, last_row);
+  if (box.empty() || box.height() > OBJECT_MAX_SIDE || box.width() > OBJECT_MAX_SIDE)
     return finish(0, 0, 0);
-  const Shape now = shape_in(cells, summary.box);
+  const Shape now = shape_in(cells, box);
   if (now == phase_shapes_[0]) {
-    const int dx = summary.box.first_col - follow_left_, dy = summary.box.first_row - follow_top_;
+    const int dx = box.first_col - follow_left_, dy = box.first_row - follow_top_;
     if (dx != 0 || dy != 0) {
       ++census_.ships;
       if (census_.ship_period == 0 || generation < census_.ship_period) {

@@ -10,18 +10,15 @@ constexpr int RING = PERIOD_BOUND + 1;
 
 // The outer ring is always dead: the live cells reach the edges of the
 // interior when rows 1 and GRID_ROWS - 2 and columns 1 and GRID_COLS - 2
-// each hold one (rows first_row to last_row hold them all).
-bool reaches_every_edge(const GridBits& bits, int first_row, int last_row) {
+// each hold one (`changes` took every row that holds one).
+bool reaches_every_edge(const GridBits& bits, const GridChanges& changes) {
   const auto row_alive = [&](int row) {
     return std::any_of(std::begin(bits.words[row]), std::end(bits.words[row]), [](uint64_t w) { return w != 0; });
   };
-  const auto column_alive = [&](int col) {
-    uint64_t word = 0;
-    for (int row = first_row; row <= last_row; ++row)
-      word |= bits.words[row][col / 64];
-    return (word >> (col % 64) & 1) != 0;
-  };
-  return row_alive(1) && row_alive(GRID_ROWS - 2) && column_alive(1) && column_alive(GRID_COLS - 2);
+  constexpr int EAST_COL = GRID_COLS - 2 - (GRID_WORDS - 1) * 64;
+  static_assert(EAST_COL >= 0 && EAST_COL < 64, "column GRID_COLS - 2 lies in the last word");
+  return row_alive(1) && row_alive(GRID_ROWS - 2) && (changes.west >> 1 & 1) != 0 &&
+         (changes.east >> EAST_COL & 1) != 0;
 }
 
 double mean_fraction(const std::vector<int>& changes, int first, int last) {
@@ -51,9 +48,9 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
   populations_.clear();
   changes_.clear();
   int t = 0;
-  GridSummary summary;
+  uint64_t hash = 0; // of the generation, from the words that changed
   for (;; ++t) {
-    summary.population = engine_.step();
+    const int population = engine_.step();
     const int slot = t % RING;
     GridBits& now = ring_[slot];
     RowSpan& rows = rows_[slot];
@@ -74,31 +71,30 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     clear(std::max(rows.first, span.last + 1), rows.last);
     rows = span;
     const GridChanges changes = engine_.take_rows(rows.first, rows.last, had, now);
-    summary.changed = changes.changed;
-    summary.hash += changes.hash;
+    hash += changes.hash;
     // Generation 0 surveyed as one object is followed here, not run alone.
     if (finder.following())
       finder.follow(now, rows.first, rows.last);
     last_slot_ = slot;
     if (watch)
       (*watch)(t, now);
-    hashes_[slot] = summary.hash;
-    populations_.push_back(summary.population);
-    changes_.push_back(t == 0 ? 0 : summary.changed);
-    measures.peak = std::max(measures.peak, summary.population);
+    hashes_[slot] = hash;
+    populations_.push_back(population);
+    changes_.push_back(t == 0 ? 0 : changes.changed);
+    measures.peak = std::max(measures.peak, population);
 
-    if (summary.population == 0) {
+    if (population == 0) {
       measures.outcome = SoupOutcome::DIES;
       break;
     }
-    if (summary.population >= FILL_POPULATION && reaches_every_edge(now, rows.first, rows.last)) {
+    if (population >= FILL_POPULATION && reaches_every_edge(now, changes)) {
       measures.outcome = SoupOutcome::FILLS;
       break;
     }
-    uint8_t& bucket = bucket_hashes_[summary.hash % HASH_BUCKETS];
+    uint8_t& bucket = bucket_hashes_[hash % HASH_BUCKETS];
     for (int back = 1, earlier = slot; bucket != 0 && back <= std::min(t, PERIOD_BOUND); ++back) {
       earlier = earlier == 0 ? RING - 1 : earlier - 1; // (t - back) % RING
-      if (hashes_[earlier] == summary.hash && ring_[earlier] == now) {
+      if (hashes_[earlier] == hash && ring_[earlier] == now) {
         measures.outcome = back == 1 ? SoupOutcome::FREEZES : SoupOutcome::PERIODIC;
         measures.period = back;
         break;
@@ -111,7 +107,7 @@ SoupMeasures SoupRun::run(const RuleGenes& genes, double density, uint64_t soup_
     ++bucket;
     if (t >= PERIOD_BOUND)
       --bucket_hashes_[hashes_[(t + 1) % RING] % HASH_BUCKETS];
-    if (t % SURVEY_INTERVAL == 0 && summary.population <= SURVEY_POPULATION) {
+    if (t % SURVEY_INTERVAL == 0 && population <= SURVEY_POPULATION) {
       if (t == 0)
         finder.survey_soup(now, genes);
       else

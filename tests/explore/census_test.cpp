@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "explore/grid_summary.h"
 #include "explore/census.h"
 #include "explore/classify.h"
 #include "explore/object_codes.h"
@@ -37,11 +36,10 @@ std::vector<Shape> phases_of(const RuleGenes& genes, const Shape& shape, int cou
         engine.seed(static_cast<int16_t>(90 + r), static_cast<int16_t>(120 + c));
   std::vector<Shape> phases;
   GridBits bits{};
-  const GridBits empty{};
   for (int t = 0; t < count; ++t) {
     engine.step();
     engine.take_decided(bits);
-    phases.push_back(shape_in(bits, grid_summary(bits, empty).box));
+    phases.push_back(shape_in(bits, bits.box()));
   }
   return phases;
 }
