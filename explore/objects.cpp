@@ -54,7 +54,6 @@ Shape shape_in(const GridBits& bits, const CellBox& box) {
 ObjectFinder::ObjectFinder()
     : runs_(SQUARE_ROWS * MOST_ROW_RUNS), joined_(runs_.size()), next_run_(runs_.size()), seen_(SEEN_SLOTS),
       seen_sighting_(SEEN_SLOTS) {
-  phases_.reserve(OBJECT_MAX_PERIOD + 1);
   phase_shapes_.reserve(OBJECT_MAX_PERIOD + 1);
 }
 
@@ -273,8 +272,6 @@ void ObjectFinder::examine(const Shape& shape) {
 }
 
 void ObjectFinder::follow_from(const Shape& shape, int top, int left) {
-  phases_.clear();
-  phases_.push_back(shape.hash());
   phase_shapes_.clear();
   phase_shapes_.push_back(shape);
   follow_top_ = top;
@@ -342,7 +339,6 @@ void ObjectFinder::follow(const GridBits& cells, int first_row, int last_row) {
   }
   if (generation == OBJECT_MAX_PERIOD)
     return finish(0, 0, 0);
-  phases_.push_back(now.hash());
   phase_shapes_.push_back(now);
 }
 
@@ -350,11 +346,9 @@ void ObjectFinder::finish(int period, int dx, int dy) {
   following_ = false;
   // An object that came back is known in each of its phases; one that did
   // not only as it was (what it became may still turn into something).
-  if (period == 0)
-    phases_.resize(1);
   const int sighting = period == 0 ? -1 : sighting_of(period, dx, dy);
   if (sighting >= 0)
     ++sightings_[sighting].count;
-  for (const uint64_t phase : phases_)
-    remember(phase, sighting);
+  for (int phase = 0; phase < std::max(period, 1); ++phase)
+    remember(phase_shapes_[phase].hash(), sighting);
 }

@@ -129,8 +129,7 @@ private:
   int alone_first_ = 0, alone_last_ = -1; // the rows of alone_ that may hold live cells
   std::vector<uint64_t> seen_;   // open addressing, 0 free
   std::vector<int> seen_sighting_; // of each slot: an index into sightings_, or -1
-  std::vector<uint64_t> phases_; // hashes of the shapes one run passed through
-  std::vector<Shape> phase_shapes_; // and the shapes
+  std::vector<Shape> phase_shapes_; // the shapes the object followed passed through
   int seen_count_ = 0;
   int symmetries_ = 1;
   int soup_ = 0;

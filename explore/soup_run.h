@@ -3,6 +3,7 @@
 // generation, with what it did measured on the way.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,11 +31,17 @@ constexpr int SURVEY_POPULATION = 4096;
 // Calls cell(row, col) for each live cell of soup `soup_seed` as it is set
 // up: its generation 0.
 template <typename Cell> void soup_cells(double density, uint64_t soup_seed, Cell&& cell) {
+  static_assert(SOUP_SIDE <= 64);
   SeedRandom random(soup_seed);
-  for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row)
-    for (int col = SOUP_FIRST_COL; col < SOUP_FIRST_COL + SOUP_SIDE; ++col)
-      if (random.chance(density))
-        cell(row, col);
+  // A row's draws first, one bit each, then its live cells from west to
+  // east: no branch waits on a draw.
+  for (int row = SOUP_FIRST_ROW; row < SOUP_FIRST_ROW + SOUP_SIDE; ++row) {
+    uint64_t alive = 0;
+    for (int j = 0; j < SOUP_SIDE; ++j)
+      alive |= uint64_t{random.chance(density)} << j;
+    for (; alive != 0; alive &= alive - 1)
+      cell(row, SOUP_FIRST_COL + std::countr_zero(alive));
+  }
 }
 
 enum class SoupOutcome {
