@@ -66,6 +66,18 @@ TEST(SoupRun, ATranslatingRuleIsFoundMovingUntilTheEdgeEatsIt) {
   EXPECT_LT(rule.transient, 150);
 }
 
+TEST(SoupRun, APeriodAsLongAsTheLongestToldIsFound) {
+  // Found by a run of 1,000 totalistic rules: one of its soups repeats
+  // every PERIOD_BOUND generations, the last one a generation is compared
+  // with, and no sooner.
+  static_assert(PERIOD_BOUND == 120);
+  RuleTrial trial(TrialSettings{4, 0.5, 500});
+  const RuleMeasures rule = trial.run(rule_totalistic_genes("1234568", "07"), 0x2a9756270ee43a1cu).measures;
+  EXPECT_EQ(rule.rule_class, RuleClass::PERIODIC);
+  EXPECT_EQ(rule.period, PERIOD_BOUND);
+  EXPECT_EQ(rule.transient, 110);
+}
+
 TEST(SoupRun, TheSameRuleAndSeedGiveTheSameMeasuresWhateverRanBefore) {
   RuleTrial fresh(TrialSettings{2, 0.4, 300});
   RuleTrial used(TrialSettings{2, 0.4, 300});
