@@ -71,12 +71,13 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 }
 
 // One word of a row as the blocks of the rows above, below and its own
-// read it: the west, middle and east cells of each of its 64 columns, and
-// (but on the plain path) a byte for each column holding their triplet,
-// and another as the row above's part of a block's byte number. With
-// AVX-512's byte instructions only the two bytes of each column are kept:
-// the cells' blocks are found from them, and the rare marking of fresh
-// genes reads the cells again.
+// read it: the west, middle and east cells of each of its 64 columns as a
+// byte for each column holding their triplet (but on the plain path, which
+// keeps the cells as words), and (but with AVX-512's byte instructions)
+// whether any of the three is alive. With AVX-512's byte instructions a
+// second byte for each column holds the triplet as the row above's part
+// of a block's byte number, and the rare marking of fresh genes reads the
+// cells again.
 #if HWY_TARGET != HWY_SCALAR
 // The vectors a word's 64 cells take, one lane a cell. Their loops are
 // unrolled whole, so that the vectors stay in registers rather than arrays
@@ -97,18 +98,15 @@ HWY_INLINE Cells ReadCells(const uint64_t* row, int k) { return {word_west(row, 
 struct RowWord {
   hn::Vec<Bytes> triplets, as_above;
 };
-#else
+#elif HWY_TARGET == HWY_SCALAR
 struct RowWord : Cells {
   uint64_t spread; // any of the three alive
-#if HWY_TARGET != HWY_SCALAR
-  hn::Vec<Bytes> triplets[CHUNKS], as_above[CHUNKS];
-#endif
 };
-
-HWY_INLINE void ReadWord(const uint64_t* row, int k, RowWord& word) {
-  static_cast<Cells&>(word) = ReadCells(row, k);
-  word.spread = word.west | word.middle | word.east;
-}
+#else
+struct RowWord {
+  uint64_t spread; // any of the three alive
+  hn::Vec<Bytes> triplets[CHUNKS];
+};
 #endif
 
 #if HWY_TARGET == HWY_SCALAR
@@ -122,7 +120,10 @@ struct Decider {
   // The unused bits as Mark left them: read where they are.
   void Refresh(const RuleBits& now) { any_unused = now.unused_genes > 0; }
 
-  HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const { ReadWord(row, k, word); }
+  HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
+    static_cast<Cells&>(word) = ReadCells(row, k);
+    word.spread = word.west | word.middle | word.east;
+  }
 
   static unsigned Triplet(const RowWord& word, int i) {
     return static_cast<unsigned>((word.west >> i & 1) | (word.middle >> i & 1) << 1 | (word.east >> i & 1) << 2);
@@ -224,15 +225,41 @@ struct Decider {
 // The rule's 64 bytes as four tables of 16, looked up by the low four bits
 // of a block's byte number (the row above's west cell and the own row's
 // triplet) and chosen between by its N and NE cells; the bit within the
-// byte is the row below's triplet. A prepared row keeps its triplets, and
-// its part of the number as the row above, as vectors: there the N cell is
-// bit 7, with which a byte lookup gives 0, so that of the two tables with
-// and without N cell the OR of their lookups, one by the number and one by
-// the number with bit 7 inverted, is the one the cell reads; the NE cell
-// (bit 6) picks between the two pairs. Each chunk of a word's cells is
-// decided whole before the next, so that few vectors are held at once.
+// byte is the row below's triplet. The N cell is bit 7 of the index, with
+// which a byte lookup gives 0, so that of the two tables with and without
+// N cell the OR of their lookups, one by the index and one by the index
+// with bit 7 inverted, is the one the cell reads; the NE cell picks
+// between the two pairs.
+//
+// A word's triplets come from shifts of its bits rather than from
+// expanding each bit to a byte: shifted right by p, the bits that start
+// one column west of the word have in byte j's low three bits the triplet
+// of column 8j + p. The lanes hold the eight shifts one after another, so
+// that lane 8p + j is column 8j + p: each lane's result takes bit p of a
+// byte j of its own, and the OR of the eight shifts' words is the row's.
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-constexpr uint8_t TRIPLET = 7, AS_ABOVE = 8 | 64 | 128, NORTH = 128, NORTH_EAST = 64, LOW_AND_NORTH = 15 | NORTH;
+constexpr uint8_t TRIPLET = 7, NORTH = 128, INDEX = 15 | NORTH;
+// A triplet as the row above's part of the index: its west cell in bit 3,
+// N in bit 7 and NE in bit 6, out of the four bits the lookups read.
+alignas(16) constexpr std::array<uint8_t, 16> AS_ABOVE = [] {
+  std::array<uint8_t, 16> as{};
+  for (unsigned t = 0; t < 16; ++t)
+    as[t] = static_cast<uint8_t>((t & 1) << 3 | (t & 2) << 6 | (t & 4) << 4);
+  return as;
+}();
+
+// The 64-bit lanes of a word's vectors: lane i is the shift by i.
+using Shifts = hn::Repartition<uint64_t, Bytes>;
+constexpr size_t SHIFT_LANES = hn::MaxLanes(Shifts());
+alignas(64) constexpr std::array<uint64_t, 8> SHIFT_BY = {0, 1, 2, 3, 4, 5, 6, 7};
+alignas(64) constexpr std::array<uint64_t, 8> SHIFT_BACK = {63, 62, 61, 60, 59, 58, 57, 56};
+// Lane 8p + j: the bit of column 8j + p in its byte j of the word.
+alignas(64) constexpr std::array<uint8_t, 64> SHIFT_BIT = [] {
+  std::array<uint8_t, 64> bit{};
+  for (size_t lane = 0; lane < 64; ++lane)
+    bit[lane] = static_cast<uint8_t>(1u << lane / 8);
+  return bit;
+}();
 
 struct Decider {
   using V = hn::Vec<Bytes>;
@@ -247,27 +274,43 @@ struct Decider {
 
   // A block's byte number as the lookups read it: `index` its low four bits
   // and N cell (bit 7), `flipped` the same with N inverted, `north_east`
-  // its NE cell.
+  // its NE cell in bit 7.
   struct Number {
-    V index, flipped;
-    M north_east;
+    V index, flipped, north_east;
   };
 
   explicit Decider(const RuleBits& rule)
       : decisions(d, rule.decisions), unused(d, rule.unused), bit_of(hn::LoadDup128(d, BIT_OF)),
-        any_unused(rule.unused_genes > 0) {}
+        as_above(hn::LoadDup128(d, AS_ABOVE.data())) {
+    Refresh(rule);
+  }
 
-  // The west, middle and east cells give bits 0, 1 and 2 of the triplet and
-  // bits 3, 7 and 6 of the row's part as the row above.
+  // Bit i of `low` is column i - 1 of the word, and `high` goes on from
+  // bit 64, shifted one further left, so that every shift is below 64.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
-    ReadWord(row, k, word);
-    CHUNKS_UNROLLED
-    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const auto both = hn::Or(hn::Or(hn::IfThenElseZero(CellMask(d, word.west, first), hn::Set(d, 1 | 8)),
-                                      hn::IfThenElseZero(CellMask(d, word.middle, first), hn::Set(d, 2 | NORTH))),
-                               hn::IfThenElseZero(CellMask(d, word.east, first), hn::Set(d, 4 | NORTH_EAST)));
-      word.triplets[n] = hn::And(both, hn::Set(d, TRIPLET));
-      word.as_above[n] = hn::And(both, hn::Set(d, AS_ABOVE));
+    const uint64_t low = word_west(row, k), high = (row[k] >> 63 | row[k + 1] << 1) << 1;
+    word.spread = low | row[k] | word_east(row, k);
+    const Shifts ds;
+    const auto triplet = hn::Set(d, TRIPLET);
+    if constexpr (SHIFT_LANES >= 4) {
+      // Shifted by the lanes' own counts.
+      const auto lows = hn::Set(ds, low), highs = hn::Set(ds, high);
+      CHUNKS_UNROLLED
+      for (size_t n = 0; n < CHUNKS; ++n) {
+        const auto by = hn::LoadU(ds, &SHIFT_BY[n * SHIFT_LANES]), back = hn::LoadU(ds, &SHIFT_BACK[n * SHIFT_LANES]);
+        word.triplets[n] = hn::And(hn::BitCast(d, hn::Or(hn::Shr(lows, by), hn::Shl(highs, back))), triplet);
+      }
+    } else {
+      // Two lanes, with no shift by lane below AVX2: the shifts by 0 and 1,
+      // then all of them by 2, 4 and 6.
+      const auto lows = hn::InterleaveLower(ds, hn::Set(ds, low), hn::Set(ds, low >> 1 | high << 62));
+      const auto highs = hn::InterleaveLower(ds, hn::Set(ds, high), hn::Set(ds, high >> 1 & ~uint64_t{1}));
+      CHUNKS_UNROLLED
+      for (size_t n = 0; n < CHUNKS; ++n) {
+        const int by = static_cast<int>(2 * n);
+        word.triplets[n] =
+            hn::And(hn::BitCast(d, hn::Or(hn::ShiftRightSame(lows, by), hn::ShiftLeftSame(highs, 63 - by))), triplet);
+      }
     }
   }
 
@@ -277,38 +320,65 @@ struct Decider {
     any_unused = rule.unused_genes > 0;
   }
 
-  // The cells of a table's bytes whose byte numbers and bits within the
-  // byte the arguments give.
+  // The cells, in the order of the lanes, of a table's bytes whose byte
+  // numbers and bits within the byte the arguments give.
   HWY_INLINE M Look(const Tables& table, const Number& number, V bit) const {
     const auto no_north_east = hn::Or(LookupBytes(table.none, number.index), LookupBytes(table.north, number.flipped));
     const auto with_north_east =
         hn::Or(LookupBytes(table.north_east, number.index), LookupBytes(table.both, number.flipped));
-    return hn::TestBit(hn::IfThenElse(number.north_east, with_north_east, no_north_east), bit);
+    return hn::TestBit(IfBit7(number.north_east, with_north_east, no_north_east), bit);
+  }
+
+  // `yes` where bit 7 of `v` is set, else `no`: a blend, which reads that
+  // bit alone. Highway 1.0.3 blends so on SSSE3 too, which has no blend and
+  // needs the bit in the whole byte.
+  HWY_INLINE V IfBit7(V v, V yes, V no) const {
+    const hn::RebindToSigned<Bytes> di;
+#if HWY_TARGET == HWY_SSSE3
+    v = hn::BitCast(d, hn::BroadcastSignBit(hn::BitCast(di, v)));
+#endif
+    return hn::BitCast(d, hn::IfNegativeThenElse(hn::BitCast(di, v), hn::BitCast(di, yes), hn::BitCast(di, no)));
+  }
+
+  // The byte numbers of the blocks of the lanes of chunk n.
+  HWY_INLINE Number NumberOf(const RowWord& above, const RowWord& own, size_t n) const {
+    const V whole = hn::Or(own.triplets[n], LookupBytes(as_above, above.triplets[n]));
+#if HWY_ARCH_X86
+    const V index = whole; // the lookups read bits 0-3 and 7 alone
+#else
+    const V index = hn::And(whole, hn::Set(d, INDEX)); // bits 4 to 6 would give 0
+#endif
+    return {index, hn::Xor(index, hn::Set(d, NORTH)), hn::Add(whole, whole)};
   }
 
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = above.spread | own.spread | below.spread;
-    uint64_t lives = 0;
-    fresh = 0;
+    auto lives = hn::Zero(d), unused_now = hn::Zero(d);
     CHUNKS_UNROLLED
-    for (size_t first = 0, n = 0; first < 64; first += hn::Lanes(d), ++n) {
-      const V whole = hn::Or(above.as_above[n], own.triplets[n]);
-      // Bits 4 to 6 of an index would give 0 off x86.
-      const V index = hn::And(whole, hn::Set(d, LOW_AND_NORTH));
-      const Number number{index, hn::Xor(index, hn::Set(d, NORTH)), hn::TestBit(whole, hn::Set(d, NORTH_EAST))};
-      const V bit = LookupBytes(bit_of, below.triplets[n]);
+    for (size_t n = 0; n < CHUNKS; ++n) {
+      const Number number = NumberOf(above, own, n);
+      const V bit = LookupBytes(bit_of, below.triplets[n]), shift = hn::Load(d, &SHIFT_BIT[n * hn::Lanes(d)]);
       if (any_unused)
-        fresh |= CellBits(d, Look(unused, number, bit), first);
-      lives |= CellBits(d, Look(decisions, number, bit), first);
+        unused_now = hn::Or(unused_now, hn::IfThenElseZero(Look(unused, number, bit), shift));
+      lives = hn::Or(lives, hn::IfThenElseZero(Look(decisions, number, bit), shift));
     }
-    return lives;
+    fresh = any_unused ? Columns(unused_now) : 0;
+    return Columns(lives);
+  }
+
+  // The cells of the lanes as bits of the word: lane 8p + j holds bit p of
+  // the word's byte j, and the other lanes of that byte zeros.
+  HWY_INLINE static uint64_t Columns(V lanes) {
+    const Shifts ds;
+    // The lanes of each shift have bits of their own: their sum is their OR.
+    return hn::GetLane(hn::SumOfLanes(ds, hn::BitCast(ds, lanes)));
   }
 
   const Bytes d;
   const Tables decisions;
   Tables unused;
-  const V bit_of;
+  const V bit_of, as_above;
   bool any_unused; // once every gene is used, none is looked up
 };
 
