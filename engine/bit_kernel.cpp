@@ -104,7 +104,6 @@ struct RowWord : Cells {
 };
 #else
 struct RowWord {
-  uint64_t spread; // any of the three alive
   hn::Vec<Bytes> triplets[CHUNKS];
 };
 #endif
@@ -238,6 +237,8 @@ struct Decider {
 // that lane 8p + j is column 8j + p: each lane's result takes bit p of a
 // byte j of its own, and the OR of the eight shifts' words is the row's.
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+alignas(16) constexpr uint8_t BUT_EMPTY[16] = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr uint8_t TRIPLET = 7, NORTH = 128, INDEX = 15 | NORTH;
 // A triplet as the row above's part of the index: its west cell in bit 3,
 // N in bit 7 and NE in bit 6, out of the four bits the lookups read.
@@ -265,18 +266,21 @@ struct Decider {
   using V = hn::Vec<Bytes>;
   using M = hn::Mask<Bytes>;
 
+  // Without the bit of the block with no live cell, which is neither
+  // decided nor marked: so the cells need no test of their blocks.
   struct Tables {
     Tables(Bytes d, const uint8_t* bits)
-        : none(hn::LoadDup128(d, bits)), north(hn::LoadDup128(d, bits + 16)), north_east(hn::LoadDup128(d, bits + 32)),
-          both(hn::LoadDup128(d, bits + 48)) {}
+        : none(hn::And(hn::LoadDup128(d, bits), hn::LoadDup128(d, BUT_EMPTY))), north(hn::LoadDup128(d, bits + 16)),
+          north_east(hn::LoadDup128(d, bits + 32)), both(hn::LoadDup128(d, bits + 48)) {}
     V none, north, north_east, both;
   };
 
   // A block's byte number as the lookups read it: `index` its low four bits
   // and N cell (bit 7), `flipped` the same with N inverted, `north_east`
-  // its NE cell in bit 7.
+  // its NE cell.
   struct Number {
-    V index, flipped, north_east;
+    V index, flipped;
+    M north_east;
   };
 
   explicit Decider(const RuleBits& rule)
@@ -289,7 +293,6 @@ struct Decider {
   // bit 64, shifted one further left, so that every shift is below 64.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
     const uint64_t low = word_west(row, k), high = (row[k] >> 63 | row[k + 1] << 1) << 1;
-    word.spread = low | row[k] | word_east(row, k);
     const Shifts ds;
     const auto triplet = hn::Set(d, TRIPLET);
     if constexpr (SHIFT_LANES >= 4) {
@@ -326,18 +329,7 @@ struct Decider {
     const auto no_north_east = hn::Or(LookupBytes(table.none, number.index), LookupBytes(table.north, number.flipped));
     const auto with_north_east =
         hn::Or(LookupBytes(table.north_east, number.index), LookupBytes(table.both, number.flipped));
-    return hn::TestBit(IfBit7(number.north_east, with_north_east, no_north_east), bit);
-  }
-
-  // `yes` where bit 7 of `v` is set, else `no`: a blend, which reads that
-  // bit alone. Highway 1.0.3 blends so on SSSE3 too, which has no blend and
-  // needs the bit in the whole byte.
-  HWY_INLINE V IfBit7(V v, V yes, V no) const {
-    const hn::RebindToSigned<Bytes> di;
-#if HWY_TARGET == HWY_SSSE3
-    v = hn::BitCast(d, hn::BroadcastSignBit(hn::BitCast(di, v)));
-#endif
-    return hn::BitCast(d, hn::IfNegativeThenElse(hn::BitCast(di, v), hn::BitCast(di, yes), hn::BitCast(di, no)));
+    return hn::TestBit(hn::IfThenElse(number.north_east, with_north_east, no_north_east), bit);
   }
 
   // The byte numbers of the blocks of the lanes of chunk n.
@@ -348,12 +340,16 @@ struct Decider {
 #else
     const V index = hn::And(whole, hn::Set(d, INDEX)); // bits 4 to 6 would give 0
 #endif
-    return {index, hn::Xor(index, hn::Set(d, NORTH)), hn::Add(whole, whole)};
+    // The NE cell, bit 6, as the sign of a byte, tested once for both
+    // tables.
+    const hn::RebindToSigned<Bytes> di;
+    const auto north_east = hn::Lt(hn::BitCast(di, hn::Add(whole, whole)), hn::Zero(di));
+    return {index, hn::Xor(index, hn::Set(d, NORTH)), hn::RebindMask(d, north_east)};
   }
 
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
-    block = above.spread | own.spread | below.spread;
+    block = WORD_ALL;
     auto lives = hn::Zero(d), unused_now = hn::Zero(d);
     CHUNKS_UNROLLED
     for (size_t n = 0; n < CHUNKS; ++n) {
