@@ -25,25 +25,13 @@ using Bytes = hn::CappedTag<uint8_t, 64>;
 
 #if HWY_TARGET == HWY_WASM
 // Highway 1.0.3 looks WebAssembly's bytes up one at a time (for a browser
-// bug fixed since 2021), its mask of bits too: there the instruction
-// itself is used, on Highway's vectors.
-// An index of 16 or more gives 0.
+// bug fixed since 2021): there the instruction itself is used, on
+// Highway's vectors. An index of 16 or more gives 0.
 template <class V, class VI>
 HWY_INLINE VI LookupBytes(V table, VI index) {
   return VI{wasm_i8x16_swizzle(table.raw, index.raw)};
 }
-
-// Byte i of 16 takes byte i / 8 of a word, and tests its bit i % 8.
-alignas(16) constexpr uint8_t BYTE_OF_CELL[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
-alignas(16) constexpr uint8_t BIT_OF_CELL[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-
-// The lanes from `first` on of a word's cells, one lane a cell.
-hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
-  const auto bits = hn::BitCast(d, hn::Set(hn::Repartition<uint64_t, Bytes>(), word >> first));
-  return hn::TestBit(LookupBytes(bits, hn::Load(d, BYTE_OF_CELL)), hn::Load(d, BIT_OF_CELL));
-}
-#else
-#if HWY_TARGET != HWY_SCALAR
+#elif HWY_TARGET != HWY_SCALAR
 // An index below 16 reads the table, one with bit 7 set gives 0.
 template <class V, class VI>
 HWY_INLINE VI LookupBytes(V table, VI index) {
@@ -51,12 +39,37 @@ HWY_INLINE VI LookupBytes(V table, VI index) {
 }
 #endif
 
-// The lanes from `first` on of a word's cells, one lane a cell.
+#if (HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3) || HWY_TARGET == HWY_SCALAR
+// The lanes from `first` on of a word's cells, one lane a cell: with
+// AVX-512 a mask is the bits themselves.
 hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
   const uint64_t from_first = word >> first;
   uint8_t bits[8];
   std::memcpy(bits, &from_first, sizeof bits);
   return hn::LoadMaskBits(d, bits);
+}
+#else
+// Lane i takes byte i / 8 of a word (of its 16 lanes, the lookups reading
+// within 16 bytes) and tests its bit i % 8.
+alignas(64) constexpr std::array<uint8_t, 64> BYTE_OF_CELL = [] {
+  std::array<uint8_t, 64> byte{};
+  for (size_t i = 0; i < 64; ++i)
+    byte[i] = static_cast<uint8_t>(i / 8);
+  return byte;
+}();
+alignas(64) constexpr std::array<uint8_t, 64> BIT_OF_CELL = [] {
+  std::array<uint8_t, 64> bit{};
+  for (size_t i = 0; i < 64; ++i)
+    bit[i] = static_cast<uint8_t>(1u << i % 8);
+  return bit;
+}();
+
+// The lanes from `first` on of a word's cells, one lane a cell. The word
+// itself is spread over the lanes, not the part from `first` on, so that
+// the vectors of one word share that.
+hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
+  const auto bits = hn::BitCast(d, hn::Set(hn::Repartition<uint64_t, Bytes>(), word));
+  return hn::TestBit(LookupBytes(bits, hn::Load(d, &BYTE_OF_CELL[first])), hn::Load(d, &BIT_OF_CELL[first]));
 }
 #endif
 
@@ -387,6 +400,7 @@ struct Decider {
 // ones there.
 HWY_INLINE void Draw(uint8_t* bytes, uint64_t drawn, uint64_t alive) {
   const Bytes d;
+  CHUNKS_UNROLLED
   for (size_t first = 0; first < 64; first += hn::Lanes(d)) {
     const auto colour = hn::IfThenElse(CellMask(d, alive, first), hn::Set(d, COLOUR_DRAWN_LIVE), hn::Set(d, COLOUR_HAS_LIVED));
 #if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
