@@ -336,13 +336,20 @@ struct Decider {
     any_unused = rule.unused_genes > 0;
   }
 
-  // The cells, in the order of the lanes, of a table's bytes whose byte
-  // numbers and bits within the byte the arguments give.
-  HWY_INLINE M Look(const Tables& table, const Number& number, V bit) const {
+  // The bytes of a table the lanes' byte numbers name.
+  HWY_INLINE V Look(const Tables& table, const Number& number) const {
     const auto no_north_east = hn::Or(LookupBytes(table.none, number.index), LookupBytes(table.north, number.flipped));
     const auto with_north_east =
         hn::Or(LookupBytes(table.north_east, number.index), LookupBytes(table.both, number.flipped));
-    return hn::TestBit(hn::IfThenElse(number.north_east, with_north_east, no_north_east), bit);
+    return hn::IfThenElse(number.north_east, with_north_east, no_north_east);
+  }
+
+  // The bits of the row below's triplets in their bytes.
+  HWY_INLINE V BitOf(const RowWord& below, size_t n) const { return LookupBytes(bit_of, below.triplets[n]); }
+
+  // The bit of a cell in its lane, as Columns gathers them.
+  HWY_INLINE V Cells(M cells, size_t n) const {
+    return hn::IfThenElseZero(cells, hn::Load(d, &SHIFT_BIT[n * hn::Lanes(d)]));
   }
 
   // The byte numbers of the blocks of the lanes of chunk n.
@@ -360,19 +367,30 @@ struct Decider {
     return {index, hn::Xor(index, hn::Set(d, NORTH)), hn::RebindMask(d, north_east)};
   }
 
+  // The unused genes are looked for first with no test of each lane's bit:
+  // most words find none.
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = WORD_ALL;
-    auto lives = hn::Zero(d), unused_now = hn::Zero(d);
+    auto lives = hn::Zero(d), any = hn::Zero(d);
+    V unused_bits[CHUNKS];
     CHUNKS_UNROLLED
     for (size_t n = 0; n < CHUNKS; ++n) {
       const Number number = NumberOf(above, own, n);
-      const V bit = LookupBytes(bit_of, below.triplets[n]), shift = hn::Load(d, &SHIFT_BIT[n * hn::Lanes(d)]);
-      if (any_unused)
-        unused_now = hn::Or(unused_now, hn::IfThenElseZero(Look(unused, number, bit), shift));
-      lives = hn::Or(lives, hn::IfThenElseZero(Look(decisions, number, bit), shift));
+      const V bit = BitOf(below, n);
+      if (any_unused) {
+        unused_bits[n] = hn::And(Look(unused, number), bit);
+        any = hn::Or(any, unused_bits[n]);
+      }
+      lives = hn::Or(lives, Cells(hn::TestBit(Look(decisions, number), bit), n));
     }
-    fresh = any_unused ? Columns(unused_now) : 0;
+    fresh = 0;
+    if (any_unused && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
+      auto cells = hn::Zero(d);
+      for (size_t n = 0; n < CHUNKS; ++n)
+        cells = hn::Or(cells, Cells(hn::Ne(unused_bits[n], hn::Zero(d)), n));
+      fresh = Columns(cells);
+    }
     return Columns(lives);
   }
 
