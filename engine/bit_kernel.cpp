@@ -49,8 +49,8 @@ hn::Mask<Bytes> CellMask(Bytes d, uint64_t word, size_t first) {
   return hn::LoadMaskBits(d, bits);
 }
 #else
-// Lane i takes byte i / 8 of a word (of its 16 lanes, the lookups reading
-// within 16 bytes) and tests its bit i % 8.
+// Lane i takes byte i / 8 of a word, which every 16 bytes of the vector
+// hold for the lookups, and tests its bit i % 8.
 alignas(64) constexpr std::array<uint8_t, 64> BYTE_OF_CELL = [] {
   std::array<uint8_t, 64> byte{};
   for (size_t i = 0; i < 64; ++i)
@@ -84,13 +84,12 @@ uint64_t CellBits(Bytes d, hn::Mask<Bytes> mask, size_t first) {
 }
 
 // One word of a row as the blocks of the rows above, below and its own
-// read it: the west, middle and east cells of each of its 64 columns as a
-// byte for each column holding their triplet (but on the plain path, which
-// keeps the cells as words), and (but with AVX-512's byte instructions)
-// whether any of the three is alive. With AVX-512's byte instructions a
-// second byte for each column holds the triplet as the row above's part
-// of a block's byte number, and the rare marking of fresh genes reads the
-// cells again.
+// read it: the west, middle and east cells of each of its 64 columns, as a
+// byte for each column holding their triplet, and with AVX-512's byte
+// instructions a second one holding it as the row above's part of a
+// block's byte number; the rare marking of fresh genes reads the cells
+// again. The plain path keeps the cells as words, and whether any of the
+// three is alive.
 #if HWY_TARGET != HWY_SCALAR
 // The vectors a word's 64 cells take, one lane a cell. Their loops are
 // unrolled whole, so that the vectors stay in registers rather than arrays
@@ -252,9 +251,9 @@ struct Decider {
 alignas(16) constexpr uint8_t BIT_OF[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 alignas(16) constexpr uint8_t BUT_EMPTY[16] = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-constexpr uint8_t TRIPLET = 7, NORTH = 128, INDEX = 15 | NORTH;
+constexpr uint8_t TRIPLET = 7, NORTH = 128;
 // A triplet as the row above's part of the index: its west cell in bit 3,
-// N in bit 7 and NE in bit 6, out of the four bits the lookups read.
+// N in bit 7, and NE in bit 6, which the lookups do not read.
 alignas(16) constexpr std::array<uint8_t, 16> AS_ABOVE = [] {
   std::array<uint8_t, 16> as{};
   for (unsigned t = 0; t < 16; ++t)
@@ -298,9 +297,7 @@ struct Decider {
 
   explicit Decider(const RuleBits& rule)
       : decisions(d, rule.decisions), unused(d, rule.unused), bit_of(hn::LoadDup128(d, BIT_OF)),
-        as_above(hn::LoadDup128(d, AS_ABOVE.data())) {
-    Refresh(rule);
-  }
+        as_above(hn::LoadDup128(d, AS_ABOVE.data())), any_unused(rule.unused_genes > 0) {}
 
   // Bit i of `low` is column i - 1 of the word, and `high` goes on from
   // bit 64, shifted one further left, so that every shift is below 64.
@@ -355,10 +352,10 @@ struct Decider {
   // The byte numbers of the blocks of the lanes of chunk n.
   HWY_INLINE Number NumberOf(const RowWord& above, const RowWord& own, size_t n) const {
     const V whole = hn::Or(own.triplets[n], LookupBytes(as_above, above.triplets[n]));
-#if HWY_ARCH_X86
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSSE3
     const V index = whole; // the lookups read bits 0-3 and 7 alone
 #else
-    const V index = hn::And(whole, hn::Set(d, INDEX)); // bits 4 to 6 would give 0
+    const V index = hn::And(whole, hn::Set(d, 15 | NORTH)); // bits 4 to 6 would give 0
 #endif
     // The NE cell, bit 6, as the sign of a byte, tested once for both
     // tables.
