@@ -344,8 +344,8 @@ struct Decider {
   // The bits of the row below's triplets in their bytes.
   HWY_INLINE V BitOf(const RowWord& below, size_t n) const { return LookupBytes(bit_of, below.triplets[n]); }
 
-  // The bit of a cell in its lane, as Columns gathers them.
-  HWY_INLINE V Cells(M cells, size_t n) const {
+  // The bit of each cell in its lane, as Columns gathers them.
+  HWY_INLINE V InColumns(M cells, size_t n) const {
     return hn::IfThenElseZero(cells, hn::Load(d, &SHIFT_BIT[n * hn::Lanes(d)]));
   }
 
@@ -364,8 +364,8 @@ struct Decider {
     return {index, hn::Xor(index, hn::Set(d, NORTH)), hn::RebindMask(d, north_east)};
   }
 
-  // The unused genes are looked for first with no test of each lane's bit:
-  // most words find none.
+  // Still-unused genes are looked up in every lane, but only a word that
+  // finds one (few do) gathers its lanes into cells.
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
     block = WORD_ALL;
@@ -379,13 +379,13 @@ struct Decider {
         unused_bits[n] = hn::And(Look(unused, number), bit);
         any = hn::Or(any, unused_bits[n]);
       }
-      lives = hn::Or(lives, Cells(hn::TestBit(Look(decisions, number), bit), n));
+      lives = hn::Or(lives, InColumns(hn::TestBit(Look(decisions, number), bit), n));
     }
     fresh = 0;
     if (any_unused && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       auto cells = hn::Zero(d);
       for (size_t n = 0; n < CHUNKS; ++n)
-        cells = hn::Or(cells, Cells(hn::Ne(unused_bits[n], hn::Zero(d)), n));
+        cells = hn::Or(cells, InColumns(hn::Ne(unused_bits[n], hn::Zero(d)), n));
       fresh = Columns(cells);
     }
     return Columns(lives);
