@@ -299,6 +299,10 @@ struct Decider {
       : decisions(d, rule.decisions), unused(d, rule.unused), bit_of(hn::LoadDup128(d, BIT_OF)),
         as_above(hn::LoadDup128(d, AS_ABOVE.data())), any_unused(rule.unused_genes > 0) {}
 
+  // Whether chunk n's shifts reach past bit 63 of the word: those by 6 and
+  // 7 alone, whose top byte's triplet ends at bit 64 or 65.
+  static constexpr bool ReachesHigh(size_t n) { return (n + 1) * SHIFT_LANES > 6; }
+
   // Bit i of `low` is column i - 1 of the word, and `high` goes on from
   // bit 64, shifted one further left, so that every shift is below 64.
   HWY_INLINE void Prepare(const uint64_t* row, int k, RowWord& word) const {
@@ -310,8 +314,10 @@ struct Decider {
       const auto lows = hn::Set(ds, low), highs = hn::Set(ds, high);
       CHUNKS_UNROLLED
       for (size_t n = 0; n < CHUNKS; ++n) {
-        const auto by = hn::LoadU(ds, &SHIFT_BY[n * SHIFT_LANES]), back = hn::LoadU(ds, &SHIFT_BACK[n * SHIFT_LANES]);
-        word.triplets[n] = hn::And(hn::BitCast(d, hn::Or(hn::Shr(lows, by), hn::Shl(highs, back))), triplet);
+        auto shifted = hn::Shr(lows, hn::LoadU(ds, &SHIFT_BY[n * SHIFT_LANES]));
+        if (ReachesHigh(n))
+          shifted = hn::Or(shifted, hn::Shl(highs, hn::LoadU(ds, &SHIFT_BACK[n * SHIFT_LANES])));
+        word.triplets[n] = hn::And(hn::BitCast(d, shifted), triplet);
       }
     } else {
       // Two lanes, with no shift by lane below AVX2: the shifts by 0 and 1,
@@ -321,8 +327,10 @@ struct Decider {
       CHUNKS_UNROLLED
       for (size_t n = 0; n < CHUNKS; ++n) {
         const int by = static_cast<int>(2 * n);
-        word.triplets[n] =
-            hn::And(hn::BitCast(d, hn::Or(hn::ShiftRightSame(lows, by), hn::ShiftLeftSame(highs, 63 - by))), triplet);
+        auto shifted = hn::ShiftRightSame(lows, by);
+        if (ReachesHigh(n))
+          shifted = hn::Or(shifted, hn::ShiftLeftSame(highs, 63 - by));
+        word.triplets[n] = hn::And(hn::BitCast(d, shifted), triplet);
       }
     }
   }
