@@ -1,6 +1,7 @@
 #include "engine/bit_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,14 @@ uint64_t column_span(int word, int first, int last) {
 // The words a generation drew, handed from the sweep to the view. Only the
 // program's own engine draws, so one array serves every engine.
 ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
+
+// Each block's gene.
+constexpr std::array<uint8_t, BLOCKS> BLOCK_GENES = [] {
+  std::array<uint8_t, BLOCKS> genes{};
+  for (int block = 0; block < BLOCKS; ++block)
+    genes[block] = static_cast<uint8_t>(block_gene(block));
+  return genes;
+}();
 
 // The view as a step draws through it, worked out again whenever it
 // changes: the grid rows it shows, its columns in each word, and where it
@@ -177,21 +186,32 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::opti
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  // Bit b of the bytes is bit b % 64 of word b / 64, the bytes' order in a
-  // word being the processor's.
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t decisions[BLOCKS / 64] = {}, unused[BLOCKS / 64] = {};
+  // What each gene gives: bit 0 whether a dead cell lives, bit 1 a live
+  // one, bit 2 whether it is unused.
+  uint8_t gives[GENE_COUNT];
   int unused_genes = 0;
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
     const int16_t code = behaviour[gene];
     const bool fresh = used[gene] == 0;
+    gives[gene] = static_cast<uint8_t>(int{behaviour_lives(code, false)} | int{behaviour_lives(code, true)} << 1 |
+                                       int{fresh} << 2);
     unused_genes += fresh;
-    for (const bool self : {false, true}) {
-      const int block = gene_block(gene, self);
-      const bool lives = behaviour_lives(code, self);
-      decisions[block / 64] |= uint64_t{lives} << (block % 64);
-      unused[block / 64] |= uint64_t{fresh} << (block % 64);
+  }
+  // Each word's bits are gathered in registers, block by block: setting
+  // them gene by gene would be a chain of stores and loads of the same
+  // words. Bit b of the bytes is bit b % 64 of word b / 64, the bytes'
+  // order in a word being the processor's.
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t decisions[BLOCKS / 64], unused[BLOCKS / 64];
+  for (int word = 0; word < BLOCKS / 64; ++word) {
+    uint64_t lives = 0, fresh = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+      const int block = word * 64 + bit, gene_gives = gives[BLOCK_GENES[block]];
+      lives |= uint64_t{gene_gives >> int{block_self(block)} & 1u} << bit;
+      fresh |= uint64_t{gene_gives >> 2 & 1u} << bit;
     }
+    decisions[word] = lives;
+    unused[word] = fresh;
   }
   std::memcpy(rule_.decisions, decisions, sizeof decisions);
   std::memcpy(rule_.unused, unused, sizeof unused);
