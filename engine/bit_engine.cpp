@@ -287,7 +287,10 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     pass.decide_first = std::max(first_row_ - 1, 0);
     pass.decide_last = std::min(last_row_ + 1, GRID_ROWS - 1);
   }
-  const StepResult result = bit_kernel_step(pass, rule_, used);
+  // With no word to apply or decide again the sweep would change nothing.
+  const StepResult result = pass.first <= pass.last || pass.decide_first <= pass.decide_last
+                                ? bit_kernel_step(pass, rule_, used)
+                                : step_result_idle(GRID_ROWS);
   // The rows that may hold live or decided cells: after applying every
   // word, those beside a live cell (found among the rows applied, the only
   // ones that held any); else they grow by the rows decided, the only ones

@@ -639,7 +639,7 @@ private:
   int16_t* const used_;
   SweepLists& lists_;
   int draws_ = 0; // entries in lists_.to_draw
-  StepResult result_{0, 0, static_cast<int16_t>(pass_.rows), -1, 0, false};
+  StepResult result_ = step_result_idle(pass_.rows);
 };
 
 // The two sweeps are functions of their own, each with its own sweep

@@ -135,6 +135,9 @@ struct StepResult {
 };
 static_assert(sizeof(StepResult) <= 16);
 
+// What a pass of `rows` rows with no word to apply or decide gives.
+constexpr StepResult step_result_idle(int rows) { return {0, 0, static_cast<int16_t>(rows), -1, 0, false}; }
+
 // Marks each decided cell's gene in `used` (and clears its unused bit) and
 // decides each interior cell of those words by the rule into `next`.
 StepResult bit_kernel_step(const StepPass& pass, RuleBits& rule, int16_t used[256]);
