@@ -1,7 +1,6 @@
 #include "engine/bit_engine.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -39,13 +38,42 @@ uint64_t column_span(int word, int first, int last) {
 // program's own engine draws, so one array serves every engine.
 ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
 
-// Each block's gene.
-constexpr std::array<uint8_t, BLOCKS> BLOCK_GENES = [] {
-  std::array<uint8_t, BLOCKS> genes{};
-  for (int block = 0; block < BLOCKS; ++block)
-    genes[block] = static_cast<uint8_t>(block_gene(block));
-  return genes;
-}();
+// The blocks in runs of 16, 16 * r to 16 * r + 15: a run's blocks share
+// the row above's triplet, the own row's east cell and the cell's state,
+// and differ in the west cell and the row below's triplet, the gene's
+// lowest four bits. Its genes are then 16 consecutive ones, and the
+// function moves gene j of each run of a word from bit j of the run to
+// bit 8 * (j & 1) + j / 2: the even ones first.
+constexpr uint64_t run_blocks(uint64_t genes) {
+  genes = (genes & 0x9999999999999999u) | (genes >> 1 & 0x2222222222222222u) | (genes << 1 & 0x4444444444444444u);
+  genes = (genes & 0xC3C3C3C3C3C3C3C3u) | (genes >> 2 & 0x0C0C0C0C0C0C0C0Cu) | (genes << 2 & 0x3030303030303030u);
+  return (genes & 0xF00FF00FF00FF00Fu) | (genes >> 4 & 0x00F000F000F000F0u) | (genes << 4 & 0x0F000F000F000F00u);
+}
+
+constexpr bool block_runs_hold_consecutive_genes() {
+  for (int block = 0; block < BLOCKS; ++block) {
+    const int first = block & ~15, gene = block_gene(block) - block_gene(first);
+    if (gene < 0 || gene > 15 || run_blocks(uint64_t{1} << gene) != uint64_t{1} << (block - first) ||
+        block_self(block) != block_self(first))
+      return false;
+  }
+  return true;
+}
+static_assert(block_runs_hold_consecutive_genes());
+
+// Bit i of the result is bit 0 of byte i, for 64 bytes each 0 or 1: the
+// multiplication gathers those of eight bytes, read as a word of a
+// processor that puts the first byte lowest, into its top byte.
+static_assert(std::endian::native == std::endian::little);
+uint64_t byte_bits(const uint8_t bytes[64]) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes + 8 * i, sizeof eight);
+    bits |= (eight * 0x0102040810204080u >> 56) << (8 * i);
+  }
+  return bits;
+}
 
 // The view as a step draws through it, worked out again whenever it
 // changes: the grid rows it shows, its columns in each word, and where it
@@ -186,32 +214,38 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::opti
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  // What each gene gives: bit 0 whether a dead cell lives, bit 1 a live
-  // one, bit 2 whether it is unused.
-  uint8_t gives[GENE_COUNT];
-  int unused_genes = 0;
+  // Each gene's bytes, then bits (gene g bit g % 64 of word g / 64):
+  // whether a dead cell lives by it, whether a live one does, whether it
+  // is unused. Setting the bits one by one in memory would be a chain of
+  // stores and loads of the same words.
+  uint8_t dead[GENE_COUNT], alive[GENE_COUNT], fresh[GENE_COUNT];
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int16_t code = behaviour[gene];
-    const bool fresh = used[gene] == 0;
-    gives[gene] = static_cast<uint8_t>(int{behaviour_lives(code, false)} | int{behaviour_lives(code, true)} << 1 |
-                                       int{fresh} << 2);
-    unused_genes += fresh;
+    dead[gene] = behaviour_lives(behaviour[gene], false);
+    alive[gene] = behaviour_lives(behaviour[gene], true);
+    fresh[gene] = used[gene] == 0;
   }
-  // Each word's bits are gathered in registers, block by block: setting
-  // them gene by gene would be a chain of stores and loads of the same
-  // words. Bit b of the bytes is bit b % 64 of word b / 64, the bytes'
-  // order in a word being the processor's.
-  static_assert(std::endian::native == std::endian::little);
+  uint64_t dead_bits[GENE_COUNT / 64], alive_bits[GENE_COUNT / 64], fresh_bits[GENE_COUNT / 64];
+  int unused_genes = 0;
+  for (int word = 0; word < GENE_COUNT / 64; ++word) {
+    dead_bits[word] = byte_bits(dead + word * 64);
+    alive_bits[word] = byte_bits(alive + word * 64);
+    fresh_bits[word] = byte_bits(fresh + word * 64);
+    unused_genes += word_cells(fresh_bits[word]);
+  }
+  // Each run of 16 blocks takes 16 consecutive genes in one state, moved
+  // to their blocks' places. Bit b of the bytes is bit b % 64 of word
+  // b / 64, the bytes' order in a word being the processor's.
   uint64_t decisions[BLOCKS / 64], unused[BLOCKS / 64];
   for (int word = 0; word < BLOCKS / 64; ++word) {
     uint64_t lives = 0, fresh = 0;
-    for (int bit = 0; bit < 64; ++bit) {
-      const int block = word * 64 + bit, gene_gives = gives[BLOCK_GENES[block]];
-      lives |= uint64_t{gene_gives >> int{block_self(block)} & 1u} << bit;
-      fresh |= uint64_t{gene_gives >> 2 & 1u} << bit;
+    for (int run = 0; run < 4; ++run) {
+      const int block = word * 64 + run * 16, first = block_gene(block);
+      const auto genes = [first](const uint64_t* bits) { return bits[first / 64] >> (first % 64) & 0xFFFF; };
+      lives |= genes(block_self(block) ? alive_bits : dead_bits) << (run * 16);
+      fresh |= genes(fresh_bits) << (run * 16);
     }
-    decisions[word] = lives;
-    unused[word] = fresh;
+    decisions[word] = run_blocks(lives);
+    unused[word] = run_blocks(fresh);
   }
   std::memcpy(rule_.decisions, decisions, sizeof decisions);
   std::memcpy(rule_.unused, unused, sizeof unused);
