@@ -410,7 +410,7 @@ struct SweepLists {
 class Sweep {
 public:
   Sweep(const StepPass& pass, RuleBits& rule, int16_t* used, SweepLists& lists)
-      : pass_(pass), rows_(Rows(pass)), rule_(rule), used_(used), lists_(lists) {}
+      : pass_(pass), rows_(Rows(pass)), draw_rows_(DrawRows(pass)), rule_(rule), used_(used), lists_(lists) {}
 
   // Applies the row's words where the pass says, listing those to draw as
   // it says. Returns the words of the row whose cells changed, with the
@@ -422,7 +422,7 @@ public:
     const uint64_t* const next = &pass_.next[row + 1][1];
     uint64_t* const lived = &pass_.lived[row + 1][1];
     const RowWords d;
-    const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
+    const bool drawing = row >= draw_rows_.first && row <= draw_rows_.second;
     unsigned changed = 0, to_draw = 0;
     for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
       const auto was = hn::LoadU(d, alive + k), now = hn::LoadU(d, next + k), change = hn::Xor(was, now);
@@ -618,6 +618,12 @@ private:
     return {std::max(lo, 0), std::min(hi, pass.rows - 1)};
   }
 
+  // The rows whose applied cells are drawn, first and last: a test of
+  // two numbers for each row applied, held in registers.
+  static std::pair<int, int> DrawRows(const StepPass& pass) {
+    return pass.window != nullptr ? std::pair{pass.view_first, pass.view_last} : std::pair{0, -1};
+  }
+
   // The words of a row to decide, given those whose cells changed in it or
   // beside it.
   HWY_INLINE unsigned Dirty(int row, unsigned changed) const {
@@ -635,6 +641,7 @@ private:
   // field by field, each loaded as the caller stored it.
   const StepPass pass_;
   const std::pair<int, int> rows_; // the rows the sweep runs over, first and last
+  const std::pair<int, int> draw_rows_; // the rows drawn, first and last
   RuleBits& rule_;
   int16_t* const used_;
   SweepLists& lists_;
