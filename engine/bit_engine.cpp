@@ -237,15 +237,15 @@ void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t use
   // b / 64, the bytes' order in a word being the processor's.
   uint64_t decisions[BLOCKS / 64], unused[BLOCKS / 64];
   for (int word = 0; word < BLOCKS / 64; ++word) {
-    uint64_t lives = 0, fresh = 0;
+    uint64_t word_lives = 0, word_unused = 0;
     for (int run = 0; run < 4; ++run) {
       const int block = word * 64 + run * 16, first = block_gene(block);
       const auto genes = [first](const uint64_t* bits) { return bits[first / 64] >> (first % 64) & 0xFFFF; };
-      lives |= genes(block_self(block) ? alive_bits : dead_bits) << (run * 16);
-      fresh |= genes(fresh_bits) << (run * 16);
+      word_lives |= genes(block_self(block) ? alive_bits : dead_bits) << (run * 16);
+      word_unused |= genes(fresh_bits) << (run * 16);
     }
-    decisions[word] = run_blocks(lives);
-    unused[word] = run_blocks(fresh);
+    decisions[word] = run_blocks(word_lives);
+    unused[word] = run_blocks(word_unused);
   }
   std::memcpy(rule_.decisions, decisions, sizeof decisions);
   std::memcpy(rule_.unused, unused, sizeof unused);

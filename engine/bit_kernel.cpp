@@ -640,7 +640,7 @@ private:
   // With no arrays in the sweep the compiler keeps this copy in registers
   // field by field, each loaded as the caller stored it.
   const StepPass pass_;
-  const std::pair<int, int> rows_; // the rows the sweep runs over, first and last
+  const std::pair<int, int> rows_;      // the rows the sweep runs over, first and last
   const std::pair<int, int> draw_rows_; // the rows drawn, first and last
   RuleBits& rule_;
   int16_t* const used_;

@@ -127,11 +127,11 @@ struct StepPass {
 
 // Small enough to come back in registers.
 struct StepResult {
-  int next_change;                         // in the cells decided alive
-  int16_t drawn;                           // words appended to `drawn`
-  int16_t first_decided, last_decided;     // rows with words decided
-  int16_t decided;                         // words named decided
-  bool drew;                               // a cell was drawn
+  int next_change;                     // in the cells decided alive
+  int16_t drawn;                       // words appended to `drawn`
+  int16_t first_decided, last_decided; // rows with words decided
+  int16_t decided;                     // words named decided
+  bool drew;                           // a cell was drawn
 };
 static_assert(sizeof(StepResult) <= 16);
 
