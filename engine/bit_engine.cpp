@@ -38,6 +38,43 @@ uint64_t column_span(int word, int first, int last) {
 // program's own engine draws, so one array serves every engine.
 ChangedWord changed_words[GRID_ROWS * WORD_COUNT];
 
+// The blocks in runs of 16, 16 * r to 16 * r + 15: a run's blocks share
+// the row above's triplet, the own row's east cell and the cell's state,
+// and differ in the west cell and the row below's triplet, the gene's
+// lowest four bits. Its genes are then 16 consecutive ones, and the
+// function moves gene j of each run of a word from bit j of the run to
+// bit 8 * (j & 1) + j / 2: the even ones first.
+constexpr uint64_t run_blocks(uint64_t genes) {
+  genes = (genes & 0x9999999999999999u) | (genes >> 1 & 0x2222222222222222u) | (genes << 1 & 0x4444444444444444u);
+  genes = (genes & 0xC3C3C3C3C3C3C3C3u) | (genes >> 2 & 0x0C0C0C0C0C0C0C0Cu) | (genes << 2 & 0x3030303030303030u);
+  return (genes & 0xF00FF00FF00FF00Fu) | (genes >> 4 & 0x00F000F000F000F0u) | (genes << 4 & 0x0F000F000F000F00u);
+}
+
+constexpr bool block_runs_hold_consecutive_genes() {
+  for (int block = 0; block < BLOCKS; ++block) {
+    const int first = block & ~15, gene = block_gene(block) - block_gene(first);
+    if (gene < 0 || gene > 15 || run_blocks(uint64_t{1} << gene) != uint64_t{1} << (block - first) ||
+        block_self(block) != block_self(first))
+      return false;
+  }
+  return true;
+}
+static_assert(block_runs_hold_consecutive_genes());
+
+// Bit i of the result is bit 0 of byte i, for 64 bytes each 0 or 1: the
+// multiplication gathers those of eight bytes, read as a word of a
+// processor that puts the first byte lowest, into its top byte.
+static_assert(std::endian::native == std::endian::little);
+uint64_t byte_bits(const uint8_t bytes[64]) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes + 8 * i, sizeof eight);
+    bits |= (eight * 0x0102040810204080u >> 56) << (8 * i);
+  }
+  return bits;
+}
+
 // The view as a step draws through it, worked out again whenever it
 // changes: the grid rows it shows, its columns in each word, and where it
 // puts the cells of each word of each row when they are 64 consecutive
@@ -177,21 +214,38 @@ bool BitEngine::load(const uint8_t cells[GRID_CELLS], uint16_t listed, std::opti
 void BitEngine::take_rule(const int16_t behaviour[GENE_COUNT], const int16_t used[GENE_COUNT], uint32_t revision) {
   revision_ = revision;
   rule_taken_ = true;
-  // Bit b of the bytes is bit b % 64 of word b / 64, the bytes' order in a
-  // word being the processor's.
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t decisions[BLOCKS / 64] = {}, unused[BLOCKS / 64] = {};
-  int unused_genes = 0;
+  // Each gene's bytes, then bits (gene g bit g % 64 of word g / 64):
+  // whether a dead cell lives by it, whether a live one does, whether it
+  // is unused. Setting the bits one by one in memory would be a chain of
+  // stores and loads of the same words.
+  uint8_t dead[GENE_COUNT], alive[GENE_COUNT], fresh[GENE_COUNT];
   for (int gene = 0; gene < GENE_COUNT; ++gene) {
-    const int16_t code = behaviour[gene];
-    const bool fresh = used[gene] == 0;
-    unused_genes += fresh;
-    for (const bool self : {false, true}) {
-      const int block = gene_block(gene, self);
-      const bool lives = behaviour_lives(code, self);
-      decisions[block / 64] |= uint64_t{lives} << (block % 64);
-      unused[block / 64] |= uint64_t{fresh} << (block % 64);
+    dead[gene] = behaviour_lives(behaviour[gene], false);
+    alive[gene] = behaviour_lives(behaviour[gene], true);
+    fresh[gene] = used[gene] == 0;
+  }
+  uint64_t dead_bits[GENE_COUNT / 64], alive_bits[GENE_COUNT / 64], fresh_bits[GENE_COUNT / 64];
+  int unused_genes = 0;
+  for (int word = 0; word < GENE_COUNT / 64; ++word) {
+    dead_bits[word] = byte_bits(dead + word * 64);
+    alive_bits[word] = byte_bits(alive + word * 64);
+    fresh_bits[word] = byte_bits(fresh + word * 64);
+    unused_genes += word_cells(fresh_bits[word]);
+  }
+  // Each run of 16 blocks takes 16 consecutive genes in one state, moved
+  // to their blocks' places. Bit b of the bytes is bit b % 64 of word
+  // b / 64, the bytes' order in a word being the processor's.
+  uint64_t decisions[BLOCKS / 64], unused[BLOCKS / 64];
+  for (int word = 0; word < BLOCKS / 64; ++word) {
+    uint64_t word_lives = 0, word_unused = 0;
+    for (int run = 0; run < 4; ++run) {
+      const int block = word * 64 + run * 16, first = block_gene(block);
+      const auto genes = [first](const uint64_t* bits) { return bits[first / 64] >> (first % 64) & 0xFFFF; };
+      word_lives |= genes(block_self(block) ? alive_bits : dead_bits) << (run * 16);
+      word_unused |= genes(fresh_bits) << (run * 16);
     }
+    decisions[word] = run_blocks(word_lives);
+    unused[word] = run_blocks(word_unused);
   }
   std::memcpy(rule_.decisions, decisions, sizeof decisions);
   std::memcpy(rule_.unused, unused, sizeof unused);
@@ -267,7 +321,10 @@ uint16_t BitEngine::step(const int16_t behaviour[GENE_COUNT], int16_t used[GENE_
     pass.decide_first = std::max(first_row_ - 1, 0);
     pass.decide_last = std::min(last_row_ + 1, GRID_ROWS - 1);
   }
-  const StepResult result = bit_kernel_step(pass, rule_, used);
+  // With no word to apply or decide again the sweep would change nothing.
+  const StepResult result = pass.first <= pass.last || pass.decide_first <= pass.decide_last
+                                ? bit_kernel_step(pass, rule_, used)
+                                : step_result_idle(GRID_ROWS);
   // The rows that may hold live or decided cells: after applying every
   // word, those beside a live cell (found among the rows applied, the only
   // ones that held any); else they grow by the rows decided, the only ones

@@ -496,13 +496,24 @@ HWY_INLINE void ListWords(uint16_t* list, int& count, int row, unsigned words) {
   count += static_cast<int>(hwy::PopCount(words));
 }
 
+// What a sweep lists as it goes, kept apart from its counters: no store
+// into these arrays can then reach a counter, and the compiler keeps those
+// in registers.
+struct SweepLists {
+  RowWord words[3][4];                     // RunWhole: the rows above, own and below
+  uint16_t listed[STEP_ROWS_MAX * 4 + 4];  // Run: the words to decide, 4 * row + k
+  uint16_t to_draw[STEP_ROWS_MAX * 4 + 4]; // the words to draw, 4 * row + k
+  uint64_t drawn[STEP_ROWS_MAX][4];        // their cells to draw, by row and word
+  uint64_t becomes[STEP_ROWS_MAX][4];      // and which of those are alive
+};
+
 // The state of one sweep: a local of the call, whose address nothing
 // outside it takes, so that the compiler may keep it in registers across
 // the stores to the frame.
 class Sweep {
 public:
-  Sweep(const StepPass& pass, RuleBits& rule, int16_t* used)
-      : pass_(pass), rows_(Rows(pass)), rule_(rule), used_(used) {}
+  Sweep(const StepPass& pass, RuleBits& rule, int16_t* used, SweepLists& lists)
+      : pass_(pass), rows_(Rows(pass)), draw_rows_(DrawRows(pass)), rule_(rule), used_(used), lists_(lists) {}
 
   // Applies the row's words where the pass says, listing those to draw as
   // it says. Returns the words of the row whose cells changed, with the
@@ -514,7 +525,7 @@ public:
     const uint64_t* const next = &pass_.next[row + 1][1];
     uint64_t* const lived = &pass_.lived[row + 1][1];
     const RowWords d;
-    const bool drawing = pass_.window != nullptr && row >= pass_.view_first && row <= pass_.view_last;
+    const bool drawing = row >= draw_rows_.first && row <= draw_rows_.second;
     unsigned changed = 0, to_draw = 0;
     for (size_t k = 0; k < 4; k += hn::Lanes(d)) {
       const auto was = hn::LoadU(d, alive + k), now = hn::LoadU(d, next + k), change = hn::Xor(was, now);
@@ -533,12 +544,12 @@ public:
       }
       if (drawing) {
         const auto draw = hn::And(pass_.draw_changed ? change : hn::Or(was, now), hn::LoadU(d, pass_.window + k));
-        hn::StoreU(draw, d, &drawn_[row][k]);
-        hn::StoreU(now, d, &becomes_[row][k]);
+        hn::StoreU(draw, d, &lists_.drawn[row][k]);
+        hn::StoreU(now, d, &lists_.becomes[row][k]);
         to_draw |= WordBits(d, hn::Ne(draw, hn::Zero(d))) << k;
       }
     }
-    ListWords(to_draw_, draws_, row, to_draw);
+    ListWords(lists_.to_draw, draws_, row, to_draw);
     return changed & ALL_WORDS;
   }
 
@@ -547,13 +558,13 @@ public:
   HWY_INLINE void DrawListed() {
     result_.drew = draws_ != 0;
     for (int i = 0; i < draws_; ++i) {
-      const int row = to_draw_[i] >> 2, k = to_draw_[i] & 3;
+      const int row = lists_.to_draw[i] >> 2, k = lists_.to_draw[i] & 3;
+      const uint64_t drawn = lists_.drawn[row][k], becomes = lists_.becomes[row][k];
       const int32_t at = pass_.frame_at[row][k];
       if (at >= 0)
-        Draw(pass_.frame + at, drawn_[row][k], becomes_[row][k]);
+        Draw(pass_.frame + at, drawn, becomes);
       else
-        pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn_[row][k],
-                                        becomes_[row][k]};
+        pass_.drawn[result_.drawn++] = {static_cast<int16_t>(row), static_cast<int16_t>(k), drawn, becomes};
     }
   }
 
@@ -601,6 +612,7 @@ public:
     const auto [lo, hi] = rows_;
     if (lo > hi)
       return result_;
+    uint16_t* const list = lists_.listed;
     // Counted in a local: the stores of the words' bytes may alias the
     // result.
     int listed = 0;
@@ -620,22 +632,22 @@ public:
       changed_above = changed_here;
       changed_here = changed_below;
       pass_.words[row] = static_cast<uint8_t>(dirty);
-      ListWords(listed_, listed, row, dirty);
+      ListWords(list, listed, row, dirty);
     }
     // The list is in row order.
-    result_.decided = listed;
+    result_.decided = static_cast<int16_t>(listed);
     if (listed > 0) {
-      result_.first_decided = listed_[0] >> 2;
-      result_.last_decided = listed_[listed - 1] >> 2;
+      result_.first_decided = static_cast<int16_t>(list[0] >> 2);
+      result_.last_decided = static_cast<int16_t>(list[listed - 1] >> 2);
     }
     Decider decide(rule_);
     int next_change = 0;
     RowWord above{}, own{}, below{};
-    for (int i = 0, before = -8; i < listed; before = listed_[i++]) {
-      const int row = listed_[i] >> 2, k = listed_[i] & 3;
+    for (int i = 0, before = -8; i < listed; before = list[i++]) {
+      const int row = list[i] >> 2, k = list[i] & 3;
       // The word below the one before takes over two of its rows (the
       // first word, below none, prepares its own).
-      if (listed_[i] == before + 4) {
+      if (list[i] == before + 4) {
         above = own;
         own = below;
       } else {
@@ -658,7 +670,7 @@ public:
   HWY_INLINE StepResult RunWhole() {
     Decider decide(rule_);
     const auto [lo, hi] = rows_;
-    RowWord* ring[3] = {words_[0], words_[1], words_[2]}; // the rows above, own, below
+    RowWord* ring[3] = {lists_.words[0], lists_.words[1], lists_.words[2]}; // the rows above, own, below
     const auto prepare = [&](int row, RowWord* into) HWY_ATTR {
       for (int k = 0; k < 4; ++k)
         decide.Prepare(&pass_.alive[row + 1][1], k, into[k]);
@@ -709,6 +721,12 @@ private:
     return {std::max(lo, 0), std::min(hi, pass.rows - 1)};
   }
 
+  // The rows whose applied cells are drawn, first and last: a test of
+  // two numbers for each row applied, held in registers.
+  static std::pair<int, int> DrawRows(const StepPass& pass) {
+    return pass.window != nullptr ? std::pair{pass.view_first, pass.view_last} : std::pair{0, -1};
+  }
+
   // The words of a row to decide, given those whose cells changed in it or
   // beside it.
   HWY_INLINE unsigned Dirty(int row, unsigned changed) const {
@@ -717,32 +735,33 @@ private:
 
   // Counts the words of the row named decided (some).
   HWY_INLINE void Decided(int row, unsigned words) {
-    result_.decided += static_cast<int>(hwy::PopCount(words));
-    result_.first_decided = std::min(result_.first_decided, row);
-    result_.last_decided = row;
+    result_.decided = static_cast<int16_t>(result_.decided + hwy::PopCount(words));
+    result_.first_decided = std::min(result_.first_decided, static_cast<int16_t>(row));
+    result_.last_decided = static_cast<int16_t>(row);
   }
 
+  // With no arrays in the sweep the compiler keeps this copy in registers
+  // field by field, each loaded as the caller stored it.
   const StepPass pass_;
-  const std::pair<int, int> rows_; // the rows the sweep runs over, first and last
+  const std::pair<int, int> rows_;      // the rows the sweep runs over, first and last
+  const std::pair<int, int> draw_rows_; // the rows drawn, first and last
   RuleBits& rule_;
   int16_t* const used_;
-  RowWord words_[3][4];                     // RunWhole: the rows above, own and below
-  uint16_t listed_[STEP_ROWS_MAX * 4 + 4];  // Run: the words to decide, 4 * row + k
-  uint16_t to_draw_[STEP_ROWS_MAX * 4 + 4]; // the words to draw, 4 * row + k
-  uint64_t drawn_[STEP_ROWS_MAX][4];        // their cells to draw, by row and word
-  uint64_t becomes_[STEP_ROWS_MAX][4];      // and which of those are alive
-  int draws_ = 0;                           // entries in to_draw_
-  StepResult result_{0, 0, pass_.rows, -1, 0, false};
+  SweepLists& lists_;
+  int draws_ = 0; // entries in lists_.to_draw
+  StepResult result_ = step_result_idle(pass_.rows);
 };
 
 // The two sweeps are functions of their own, each with its own sweep
 // state, so that the compiler lays out each loop's registers for it alone.
 HWY_NOINLINE StepResult StepChanged(const StepPass& pass, RuleBits& rule, int16_t* used) {
-  return Sweep(pass, rule, used).Run();
+  SweepLists lists;
+  return Sweep(pass, rule, used, lists).Run();
 }
 
 HWY_NOINLINE StepResult StepWhole(const StepPass& pass, RuleBits& rule, int16_t* used) {
-  return Sweep(pass, rule, used).RunWhole();
+  SweepLists lists;
+  return Sweep(pass, rule, used, lists).RunWhole();
 }
 
 StepResult Step(const StepPass& pass, RuleBits& rule, int16_t* used) {

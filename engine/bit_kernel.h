@@ -125,13 +125,18 @@ struct StepPass {
   ChangedWord* drawn;
 };
 
+// Small enough to come back in registers.
 struct StepResult {
-  int next_change;                 // in the cells decided alive
-  int drawn;                       // words appended to `drawn`
-  int first_decided, last_decided; // rows with words decided
-  int decided;                     // words named decided
-  bool drew;                       // a cell was drawn
+  int next_change;                     // in the cells decided alive
+  int16_t drawn;                       // words appended to `drawn`
+  int16_t first_decided, last_decided; // rows with words decided
+  int16_t decided;                     // words named decided
+  bool drew;                           // a cell was drawn
 };
+static_assert(sizeof(StepResult) <= 16);
+
+// What a pass of `rows` rows with no word to apply or decide gives.
+constexpr StepResult step_result_idle(int rows) { return {0, 0, static_cast<int16_t>(rows), -1, 0, false}; }
 
 // Marks each decided cell's gene in `used` (and clears its unused bit) and
 // decides each interior cell of those words by the rule into `next`.
