@@ -1,5 +1,6 @@
 // The tessora-script binary, run as a user runs it, on the whole program.
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/exec_words.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/watchdog.h"
 
@@ -66,17 +67,14 @@ ScriptRun run_script(const std::filesystem::path& cwd, const std::vector<std::st
   const pid_t test = getpid(), child = fork();
   if (child == 0) {
     cleanup_guard::end_with_test(test);
-    std::vector<char*> argv = {const_cast<char*>(TESSORA_SCRIPT_PATH)};
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> words = {TESSORA_SCRIPT_PATH};
+    words.insert(words.end(), args.begin(), args.end());
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 ||
         chdir(cwd.c_str()) != 0)
       _exit(127);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_words(words);
   }
   int wait_status = 0;
   waitpid(child, &wait_status, 0);

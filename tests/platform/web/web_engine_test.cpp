@@ -18,6 +18,7 @@
 #include "bench/engine/bench_patterns.h"
 #include "tests/platform/web/web_build.h"
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/exec_words.h"
 #include "tests/support/find_program.h"
 
 namespace {
@@ -40,12 +41,7 @@ Outcome run(const std::vector<std::string>& command) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-      argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    exec_words(command);
   }
   close(out[1]);
   Outcome outcome;

@@ -6,6 +6,7 @@
 #include "platform/window/window_scaling.h"
 #include "platform/window/window_zoom.h"
 #include "tests/support/cleanup_guard.h"
+#include "tests/support/exec_words.h"
 #include "tests/support/find_program.h"
 #include "tests/support/graphics_text.h"
 #include "tests/support/temp_dir.h"
@@ -51,12 +52,7 @@ public:
     if (!dir.empty() && chdir(dir.c_str()) != 0)
       _exit(126);
     (void)keep_fd; // inherited on purpose: Xvfb writes its display number there
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    exec_words(argv);
   }
   ~Child() {
     if (pid_ > 0) {
