@@ -373,9 +373,17 @@ struct Decider {
   }
 
   // Still-unused genes are looked up in every lane, but only a word that
-  // finds one (few do) gathers its lanes into cells.
+  // finds one (few do) gathers its lanes into cells. Whether any is left
+  // is tested once for the word, not in each of its vectors.
   HWY_INLINE uint64_t Lives(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
                             uint64_t& block) const {
+    return any_unused ? LivesLooking<true>(above, own, below, fresh, block)
+                      : LivesLooking<false>(above, own, below, fresh, block);
+  }
+
+  template <bool looking>
+  HWY_INLINE uint64_t LivesLooking(const RowWord& above, const RowWord& own, const RowWord& below, uint64_t& fresh,
+                                   uint64_t& block) const {
     block = WORD_ALL;
     auto lives = hn::Zero(d), any = hn::Zero(d);
     V unused_bits[CHUNKS];
@@ -383,14 +391,14 @@ struct Decider {
     for (size_t n = 0; n < CHUNKS; ++n) {
       const Number number = NumberOf(above, own, n);
       const V bit = BitOf(below, n);
-      if (any_unused) {
+      if constexpr (looking) {
         unused_bits[n] = hn::And(Look(unused, number), bit);
         any = hn::Or(any, unused_bits[n]);
       }
       lives = hn::Or(lives, InColumns(hn::TestBit(Look(decisions, number), bit), n));
     }
     fresh = 0;
-    if (any_unused && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
+    if (looking && !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)))) {
       auto cells = hn::Zero(d);
       for (size_t n = 0; n < CHUNKS; ++n)
         cells = hn::Or(cells, InColumns(hn::Ne(unused_bits[n], hn::Zero(d)), n));
